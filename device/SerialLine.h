@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Why an open failed, so that the log can say it in plain words.
+enum class OpenError {
+    None,
+    NotFound,          // no such port
+    RefusedName,       // not a serial port name or terminal device path: nothing was opened
+    Busy,              // another program holds the port
+    PermissionDenied,  // the user is not in the group that owns the device
+    BadSpeed,          // a speed of 0: every time limit divides by it
+    GetStateFailed,    // the line settings could not be read
+    SetStateFailed,    // the line settings could not be applied
+    Other,
+};
+
+// The operating system's serial port: the thin layer under CDtuDevice's port
+// operations. One implementation per platform (termios on Linux) and a scripted
+// one for tests. Not thread-safe: the device's callers keep their uses apart.
+//
+// A line that has seen a hang-up, EIO or end-of-file notes it: DeviceGone()
+// stays true until Close(), and every further call does nothing.
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+
+    // Opens the port and applies speed, 8 data bits, no parity, 1 stop bit, raw
+    // mode; other settings stay as the driver reports them. Purges both queues.
+    virtual OpenError Open(const std::string& name, uint32_t baud) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+
+    // Bytes waiting in the receive queue; 0 when closed, gone or on error.
+    virtual size_t Waiting() = 0;
+
+    // Reads at most `length` bytes that have already arrived; never blocks.
+    // Returns the count read.
+    virtual size_t Read(uint8_t* buffer, size_t length) = 0;
+
+    // Writes `length` bytes, waiting at most `timeoutMs` for the driver to take
+    // them. Returns the count written.
+    virtual size_t Write(const uint8_t* data, size_t length, uint32_t timeoutMs) = 0;
+
+    // Discards received bytes (rx) and/or bytes not yet sent (tx).
+    virtual void Purge(bool rx, bool tx) = 0;
+
+    virtual bool DeviceGone() const = 0;
+};

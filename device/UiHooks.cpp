@@ -1,0 +1,16 @@
+#include "device/UiHooks.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+void PrintToStderr(const char* text, const char* caption) { std::fprintf(stderr, "%s: %s\n", caption, text); }
+
+std::atomic<MessageBoxHook> messageBoxHook{PrintToStderr};
+
+}  // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook) { messageBoxHook = hook ? hook : PrintToStderr; }
+
+void ShowErrorBox(const char* text) { messageBoxHook.load()(text, "错误"); }

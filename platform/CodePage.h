@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text conversion between UTF-8 (the window, the log, the settings interface)
+// and the device code page of the parameter block and the device's bytes: GBK
+// unless section "PC" key "CODEPAGE" names another (for example "UTF-8").
+// This converter is the single source of truth; the window never decodes
+// device bytes itself.
+
+// Sets the process's device code page (an iconv name). Returns false, leaving
+// the current one, when iconv does not know the name. Call at start-up only.
+bool SetDeviceCodePage(const std::string& name);
+std::string DeviceCodePage();
+
+// Device bytes to UTF-8; a byte sequence that is invalid in the code page
+// becomes U+FFFD per offending byte, so nothing is silently lost.
+std::string DeviceToUtf8(std::string_view bytes);
+
+// UTF-8 to device bytes; a character the code page cannot hold becomes '?'.
+std::string Utf8ToDevice(std::string_view utf8);
+
+// Converts `utf8` to the code page and stores it in the fixed area `field` of
+// `capacity` bytes, cut so that the terminator fits and never in the middle of
+// a character. Returns the bytes stored.
+size_t StoreUtf8InField(std::string_view utf8, char* field, size_t capacity);
+
+// Conversion between any two iconv encodings; false on an invalid sequence.
+bool ConvertText(std::string_view from, std::string_view to, std::string_view in, std::string& out);
+
+// The first `maxChars` characters of UTF-8 text.
+std::string CutUtf8(std::string_view utf8, size_t maxChars);
