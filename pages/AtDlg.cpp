@@ -1,0 +1,64 @@
+#include "pages/AtDlg.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <cstring>
+#include <string>
+
+#include "platform/CodePage.h"
+
+namespace {
+constexpr qsizetype kMaxLoadedChars = 255;
+}
+
+CAtDlg::CAtDlg(const DialogTemplate& dialog, QWidget* parent) : QWidget(parent) {
+    QWidget::setVisible(false);
+    controls.Build(this, dialog);
+}
+
+void CAtDlg::setVisible(bool visible) {
+    const bool changed = visible != isVisible();
+    if (changed && !visible && LoadsOnShow()) StoreParams();
+    QWidget::setVisible(visible);
+    if (changed && visible && LoadsOnShow()) LoadParams();
+}
+
+void CAtDlg::SelectComboByText(int id, const QString& text) {
+    if (auto* box = Get<QComboBox>(id)) SelectComboItem(box, text);
+}
+
+void CAtDlg::GetComboText(int id, char* field, size_t size) {
+    auto* box = Get<QComboBox>(id);
+    if (!box || size == 0) return;
+    if (box->currentIndex() < 0) {
+        field[0] = '\0';
+        return;
+    }
+    StoreText(box->itemText(box->currentIndex()), field, size);
+}
+
+QString CAtDlg::FieldText(const char* field, size_t size) {
+    const std::string utf8 = DeviceToUtf8(std::string_view(field, strnlen(field, size)));
+    return QString::fromStdString(utf8).left(kMaxLoadedChars);
+}
+
+void CAtDlg::StoreText(const QString& text, char* field, size_t size) {
+    StoreUtf8InField(text.toStdString(), field, size);
+}
+
+void CAtDlg::LoadEdit(int id, const char* field, size_t size) {
+    const QString text = FieldText(field, size);
+    if (auto* edit = Get<QLineEdit>(id)) {
+        edit->setText(text);
+    } else if (auto* box = Get<QComboBox>(id)) {
+        box->setEditText(text);
+    }
+}
+
+void CAtDlg::StoreEdit(int id, char* field, size_t size) {
+    if (auto* edit = Get<QLineEdit>(id)) {
+        StoreText(edit->text(), field, size);
+    } else if (auto* box = Get<QComboBox>(id)) {
+        StoreText(box->currentText(), field, size);
+    }
+}
