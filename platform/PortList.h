@@ -7,9 +7,21 @@
 // in the system's order (not sorted).
 std::vector<std::string> ListSerialPorts();
 
+// The same from a given tty class folder (normally "/sys/class/tty").
+std::vector<std::string> ListSerialPortsIn(const std::string& ttyClassDir);
+
+enum class PortNameCheck {
+    Accepted,  // a terminal: open `devicePath`
+    Missing,   // a well-formed name of nothing that exists (an adapter not plugged in)
+    Refused,   // not a port name, or something other than a terminal
+};
+
 // Turns a port name into the device path to open: a listed name means
 // /dev/NAME; an absolute path (or symlink) is accepted only when it resolves to
 // a character device the system lists as a terminal (/sys/class/tty/NAME, or a
 // pseudo-terminal /dev/pts/N). Anything else is refused (false) before anything
-// is opened.
+// is opened. On success `devicePath` is the resolved path, free of symlinks.
+PortNameCheck CheckPortName(const std::string& name, std::string& devicePath);
+
+// CheckPortName's answer as yes or no.
 bool ResolvePortName(const std::string& name, std::string& devicePath);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+#include "device/SerialLine.h"
+
+// Puts the open terminal `fd` into raw 8N1 at `baud` bits per second (not 0):
+// no echo, no line editing, no character translation, no XON/XOFF; the receiver
+// on and modem lines ignored. Hardware flow control and everything else stay as
+// the driver reports them. Standard rates use their classic code, so tcgetattr
+// reads them back; any other rate is set exactly through termios2 (BOTHER).
+// Returns None, GetStateFailed or SetStateFailed.
+OpenError ApplyLineSettings(int fd, uint32_t baud);

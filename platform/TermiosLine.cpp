@@ -1,0 +1,212 @@
+#include "platform/TermiosLine.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "platform/Clock.h"
+#include "platform/LineSettings.h"
+#include "platform/PortList.h"
+
+namespace {
+
+constexpr int kNoFd = -1;
+
+// poll() results that mean the terminal is hung up: a USB adapter pulled out,
+// or the master of a pseudo-terminal closed.
+constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL;
+
+OpenError OpenErrorFromErrno(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+        case EIO:  // a ttyS node whose UART is absent
+            return OpenError::NotFound;
+        case EACCES:
+        case EPERM:
+            return OpenError::PermissionDenied;
+        case EBUSY:
+        case EWOULDBLOCK:
+            return OpenError::Busy;
+        default:
+            return OpenError::Other;
+    }
+}
+
+// The errors with which the kernel answers on a terminal whose device is gone.
+bool IsHangUpError(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV;
+}
+
+class TermiosLine final : public SerialLine {
+public:
+    explicit TermiosLine(Clock& clock) : clock(clock) {}
+    ~TermiosLine() override { Close(); }
+
+    OpenError Open(const std::string& name, uint32_t baud) override;
+    void Close() override;
+    bool IsOpen() const override { return fd != kNoFd; }
+    size_t Waiting() override;
+    size_t Read(uint8_t* buffer, size_t length) override;
+    size_t Write(const uint8_t* data, size_t length, uint32_t timeoutMs) override;
+    void Purge(bool rx, bool tx) override;
+    bool DeviceGone() const override { return gone; }
+
+private:
+    bool Usable() const { return fd != kNoFd && !gone; }
+    void NoteError(int error) { gone = gone || IsHangUpError(error); }
+    OpenError TakeExclusive();
+    bool WaitWritable(uint64_t deadlineMs);
+
+    Clock& clock;
+    int fd = kNoFd;
+    bool gone = false;
+    bool exclusive = false;  // we set TIOCEXCL and clear it again on close
+};
+
+OpenError TermiosLine::Open(const std::string& name, uint32_t baud) {
+    Close();
+    std::string path;
+    switch (CheckPortName(name, path)) {
+        case PortNameCheck::Accepted:
+            break;
+        case PortNameCheck::Missing:
+            return OpenError::NotFound;
+        case PortNameCheck::Refused:
+            return OpenError::RefusedName;
+    }
+    if (baud == 0) return OpenError::BadSpeed;
+
+    fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd == kNoFd) return OpenErrorFromErrno(errno);
+
+    OpenError result = TakeExclusive();
+    if (result == OpenError::None) result = ApplyLineSettings(fd, baud);
+    if (result != OpenError::None) {
+        Close();
+        return result;
+    }
+    tcflush(fd, TCIOFLUSH);
+    return OpenError::None;
+}
+
+// A Windows COM port opened without sharing refuses every second open. On Linux
+// TIOCEXCL alone does not stop root (CAP_SYS_ADMIN bypasses it) and flock()
+// alone does not stop programs that never lock, so we need both. The lock comes
+// first: when it is refused the other holder's exclusive flag stays untouched.
+// A port that some other program has already made exclusive is busy for us
+// too, even when we are root.
+OpenError TermiosLine::TakeExclusive() {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return OpenErrorFromErrno(errno);
+    int heldExclusive = 0;
+    if (ioctl(fd, TIOCGEXCL, &heldExclusive) == 0 && heldExclusive != 0) return OpenError::Busy;
+    if (ioctl(fd, TIOCEXCL) != 0) return OpenErrorFromErrno(errno);
+    exclusive = true;
+    return OpenError::None;
+}
+
+void TermiosLine::Close() {
+    if (fd == kNoFd) return;
+    // The exclusive flag belongs to the terminal, not to our descriptor: while
+    // the terminal stays allocated (a pseudo-terminal's master keeps it, and so
+    // does any other process holding it open) the flag would outlive us and
+    // refuse our own reopen as a normal user.
+    if (exclusive) ioctl(fd, TIOCNXCL);
+    close(fd);
+    fd = kNoFd;
+    gone = false;
+    exclusive = false;
+}
+
+size_t TermiosLine::Waiting() {
+    if (!Usable()) return 0;
+    // The device's callers only read once enough bytes are waiting, so this is
+    // where a pulled adapter must show: otherwise it looks like a silent device.
+    pollfd state{fd, POLLIN, 0};
+    if (poll(&state, 1, 0) > 0 && (state.revents & kHangUpEvents) != 0) {
+        gone = true;
+        return 0;
+    }
+    int count = 0;
+    if (ioctl(fd, FIONREAD, &count) != 0) {
+        NoteError(errno);
+        return 0;
+    }
+    return count > 0 ? static_cast<size_t>(count) : 0;
+}
+
+size_t TermiosLine::Read(uint8_t* buffer, size_t length) {
+    if (!Usable() || length == 0) return 0;
+    for (;;) {
+        const ssize_t count = read(fd, buffer, length);
+        if (count > 0) return static_cast<size_t>(count);
+        if (count == 0) {
+            // VMIN is 1, so end-of-file only comes from a hang-up.
+            gone = true;
+            return 0;
+        }
+        if (errno == EINTR) continue;
+        NoteError(errno);  // EAGAIN: nothing has arrived yet
+        return 0;
+    }
+}
+
+size_t TermiosLine::Write(const uint8_t* data, size_t length, uint32_t timeoutMs) {
+    if (!Usable()) return 0;
+    const uint64_t deadlineMs = clock.NowMs() + timeoutMs;
+    size_t total = 0;
+    while (total < length) {
+        const ssize_t count = write(fd, data + total, length - total);
+        if (count > 0) {
+            total += static_cast<size_t>(count);
+            continue;
+        }
+        if (count == 0) break;  // the driver took nothing: give up as after a failed step
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN) {
+            NoteError(errno);
+            break;
+        }
+        if (!WaitWritable(deadlineMs)) break;
+    }
+    return total;
+}
+
+// Waits until the driver's transmit queue has room again, at most until the
+// deadline. False on time-out, failure or hang-up.
+bool TermiosLine::WaitWritable(uint64_t deadlineMs) {
+    for (;;) {
+        const uint64_t now = clock.NowMs();
+        if (now >= deadlineMs) return false;
+        const int waitMs = static_cast<int>(std::min<uint64_t>(deadlineMs - now, INT_MAX));
+        pollfd state{fd, POLLOUT, 0};
+        const int ready = poll(&state, 1, waitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        if ((state.revents & kHangUpEvents) != 0) {
+            gone = true;
+            return false;
+        }
+        return true;
+    }
+}
+
+void TermiosLine::Purge(bool rx, bool tx) {
+    if (!Usable() || (!rx && !tx)) return;
+    const int queues = rx && tx ? TCIOFLUSH : (rx ? TCIFLUSH : TCOFLUSH);
+    if (tcflush(fd, queues) != 0) NoteError(errno);
+}
+
+}  // namespace
+
+std::unique_ptr<SerialLine> MakeTermiosLine() {
+    return std::make_unique<TermiosLine>(SystemClock());
+}
