@@ -13,15 +13,26 @@
 // Where the settings file lives: the path given by --config when one was set,
 // else config.ini next to the executable when it exists there or that folder is
 // writable, else $XDG_CONFIG_HOME/quorvel/config.ini (~/.config/quorvel/).
+// An empty path returns to the default place. Call at start-up, before any
+// other access.
 void SetSettingsFile(const std::string& path);
 std::string SettingsFilePath();
+
+// The place for an installed program that cannot write next to itself:
+// $XDG_CONFIG_HOME/quorvel/config.ini when that variable holds an absolute path,
+// else $HOME/.config/quorvel/config.ini. The arguments are the two variables'
+// values (null when unset). Empty when neither gives a place.
+std::string UserSettingsFile(const char* xdgConfigHome, const char* home);
 
 // The key's value cut to `areaChars` - 1 characters; "" when the file, section
 // or key is missing. Section and key names compare without regard to ASCII case.
 std::string ReadSetting(std::string_view section, std::string_view key, size_t areaChars);
 
 // Writes one key, keeping every other line of the file; creates file, section
-// or key as needed. Atomic (temporary file, then rename); 0, or -1 on failure.
+// or key as needed (and the folder quorvel/ of the user's configuration place,
+// mode 0700). A new file gets mode 0600: it holds passwords in clear.
+// Atomic (temporary file, then rename); 0, or -1 on failure, the file then as it
+// was. Values with a line break are refused (-1): they would add lines.
 int WriteSetting(std::string_view section, std::string_view key, std::string_view value);
 
 struct PortSettings {
@@ -44,3 +55,8 @@ bool AutoRestartEnabled();
 // Parses leading decimal digits ("9600x" gives 9600, "" gives 0), as the
 // stored speed and counts are read.
 uint32_t ParseLeadingDecimal(std::string_view text);
+
+// Applies key "CODEPAGE" of section "PC" (an iconv name, such as "UTF-8") as the
+// device code page when it is set; an unknown name leaves GBK and says so on
+// standard error. Programs call it at start-up, after SetSettingsFile.
+void ApplyCodePageSetting();

@@ -1,0 +1,159 @@
+#include "device/Settings.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+
+#include "platform/CodePage.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+constexpr std::string_view kFileName = "config.ini";
+constexpr std::string_view kAppFolder = "quorvel";
+constexpr mode_t kUserFolderMode = 0700;  // the file inside holds passwords
+constexpr std::string_view kPcSection = "PC";
+constexpr size_t kRestartChars = 64;
+constexpr size_t kCodePageChars = 64;
+
+std::mutex placeMutex;
+std::string explicitFile;  // from --config
+
+// Two writes of different keys must not both start from the old file, or one
+// of them would be lost.
+std::mutex writeMutex;
+
+struct SettingsPlace {
+    std::string path;
+    std::string folderToCreate;  // empty when the folder is not ours to create
+};
+
+std::string UserSettingsFolder(const char* xdgConfigHome, const char* home) {
+    // Relative values of XDG_CONFIG_HOME are invalid and to be ignored.
+    if (xdgConfigHome && xdgConfigHome[0] == '/')
+        return std::string(xdgConfigHome) + "/" + std::string(kAppFolder);
+    if (home && home[0] != '\0') return std::string(home) + "/.config/" + std::string(kAppFolder);
+    return {};
+}
+
+std::string ExecutableFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return {};
+    const std::string_view exe(path, static_cast<size_t>(n));
+    return std::string(exe.substr(0, exe.rfind('/')));
+}
+
+SettingsPlace LocateSettingsFile() {
+    {
+        std::lock_guard lock(placeMutex);
+        if (!explicitFile.empty()) return {explicitFile, {}};
+    }
+    const std::string exeFolder = ExecutableFolder();
+    const std::string besideExe = exeFolder + "/" + std::string(kFileName);
+    if (!exeFolder.empty() &&
+        (access(besideExe.c_str(), F_OK) == 0 || access(exeFolder.c_str(), W_OK) == 0)) {
+        return {besideExe, {}};
+    }
+    const std::string userFolder = UserSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (userFolder.empty()) return {besideExe, {}};
+    return {userFolder + "/" + std::string(kFileName), userFolder};
+}
+
+// mkdir -p with `mode` for every folder it creates.
+bool MakeFolders(const std::string& folder, mode_t mode) {
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1)) {
+        if (mkdir(folder.substr(0, slash).c_str(), mode) != 0 && errno != EEXIST) return false;
+    }
+    if (mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) return false;
+    struct stat info {};
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+void SetSettingsFile(const std::string& path) {
+    std::lock_guard lock(placeMutex);
+    explicitFile = path;
+}
+
+std::string SettingsFilePath() {
+    return LocateSettingsFile().path;
+}
+
+std::string UserSettingsFile(const char* xdgConfigHome, const char* home) {
+    const std::string folder = UserSettingsFolder(xdgConfigHome, home);
+    return folder.empty() ? folder : folder + "/" + std::string(kFileName);
+}
+
+std::string ReadSetting(std::string_view section, std::string_view key, size_t areaChars) {
+    if (areaChars == 0) return {};
+    IniFile file;
+    if (LoadIniFile(SettingsFilePath(), file) != IniLoad::kLoaded) return {};
+    return CutUtf8(file.Value(section, key).value_or(""), areaChars - 1);
+}
+
+int WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
+    const SettingsPlace place = LocateSettingsFile();
+    std::lock_guard lock(writeMutex);
+    IniFile file;
+    // A file that exists but cannot be read must not be replaced by one key.
+    if (LoadIniFile(place.path, file) == IniLoad::kFailed) return -1;
+    if (!file.SetValue(section, key, value)) return -1;
+    if (!place.folderToCreate.empty() && !MakeFolders(place.folderToCreate, kUserFolderMode)) return -1;
+    return SaveIniFile(place.path, file);
+}
+
+PortSettings LoadPortSettings() {
+    PortSettings settings;
+    settings.port = ReadSetting(kPcSection, "COM", kPortSettingChars);
+    settings.speedText = ReadSetting(kPcSection, "BDRT", kPortSettingChars);
+    settings.restart = ReadSetting(kPcSection, "RESETDEV", kPortSettingChars);
+    settings.devicePort = ReadSetting(kPcSection, "DEVCOM", kPortSettingChars);
+    settings.speed = ParseLeadingDecimal(settings.speedText);
+    return settings;
+}
+
+int SavePortSettings(const std::string& port, uint32_t speed, const std::string& restart,
+                     const std::string& devicePort) {
+    // "%d" of the unsigned speed, as the file has always held it: a speed above
+    // INT32_MAX is written negative (and then reads back as 0).
+    const std::string speedText = std::to_string(static_cast<int32_t>(speed));
+    int result = 0;
+    if (WriteSetting(kPcSection, "COM", port) != 0) result = -1;
+    if (WriteSetting(kPcSection, "BDRT", speedText) != 0) result = -1;
+    if (WriteSetting(kPcSection, "RESETDEV", restart) != 0) result = -1;
+    if (WriteSetting(kPcSection, "DEVCOM", devicePort) != 0) result = -1;
+    return result;
+}
+
+bool AutoRestartEnabled() {
+    return ReadSetting(kPcSection, "RESETDEV", kRestartChars).starts_with('1');
+}
+
+uint32_t ParseLeadingDecimal(std::string_view text) {
+    constexpr uint32_t kMax = std::numeric_limits<uint32_t>::max();
+    uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        const auto digit = static_cast<uint32_t>(c - '0');
+        // Saturates, as the C library's conversion does, instead of wrapping round.
+        if (value > (kMax - digit) / 10) return kMax;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+void ApplyCodePageSetting() {
+    const std::string name = ReadSetting(kPcSection, "CODEPAGE", kCodePageChars);
+    if (name.empty() || SetDeviceCodePage(name)) return;
+    std::fprintf(stderr, "config.ini: unknown code page \"%s\" (section PC, key CODEPAGE); keeping %s\n",
+                 name.c_str(), DeviceCodePage().c_str());
+}

@@ -1,0 +1,187 @@
+#include "platform/CodePage.h"
+
+#include <errno.h>
+#include <iconv.h>
+
+#include <limits>
+#include <mutex>
+
+#include "platform/FixedText.h"
+
+namespace {
+
+constexpr const char* kDefaultCodePage = "GBK";
+constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+constexpr char kUnmappableChar = '?';
+constexpr size_t kChunkBytes = 256;  // larger than any one character's output
+
+// The device protocol is ASCII ("AT$UART=9600,8,0,1,0#\r\n"); a code page that
+// changes these bytes would break every command, so such a name is refused.
+constexpr std::string_view kAsciiProbe = " !\"#$%&'()*+,-./0123456789:;<=>?@AZ[\\]^_`az{|}~\r\n";
+
+std::mutex codePageMutex;
+std::string codePage = kDefaultCodePage;
+
+// One iconv descriptor, owned. iconv_t keeps conversion state, so a descriptor
+// is never shared between threads: each conversion opens its own.
+class Converter {
+public:
+    Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
+    ~Converter() {
+        if (Valid()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much of `in` as it can, appending to `out`; consumed input is
+    // removed from `in`. Returns 0, or the errno that stopped it (EILSEQ, EINVAL).
+    int Convert(std::string_view& in, std::string& out) {
+        char buffer[kChunkBytes];
+        // glibc declares the input pointer non-const; iconv never writes through it.
+        char* inPtr = const_cast<char*>(in.data());
+        size_t inLeft = in.size();
+        int error = 0;
+        while (inLeft > 0) {
+            char* outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            const size_t result = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, static_cast<size_t>(outPtr - buffer));
+            if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+                error = errno;
+                break;
+            }
+        }
+        in.remove_prefix(in.size() - inLeft);
+        return error;
+    }
+
+    // Ends the output in the initial shift state (a no-op for stateless code pages).
+    void Finish(std::string& out) {
+        char buffer[kChunkBytes];
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
+        out.append(buffer, static_cast<size_t>(outPtr - buffer));
+    }
+
+    void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
+private:
+    iconv_t cd_;
+};
+
+bool IsContinuationByte(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the UTF-8 sequence starting at `text[pos]` judged by its lead
+// byte and continuation bytes, or 0 when no sequence starts there. Overlong
+// forms and surrogates pass here; iconv rejects them.
+size_t Utf8SequenceLength(std::string_view text, size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    size_t length = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (pos + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if (!IsContinuationByte(static_cast<unsigned char>(text[pos + i]))) return 0;
+    }
+    return length;
+}
+
+// Encodes UTF-8 character by character, so that the output can stop at a
+// character boundary: a cut of the converted bytes could leave a GBK lead byte
+// alone at the end, which the device would pair with the terminator.
+// A character the code page cannot hold (or broken UTF-8) becomes '?'.
+std::string EncodeUtf8(const std::string& to, std::string_view utf8, size_t maxBytes) {
+    Converter converter(to, "UTF-8");
+    std::string out;
+    if (!converter.Valid()) return out;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        size_t length = Utf8SequenceLength(utf8, pos);
+        std::string piece;
+        if (length == 0) {
+            length = 1;
+            piece = kUnmappableChar;
+        } else {
+            std::string_view character = utf8.substr(pos, length);
+            if (converter.Convert(character, piece) != 0) {
+                converter.Reset();
+                piece = kUnmappableChar;
+            }
+        }
+        if (out.size() + piece.size() > maxBytes) break;
+        out += piece;
+        pos += length;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool SetDeviceCodePage(const std::string& name) {
+    if (name.empty()) return false;
+    std::string encoded;
+    std::string decoded;
+    if (!ConvertText("UTF-8", name, kAsciiProbe, encoded) || encoded != kAsciiProbe) return false;
+    if (!ConvertText(name, "UTF-8", kAsciiProbe, decoded) || decoded != kAsciiProbe) return false;
+    std::lock_guard lock(codePageMutex);
+    codePage = name;
+    return true;
+}
+
+std::string DeviceCodePage() {
+    std::lock_guard lock(codePageMutex);
+    return codePage;
+}
+
+std::string DeviceToUtf8(std::string_view bytes) {
+    Converter converter("UTF-8", DeviceCodePage());
+    std::string out;
+    if (!converter.Valid()) return out;
+    while (!bytes.empty()) {
+        if (converter.Convert(bytes, out) == 0) break;
+        out += kReplacementChar;
+        bytes.remove_prefix(1);
+        converter.Reset();
+    }
+    return out;
+}
+
+std::string Utf8ToDevice(std::string_view utf8) {
+    return EncodeUtf8(DeviceCodePage(), utf8, std::numeric_limits<size_t>::max());
+}
+
+size_t StoreUtf8InField(std::string_view utf8, char* field, size_t capacity) {
+    if (capacity == 0) return 0;
+    return CopyText(field, capacity, EncodeUtf8(DeviceCodePage(), utf8, capacity - 1));
+}
+
+bool ConvertText(std::string_view from, std::string_view to, std::string_view in, std::string& out) {
+    out.clear();
+    Converter converter{std::string(to), std::string(from)};
+    if (!converter.Valid()) return false;
+    if (converter.Convert(in, out) != 0) return false;
+    converter.Finish(out);
+    return true;
+}
+
+std::string CutUtf8(std::string_view utf8, size_t maxChars) {
+    size_t chars = 0;
+    for (size_t pos = 0; pos < utf8.size(); ++pos) {
+        if (IsContinuationByte(static_cast<unsigned char>(utf8[pos]))) continue;
+        if (chars == maxChars) return std::string(utf8.substr(0, pos));
+        ++chars;
+    }
+    return std::string(utf8);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An INI file read and written the way the Windows profile functions treat one,
+// held as its lines so that a write changes only the line of its key:
+//  - section and key names compare without regard to ASCII case (compared as
+//    UTF-8, so bytes of a multibyte character are never folded);
+//  - whitespace around names and values is dropped; a value in matching single
+//    or double quotes loses them;
+//  - ';' starts a comment only at the start of a line; '#' is ordinary text;
+//  - the first of duplicate keys wins; a second section of the same name and
+//    text before the first section are ignored.
+// Encoding: a file that starts with a UTF-8 or UTF-16LE byte-order mark is read
+// and written in that encoding; any other file is in the device code page
+// (platform/CodePage.h). Names and values cross this interface as UTF-8.
+//
+// Not thread-safe; each user holds its own object.
+class IniFile {
+public:
+    // An empty file (in the device code page).
+    IniFile() = default;
+
+    // Takes a file's bytes. A UTF-16 file that does not decode holds no values
+    // and refuses to be written back (see ToBytes), so that it is never damaged.
+    static IniFile FromBytes(std::string_view bytes);
+
+    // The file's bytes in its own encoding: every line not set through SetValue
+    // as it was, byte for byte. Nothing when the text cannot be encoded.
+    std::optional<std::string> ToBytes() const;
+
+    // The key's value; nothing when the section or key is missing.
+    std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+
+    // Sets a key as "key=value": the first line of the key is replaced (keeping
+    // its line end); a new key goes after the last key of the section; a new
+    // section goes to the end of the file. New lines end as the file's first line
+    // does (CRLF in a new file). A value that the reading rules would change
+    // (surrounding blanks or matching quotes) is written inside double quotes.
+    // False, with nothing changed, for a name or value that cannot be written as
+    // one line: a line break anywhere, ']' in a section, '=' in a key, an empty
+    // or blank-edged name, or a key that would read as a comment or section.
+    bool SetValue(std::string_view section, std::string_view key, std::string_view value);
+
+private:
+    enum class Container { kPlain, kUtf8Bom, kUtf16LeBom };
+
+    // A line's bytes in the line encoding (UTF-8 for the byte-order-mark
+    // containers, the device code page otherwise) and its own line end.
+    struct Line {
+        std::string text;
+        std::string ending;
+    };
+
+    // Where a section sits among the lines.
+    struct SectionSpan {
+        size_t header = 0;
+        size_t lastKey = 0;  // the header itself when the section has no keys
+        std::optional<size_t> key;
+    };
+
+    std::string ToUtf8(const std::string& lineText) const;
+    std::string FromUtf8(std::string_view utf8) const;
+    std::string NewLineEnding() const;
+    std::optional<SectionSpan> FindSection(std::string_view section, std::string_view key) const;
+
+    Container container_ = Container::kPlain;
+    bool decodable_ = true;
+    std::vector<Line> lines_;
+};
+
+enum class IniLoad { kLoaded, kMissing, kFailed };
+
+// Reads the file at `path` into `file`. kMissing when there is no such file
+// (`file` is then empty); kFailed when it exists but cannot be read.
+IniLoad LoadIniFile(const std::string& path, IniFile& file);
+
+// Writes `file` to `path` atomically (platform/AtomicFile.h). 0, or -1.
+int SaveIniFile(const std::string& path, const IniFile& file);

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/CodePage.h"
+
+namespace {
+
+constexpr std::string_view kSerialPort1Gbk =
+    "\xB4\xAE\xBF\xDA"
+    "1";  // 串口1
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+class CodePageTest : public testing::Test {
+protected:
+    void TearDown() override { ASSERT_TRUE(SetDeviceCodePage("GBK")); }
+};
+
+TEST_F(CodePageTest, GbkIsTheDefault) {
+    EXPECT_EQ(DeviceCodePage(), "GBK");
+}
+
+TEST_F(CodePageTest, DeviceBytesToUtf8) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        std::string expected;
+    };
+    const std::string r(kReplacement);
+    const Case cases[] = {
+        {"串口1", kSerialPort1Gbk, "串口1"},
+        {"宋体", "\xCB\xCE\xCC\xE5", "宋体"},
+        {"ASCII command", "AT$UART=9600,8,0,1,0#\r\n", "AT$UART=9600,8,0,1,0#\r\n"},
+        {"empty", "", ""},
+        {"lone FF between letters",
+         "A\xFF"
+         "B",
+         "A" + r + "B"},
+        {"lead byte before a space", "\x81 x", r + " x"},
+        {"lead byte cut off at the end", "1\xB4", "1" + r},
+        {"two bad bytes, then text", "\xFF\xFF\xB4\xAE", r + r + "串"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DeviceToUtf8(c.bytes), c.expected) << c.name;
+}
+
+TEST_F(CodePageTest, Utf8ToDeviceBytes) {
+    struct Case {
+        const char* name;
+        std::string_view utf8;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"串口1", "串口1", kSerialPort1Gbk},
+        {"ASCII", "AT$APN?\r\n", "AT$APN?\r\n"},
+        {"emoji has no GBK form", "A😀B", "A?B"},
+        {"Hangul has no GBK form", "한1", "?1"},
+        {"broken UTF-8 byte",
+         "A\xFF"
+         "B",
+         "A?B"},
+        {"UTF-8 of a surrogate",
+         "\xED\xA0\x80"
+         "x",
+         "?x"},
+        {"lead byte cut off", "x\xE4\xB8", "x??"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8ToDevice(c.utf8), c.expected) << c.name;
+}
+
+TEST_F(CodePageTest, FieldIsCutAtCharacterBoundaries) {
+    struct Case {
+        std::string_view utf8;
+        size_t capacity;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"串口1", 0, ""},
+        {"串口1", 1, ""},
+        {"串口1", 2, ""},  // one byte of room: a lead byte alone would pair with the terminator
+        {"串口1", 3, "\xB4\xAE"},
+        {"串口1", 4, "\xB4\xAE"},
+        {"串口1", 5, "\xB4\xAE\xBF\xDA"},
+        {"串口1", 6, kSerialPort1Gbk},
+        {"串口1", 16, kSerialPort1Gbk},
+        {"a串b", 3, "a"},
+        {"a串b", 4, "a\xB4\xAE"},
+        {"ab😀c", 4, "ab?"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.utf8) + " in " + std::to_string(c.capacity) + " bytes";
+        char field[32];
+        std::memset(field, 'X', sizeof field);
+        const size_t stored = StoreUtf8InField(c.utf8, field, c.capacity);
+        EXPECT_EQ(std::string_view(field, stored), c.expected) << label;
+        if (c.capacity == 0) {
+            EXPECT_EQ(field[0], 'X') << label << ": nothing written";
+            continue;
+        }
+        for (size_t i = stored; i < c.capacity; ++i) EXPECT_EQ(field[i], '\0') << label << " byte " << i;
+        EXPECT_EQ(field[c.capacity], 'X') << label << ": written beyond the field";
+        EXPECT_EQ(DeviceToUtf8(std::string_view(field, stored)).find(kReplacement), std::string::npos)
+            << label << ": ends inside a character";
+    }
+}
+
+TEST_F(CodePageTest, ConvertTextBetweenNamedEncodings) {
+    std::string out;
+    ASSERT_TRUE(ConvertText("UTF-8", "UTF-16LE", "A串", out));
+    EXPECT_EQ(out, std::string_view("A\0\x32\x4E", 4));
+    std::string back;
+    ASSERT_TRUE(ConvertText("UTF-16LE", "UTF-8", out, back));
+    EXPECT_EQ(back, "A串");
+    EXPECT_FALSE(ConvertText("UTF-16LE", "UTF-8", std::string_view("A\0B", 3), out)) << "odd length";
+    EXPECT_FALSE(ConvertText("GBK", "UTF-8", "\x81 ", out)) << "invalid GBK";
+    EXPECT_FALSE(ConvertText("NO-SUCH-ENCODING", "UTF-8", "x", out)) << "unknown encoding";
+}
+
+TEST_F(CodePageTest, CutUtf8CountsCharacters) {
+    struct Case {
+        std::string_view utf8;
+        size_t maxChars;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"串口1", 2, "串口"}, {"串口1", 3, "串口1"}, {"串口1", 9, "串口1"},
+        {"abc", 0, ""},       {"😀x", 1, "😀"},        {"", 4, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CutUtf8(c.utf8, c.maxChars), c.expected) << c.utf8 << " to " << c.maxChars;
+    }
+}
+
+TEST_F(CodePageTest, OnlyAsciiCompatibleCodePagesAreAccepted) {
+    struct Case {
+        const char* name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"UTF-8", true}, {"GB18030", true},   {"CP936", true},  {"NO-SUCH-ENCODING", false},
+        {"", false},     {"UTF-16LE", false}, {"UCS-4", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetDeviceCodePage(c.name), c.accepted) << c.name;
+        EXPECT_EQ(DeviceCodePage(), c.accepted ? c.name : "GBK") << c.name;
+        ASSERT_TRUE(SetDeviceCodePage("GBK"));
+    }
+}
+
+TEST_F(CodePageTest, Utf8CodePagePassesTextThrough) {
+    ASSERT_TRUE(SetDeviceCodePage("UTF-8"));
+    EXPECT_EQ(Utf8ToDevice("串口1"), "串口1");
+    EXPECT_EQ(DeviceToUtf8("串口1"), "串口1");
+    EXPECT_EQ(DeviceToUtf8("a\xFF"), "a" + std::string(kReplacement));
+}
+
+TEST_F(CodePageTest, ConversionsOnSeveralThreadsAtOnce) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 500;
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int i = 0; i < kRounds; ++i) {
+                if (Utf8ToDevice("串口1") != kSerialPort1Gbk) ++failures[t];
+                if (DeviceToUtf8("\xFF"
+                                 "\xB4\xAE") != std::string(kReplacement) + "串")
+                    ++failures[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+}
+
+}  // namespace

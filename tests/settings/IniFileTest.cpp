@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/CodePage.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+
+std::string Bytes(const IniFile& file) {
+    return file.ToBytes().value_or("<not writable>");
+}
+
+std::string Utf16Le(std::string_view utf8) {
+    std::string out;
+    EXPECT_TRUE(ConvertText("UTF-8", "UTF-16LE", utf8, out));
+    return std::string(kUtf16LeBom) + out;
+}
+
+TEST(IniFileRead, WindowsProfileSemantics) {
+    struct Case {
+        const char* name;
+        std::string_view file;
+        std::string_view section;
+        std::string_view key;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"names ignore case", "[pc]\r\ncom=ttyS0\r\n", "PC", "COM", "ttyS0"},
+        {"mixed case both sides", "[Pc]\r\ncOm=ttyS0\r\n", "pC", "CoM", "ttyS0"},
+        {"blanks around names and value", "  [ PC ]  \r\n \t COM \t= \t ttyS0 \t \r\n", "PC", "COM", "ttyS0"},
+        {"blanks inside a value kept", "[PC]\r\nDEVCOM=a  b\r\n", "PC", "DEVCOM", "a  b"},
+        {"double quotes dropped", "[PC]\r\nCOM=\" a b \"\r\n", "PC", "COM", " a b "},
+        {"single quotes dropped", "[PC]\r\nCOM=' a b '\r\n", "PC", "COM", " a b "},
+        {"quotes only around the value", "[PC]\r\nCOM=\"a\"b\r\n", "PC", "COM", "\"a\"b"},
+        {"mismatched quotes kept", "[PC]\r\nCOM=\"ab'\r\n", "PC", "COM", "\"ab'"},
+        {"a lone quote kept", "[PC]\r\nCOM=\"\r\n", "PC", "COM", "\""},
+        {"empty quotes give empty", "[PC]\r\nCOM=\"\"\r\n", "PC", "COM", ""},
+        {"; inside a value belongs to it", "[PC]\r\nCOM=a ; b\r\n", "PC", "COM", "a ; b"},
+        {"; at line start is a comment", "[PC]\r\n;COM=x\r\nCOM=y\r\n", "PC", "COM", "y"},
+        {"; after leading blanks is a comment", "[PC]\r\n  ;COM=x\r\nCOM=y\r\n", "PC", "COM", "y"},
+        {"# inside a value belongs to it", "[PC]\r\nCOM=a#b\r\n", "PC", "COM", "a#b"},
+        {"# at line start is part of a key", "[PC]\r\n#COM=x\r\n", "PC", "#COM", "x"},
+        {"# line does not hide the key", "[PC]\r\n#COM=x\r\n", "PC", "COM", std::nullopt},
+        {"= inside a value", "[PC]\r\nCOM=a=b\r\n", "PC", "COM", "a=b"},
+        {"first duplicate key wins", "[PC]\r\nCOM=first\r\nCOM=second\r\n", "PC", "COM", "first"},
+        {"second section of the name ignored", "[PC]\r\nA=1\r\n[X]\r\n[pc]\r\nB=2\r\n", "PC", "B",
+         std::nullopt},
+        {"first section of the name read", "[PC]\r\nA=1\r\n[X]\r\n[pc]\r\nA=2\r\n", "PC", "A", "1"},
+        {"text before the first section ignored", "COM=x\r\n[PC]\r\n", "PC", "COM", std::nullopt},
+        {"key of another section not seen", "[AT]\r\nCOM=x\r\n[PC]\r\n", "PC", "COM", std::nullopt},
+        {"missing section", "[AT]\r\nX=1\r\n", "PC", "X", std::nullopt},
+        {"missing key", "[PC]\r\nX=1\r\n", "PC", "Y", std::nullopt},
+        {"empty value is present", "[PC]\r\nCOM=\r\n", "PC", "COM", ""},
+        {"line without = is no key", "[PC]\r\nCOM\r\n", "PC", "COM", std::nullopt},
+        {"LF line ends", "[PC]\nCOM=ttyS0\nBDRT=9600\n", "PC", "BDRT", "9600"},
+        {"no line end at the end", "[PC]\r\nCOM=ttyS0", "PC", "COM", "ttyS0"},
+        {"header without closing bracket", "[PC\r\nCOM=ttyS0\r\n", "PC", "COM", "ttyS0"},
+        {"empty file", "", "PC", "COM", std::nullopt},
+        {"GBK value",
+         "[PC]\r\nDEVCOM=\xB4\xAE\xBF\xDA"
+         "1\r\n",
+         "PC", "DEVCOM", "串口1"},
+        {"GBK section and key", "[\xB2\xCE\xCA\xFD]\r\n\xB4\xAE\xBF\xDA=1\r\n", "参数", "串口", "1"},
+        // 乚 is 81 5D in GBK: its second byte is ']' and must not end the header.
+        {"GBK section with ] as second byte", "[\x81\x5D]\r\nA=1\r\n", "乚", "A", "1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IniFile::FromBytes(c.file).Value(c.section, c.key), c.expected) << c.name;
+    }
+}
+
+// 丄 is 81 41 and 乤 is 81 61 in GBK: folding their second bytes as ASCII
+// letters would make two different keys one.
+TEST(IniFileRead, GbkSecondByteIsNotCaseFolded) {
+    const IniFile file = IniFile::FromBytes("[PC]\r\n\x81\x61=lower\r\n");
+    EXPECT_EQ(file.Value("PC", "乤"), "lower");
+    EXPECT_EQ(file.Value("PC", "丄"), std::nullopt);
+
+    IniFile written = IniFile::FromBytes("[PC]\r\n\x81\x61=lower\r\n");
+    ASSERT_TRUE(written.SetValue("PC", "丄", "upper"));
+    EXPECT_EQ(Bytes(written), "[PC]\r\n\x81\x61=lower\r\n\x81\x41=upper\r\n");
+}
+
+TEST(IniFileWrite, ChangesOnlyTheKeysLine) {
+    struct Case {
+        const char* name;
+        std::string_view before;
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+        std::string_view after;
+    };
+    const Case cases[] = {
+        {"replace keeps every other line",
+         "; head\r\n[PC]\r\nCOM=old\r\nBDRT=9600\r\n\r\n[AT]\r\nX=1\r\n; tail", "PC", "COM", "new",
+         "; head\r\n[PC]\r\nCOM=new\r\nBDRT=9600\r\n\r\n[AT]\r\nX=1\r\n; tail"},
+        {"replace keeps the line's own ending", "[PC]\r\nCOM=old\nBDRT=1\r\n", "PC", "COM", "new",
+         "[PC]\r\nCOM=new\nBDRT=1\r\n"},
+        {"replace matches without case", "[pc]\r\n  com = old \r\n", "PC", "COM", "new",
+         "[pc]\r\nCOM=new\r\n"},
+        {"first duplicate replaced", "[PC]\r\nCOM=a\r\nCOM=b\r\n", "PC", "COM", "new",
+         "[PC]\r\nCOM=new\r\nCOM=b\r\n"},
+        {"key before any section untouched", "COM=pre\r\n[PC]\r\nCOM=1\r\n", "PC", "COM", "2",
+         "COM=pre\r\n[PC]\r\nCOM=2\r\n"},
+        {"new key after the section's last key", "[PC]\r\nCOM=1\r\n; note\r\n\r\n[AT]\r\n", "PC", "BDRT",
+         "9600", "[PC]\r\nCOM=1\r\nBDRT=9600\r\n; note\r\n\r\n[AT]\r\n"},
+        {"new key in a section without keys", "[PC]\r\n; c\r\n[AT]\r\n", "PC", "BDRT", "1",
+         "[PC]\r\nBDRT=1\r\n; c\r\n[AT]\r\n"},
+        {"new key in the first of two same-name sections", "[PC]\r\nA=1\r\n[X]\r\n[PC]\r\nB=2\r\n", "PC", "B",
+         "3", "[PC]\r\nA=1\r\nB=3\r\n[X]\r\n[PC]\r\nB=2\r\n"},
+        {"new key at the end without final line end", "[PC]\r\nCOM=1", "PC", "BDRT", "2",
+         "[PC]\r\nCOM=1\r\nBDRT=2\r\n"},
+        {"new section at the end", "[AT]\r\nX=1\r\n", "PC", "COM", "a", "[AT]\r\nX=1\r\n[PC]\r\nCOM=a\r\n"},
+        {"new section after a final comment", "[AT]\r\nX=1\r\n; end", "PC", "COM", "a",
+         "[AT]\r\nX=1\r\n; end\r\n[PC]\r\nCOM=a\r\n"},
+        {"comment at the end of the file kept", "[PC]\r\nCOM=1\r\n; end", "PC", "COM", "2",
+         "[PC]\r\nCOM=2\r\n; end"},
+        {"new lines follow an LF file", "[AT]\nX=1\n", "PC", "COM", "a", "[AT]\nX=1\n[PC]\nCOM=a\n"},
+        {"new file gets CRLF", "", "PC", "COM", "a", "[PC]\r\nCOM=a\r\n"},
+        {"undecodable bytes elsewhere kept", "[PC]\r\nX=\xFF\xFE\x81\r\nCOM=1\r\n", "PC", "COM", "2",
+         "[PC]\r\nX=\xFF\xFE\x81\r\nCOM=2\r\n"},
+        {"value in the code page", "[PC]\r\n", "PC", "DEVCOM", "串口1",
+         "[PC]\r\nDEVCOM=\xB4\xAE\xBF\xDA"
+         "1\r\n"},
+        {"value with blank edges quoted", "", "AT", "K", " a ", "[AT]\r\nK=\" a \"\r\n"},
+        {"value in quotes quoted again", "", "AT", "K", "'a'", "[AT]\r\nK=\"'a'\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        IniFile file = IniFile::FromBytes(c.before);
+        ASSERT_TRUE(file.SetValue(c.section, c.key, c.value)) << c.name;
+        EXPECT_EQ(Bytes(file), c.after) << c.name;
+    }
+}
+
+TEST(IniFileWrite, EveryValueReadsBackAsWritten) {
+    const std::string_view values[] = {"",     "ttyUSB0", " lead", "trail ", "\"q\"", "'q'",   "\"", "\"\"",
+                                       "\"a'", "a;b",     "#x",    "a=b",    "\tx",   "串口1", "  "};
+    for (std::string_view value : values) {
+        IniFile file = IniFile::FromBytes("[AT]\r\nX=1\r\n");
+        ASSERT_TRUE(file.SetValue("AT", "KEY", value)) << "[" << value << "]";
+        const IniFile reread = IniFile::FromBytes(Bytes(file));
+        EXPECT_EQ(reread.Value("AT", "KEY"), std::string(value)) << "[" << value << "]";
+        EXPECT_EQ(reread.Value("AT", "X"), "1") << "[" << value << "]";
+    }
+}
+
+TEST(IniFileWrite, RefusesWhatWouldNotBeOneLine) {
+    struct Case {
+        const char* name;
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+    const Case cases[] = {
+        {"CRLF in value", "PC", "COM", "a\r\n[PC]\r\nCOM=b"},
+        {"LF in value", "PC", "COM", "a\nb"},
+        {"CR in value", "PC", "COM", "a\rb"},
+        {"= in key", "PC", "A=B", "1"},
+        {"empty key", "PC", "", "1"},
+        {"empty section", "", "COM", "1"},
+        {"] in section", "P]C", "COM", "1"},
+        {"LF in section", "P\nC", "COM", "1"},
+        {"key read as comment", "PC", ";COM", "1"},
+        {"key read as section", "PC", "[COM", "1"},
+        {"blank edge of section", " PC", "COM", "1"},
+        {"blank edge of key", "PC", "COM ", "1"},
+    };
+    const std::string_view before = "[PC]\r\nCOM=old\r\n";
+    for (const Case& c : cases) {
+        IniFile file = IniFile::FromBytes(before);
+        EXPECT_FALSE(file.SetValue(c.section, c.key, c.value)) << c.name;
+        EXPECT_EQ(Bytes(file), before) << c.name;
+    }
+}
+
+TEST(IniFileEncoding, Utf8WithByteOrderMarkStaysUtf8) {
+    IniFile file = IniFile::FromBytes(std::string(kUtf8Bom) + "[PC]\r\nDEVCOM=串口1\r\n");
+    EXPECT_EQ(file.Value("PC", "DEVCOM"), "串口1");
+    ASSERT_TRUE(file.SetValue("PC", "COM", "串口2"));
+    EXPECT_EQ(Bytes(file), std::string(kUtf8Bom) + "[PC]\r\nDEVCOM=串口1\r\nCOM=串口2\r\n");
+}
+
+TEST(IniFileEncoding, Utf16LeWithByteOrderMarkStaysUtf16) {
+    IniFile file = IniFile::FromBytes(Utf16Le("; 设置\r\n[PC]\r\nDEVCOM=串口1\r\n"));
+    EXPECT_EQ(file.Value("pc", "devcom"), "串口1");
+    ASSERT_TRUE(file.SetValue("PC", "COM", "ttyUSB0"));
+    ASSERT_TRUE(file.SetValue("AT", "K", "宋体"));
+    EXPECT_EQ(Bytes(file), Utf16Le("; 设置\r\n[PC]\r\nDEVCOM=串口1\r\nCOM=ttyUSB0\r\n[AT]\r\nK=宋体\r\n"));
+}
+
+TEST(IniFileEncoding, BrokenUtf16IsNeverRewritten) {
+    const std::string broken = Utf16Le("[PC]\r\nCOM=a\r\n") + "X";  // odd length
+    IniFile file = IniFile::FromBytes(broken);
+    EXPECT_EQ(file.Value("PC", "COM"), std::nullopt);
+    EXPECT_FALSE(file.SetValue("PC", "COM", "b"));
+    EXPECT_EQ(file.ToBytes(), std::nullopt);
+}
+
+TEST(IniFileEncoding, PlainFileFollowsTheDeviceCodePage) {
+    ASSERT_TRUE(SetDeviceCodePage("UTF-8"));
+    IniFile file = IniFile::FromBytes("[PC]\r\nDEVCOM=串口1\r\n");
+    EXPECT_EQ(file.Value("PC", "DEVCOM"), "串口1");
+    ASSERT_TRUE(file.SetValue("PC", "DEVCOM", "串口2"));
+    EXPECT_EQ(Bytes(file), "[PC]\r\nDEVCOM=串口2\r\n");
+    ASSERT_TRUE(SetDeviceCodePage("GBK"));
+}
+
+}  // namespace

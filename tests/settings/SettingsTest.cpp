@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "TempFolder.h"
+#include "device/Settings.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override { SetSettingsFile(file_); }
+    void TearDown() override {
+        SetSettingsFile("");
+        ASSERT_TRUE(SetDeviceCodePage("GBK"));
+    }
+
+    TempFolder folder_;
+    const std::string file_ = folder_.Path("config.ini");
+};
+
+TEST_F(SettingsTest, MissingFileReadsEmpty) {
+    EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), "");
+    const PortSettings settings = LoadPortSettings();
+    EXPECT_EQ(settings.port, "");
+    EXPECT_EQ(settings.speedText, "");
+    EXPECT_EQ(settings.speed, 0u);
+    EXPECT_EQ(settings.restart, "");
+    EXPECT_EQ(settings.devicePort, "");
+    EXPECT_FALSE(AutoRestartEnabled());
+}
+
+TEST_F(SettingsTest, ValueIsCutToItsArea) {
+    const std::string ascii40 = "ttyUSB0123456789012345678901234567890123";
+    ASSERT_EQ(ascii40.size(), 40u);
+    std::string chinese40;
+    for (int i = 0; i < 40; ++i) chinese40 += "串";
+    ASSERT_EQ(WriteSetting("PC", "COM", ascii40), 0);
+    ASSERT_EQ(WriteSetting("PC", "DEVCOM", chinese40), 0);
+
+    EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), ascii40.substr(0, 31));
+    EXPECT_EQ(LoadPortSettings().port, ascii40.substr(0, 31));
+    EXPECT_EQ(LoadPortSettings().devicePort, chinese40.substr(0, 31 * 3)) << "counts characters, not bytes";
+    EXPECT_EQ(ReadSetting("PC", "COM", 1), "") << "room for the terminator only";
+    EXPECT_EQ(ReadSetting("PC", "COM", 0), "") << "no area";
+    EXPECT_EQ(ReadSetting("PC", "COM", 64), ascii40) << "area larger than the value";
+}
+
+TEST_F(SettingsTest, SerialPort1IsStoredInGbk) {
+    ASSERT_EQ(WriteSetting("PC", "DEVCOM", "串口1"), 0);
+    EXPECT_EQ(ReadBytes(file_),
+              "[PC]\r\nDEVCOM=\xB4\xAE\xBF\xDA"
+              "1\r\n");
+    EXPECT_EQ(ReadSetting("PC", "DEVCOM", kPortSettingChars), "串口1");
+}
+
+TEST_F(SettingsTest, WriteKeepsTheRestOfTheFile) {
+    const std::string before =
+        "; Quorvel\r\n[PC]\r\nCOM=ttyS0\r\nBDRT=9600\r\n\r\n[AT]\r\nAT_UART_BAUD=9600\r\n; end";
+    WriteBytes(file_, before);
+    ASSERT_EQ(WriteSetting("pc", "com", "ttyUSB0"), 0);
+    EXPECT_EQ(ReadBytes(file_),
+              "; Quorvel\r\n[PC]\r\ncom=ttyUSB0\r\nBDRT=9600\r\n\r\n[AT]\r\nAT_UART_BAUD=9600\r\n; end");
+    EXPECT_EQ(ReadSetting("AT", "at_uart_baud", 16), "9600");
+}
+
+TEST_F(SettingsTest, NewFileIsForItsOwnerOnly) {
+    ASSERT_EQ(WriteSetting("PC", "COM", "ttyS0"), 0);
+    struct stat info {};
+    ASSERT_EQ(stat(file_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(SettingsTest, FailedWriteIsReportedAndChangesNothing) {
+    WriteBytes(file_, "[PC]\r\nCOM=ttyS0\r\n");
+    EXPECT_EQ(WriteSetting("PC", "COM", "a\r\n[PC]\r\nCOM=b"), -1) << "line break in value";
+    EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCOM=ttyS0\r\n") << "line break in value";
+
+    SetSettingsFile(folder_.Path("no-such-folder/config.ini"));
+    EXPECT_EQ(WriteSetting("PC", "COM", "ttyS1"), -1) << "no folder";
+    EXPECT_EQ(SavePortSettings("ttyS1", 9600, "1", "串口1"), -1) << "no folder";
+
+    SetSettingsFile(folder_.Path());
+    EXPECT_EQ(WriteSetting("PC", "COM", "ttyS1"), -1) << "path is a folder";
+    EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), "") << "path is a folder";
+
+    SetSettingsFile(file_);
+    EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), "ttyS0");
+}
+
+TEST_F(SettingsTest, FifoInPlaceOfTheFileDoesNotHang) {
+    ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
+    EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), "");
+    EXPECT_EQ(WriteSetting("PC", "COM", "ttyS0"), -1);
+}
+
+TEST_F(SettingsTest, SavePortSettingsWritesAllFourKeysInOrder) {
+    WriteBytes(file_, "[AT]\r\nX=1\r\n");
+    ASSERT_EQ(SavePortSettings("ttyUSB0", 115200, "1", "串口1"), 0);
+    EXPECT_EQ(ReadBytes(file_),
+              "[AT]\r\nX=1\r\n[PC]\r\nCOM=ttyUSB0\r\nBDRT=115200\r\nRESETDEV=1\r\nDEVCOM=\xB4\xAE\xBF\xDA"
+              "1\r\n");
+    const PortSettings settings = LoadPortSettings();
+    EXPECT_EQ(settings.port, "ttyUSB0");
+    EXPECT_EQ(settings.speed, 115200u);
+    EXPECT_EQ(settings.speedText, "115200");
+    EXPECT_EQ(settings.restart, "1");
+    EXPECT_EQ(settings.devicePort, "串口1");
+
+    ASSERT_EQ(SavePortSettings("", 0, "0", "串口2"), 0);
+    EXPECT_EQ(ReadBytes(file_),
+              "[AT]\r\nX=1\r\n[PC]\r\nCOM=\r\nBDRT=0\r\nRESETDEV=0\r\nDEVCOM=\xB4\xAE\xBF\xDA"
+              "2\r\n");
+}
+
+TEST_F(SettingsTest, SpeedIsWrittenAsSignedDecimal) {
+    ASSERT_EQ(SavePortSettings("ttyS0", 3000000000u, "0", "串口1"), 0);
+    EXPECT_EQ(ReadSetting("PC", "BDRT", kPortSettingChars), "-1294967296");
+    EXPECT_EQ(LoadPortSettings().speed, 0u);
+}
+
+TEST_F(SettingsTest, SpeedIsParsedFromItsLeadingDigits) {
+    WriteBytes(file_, "[PC]\r\nBDRT=9600 baud\r\n");
+    EXPECT_EQ(LoadPortSettings().speed, 9600u);
+    EXPECT_EQ(LoadPortSettings().speedText, "9600 baud");
+}
+
+TEST_F(SettingsTest, AutoRestartLooksAtTheFirstCharacter) {
+    struct Case {
+        std::string_view line;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"RESETDEV=1", true},   {"RESETDEV=10", true}, {"RESETDEV=0", false},    {"RESETDEV=", false},
+        {"RESETDEV=01", false}, {"RESETDEV= 1", true}, {"RESETDEV=\"1\"", true}, {"X=1", false},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(file_, "[PC]\r\n" + std::string(c.line) + "\r\n");
+        EXPECT_EQ(AutoRestartEnabled(), c.expected) << c.line;
+    }
+}
+
+TEST(ParseLeadingDecimal, Cases) {
+    struct Case {
+        std::string_view text;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"9600", 9600},
+        {"115200", 115200},
+        {"9600x", 9600},
+        {"", 0},
+        {"x9600", 0},
+        {"-1", 0},
+        {" 9600", 0},
+        {"007", 7},
+        {"0", 0},
+        {"4294967295", 4294967295u},
+        {"4294967296", 4294967295u},
+        {"99999999999", 4294967295u},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseLeadingDecimal(c.text), c.expected) << "\"" << c.text << "\"";
+}
+
+TEST_F(SettingsTest, CodePageSettingIsApplied) {
+    WriteBytes(file_, "[PC]\r\nCODEPAGE=UTF-8\r\n");
+    ApplyCodePageSetting();
+    EXPECT_EQ(DeviceCodePage(), "UTF-8");
+    ASSERT_EQ(WriteSetting("PC", "DEVCOM", "串口1"), 0);
+    EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCODEPAGE=UTF-8\r\nDEVCOM=串口1\r\n");
+}
+
+TEST_F(SettingsTest, UnknownCodePageKeepsGbk) {
+    WriteBytes(file_, "[PC]\r\nCODEPAGE=NO-SUCH-CODE-PAGE\r\n");
+    testing::internal::CaptureStderr();
+    ApplyCodePageSetting();
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(DeviceCodePage(), "GBK");
+    EXPECT_NE(error.find("NO-SUCH-CODE-PAGE"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+}
+
+TEST_F(SettingsTest, NoCodePageSettingKeepsGbk) {
+    testing::internal::CaptureStderr();
+    ApplyCodePageSetting();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(DeviceCodePage(), "GBK");
+}
+
+TEST_F(SettingsTest, FileLocation) {
+    EXPECT_EQ(SettingsFilePath(), file_) << "given by --config";
+
+    SetSettingsFile("");
+    char exe[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    const std::string exeFolder = std::string(exe).substr(0, std::string(exe).rfind('/'));
+    ASSERT_EQ(access(exeFolder.c_str(), W_OK), 0) << "the test program's folder is writable";
+    EXPECT_EQ(SettingsFilePath(), exeFolder + "/config.ini") << "beside the executable";
+}
+
+TEST(UserSettingsFile, Cases) {
+    struct Case {
+        const char* xdgConfigHome;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/x/conf", "/home/u", "/x/conf/quorvel/config.ini"},
+        {nullptr, "/home/u", "/home/u/.config/quorvel/config.ini"},
+        {"", "/home/u", "/home/u/.config/quorvel/config.ini"},
+        {"relative/conf", "/home/u", "/home/u/.config/quorvel/config.ini"},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UserSettingsFile(c.xdgConfigHome, c.home), c.expected)
+            << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+    }
+}
+
+}  // namespace
