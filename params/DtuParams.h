@@ -14,9 +14,9 @@ constexpr size_t kExtraChannels = 4;  // data channels 2 to 5
 constexpr size_t kSmsAuthNumbers = 5;
 
 struct DataChannel {
-    int32_t enabled;     // 1 in use, 0 not; set only by the device reader and writer
-    char address[128];   // server host name or IP address
-    char port[32];       // decimal
+    int32_t enabled;    // 1 in use, 0 not; set only by the device reader and writer
+    char address[128];  // server host name or IP address
+    char port[32];      // decimal
 };
 
 struct CollectCmd {

@@ -1,0 +1,75 @@
+// A collection command as the device's answer carries it and as the set command
+// sends it. Both put the four numbers into 12 hexadecimal digits:
+//
+//   +READMDBCMD:1,0103000A0014,0,ABC\r\n      AT$MDBCMD=1,0103000A0014,0,ABC#\r\n
+//               | | |   |    | preamble
+//               | | |   |    preamble type
+//               | | |   register count (16 bits)
+//               | | register address (16 bits)
+//               | function code: kept as its two characters when read
+//               device address (8 bits)
+
+#include <cstdio>
+#include <string>
+
+#include "device/DtuDevice.h"
+#include "params/ParamCodes.h"
+#include "params/ParamTransfer.h"
+#include "params/ReplyFields.h"
+#include "platform/FixedText.h"
+
+namespace {
+
+constexpr size_t kMinNumberFieldLength = 13;  // "+READMDBCMD:1"
+constexpr size_t kMaxNumberFieldLength = 14;  // "+READMDBCMD:16"
+constexpr size_t kHexFieldLength = 12;
+constexpr size_t kTypeFieldLength = 1;
+
+// The field that starts at `pos` and the position behind its ',' (npos when the
+// field ends at '\r' or the end of the text, so that no field follows).
+std::string_view FieldAt(std::string_view text, size_t pos, size_t& next) {
+    const std::string_view field = text.substr(pos, ReplyFieldLength(text.substr(pos)));
+    const size_t end = pos + field.size();
+    next = end < text.size() && text[end] == ',' ? end + 1 : std::string_view::npos;
+    return field;
+}
+
+}  // namespace
+
+bool DecodeCollectCmdReply(std::string_view reply, CollectCmd& cmd) {
+    size_t next = 0;
+    const std::string_view numberField = FieldAt(reply, 0, next);
+    if (numberField.size() < kMinNumberFieldLength || numberField.size() > kMaxNumberFieldLength)
+        return false;
+    if (next == std::string_view::npos) return false;
+    const std::string_view hexField = FieldAt(reply, next, next);
+    if (hexField.size() != kHexFieldLength || next == std::string_view::npos) return false;
+    const std::string_view typeField = FieldAt(reply, next, next);
+    if (typeField.size() != kTypeFieldLength) return false;
+    const std::string_view preamble = next == std::string_view::npos ? "" : FieldAt(reply, next, next);
+
+    // Every one of the 12 characters must be a digit: a garbled answer must not become a command.
+    unsigned char bytes[kHexFieldLength / 2];
+    if (HexToBytes(hexField.data(), kHexFieldLength, bytes) != sizeof bytes) return false;
+
+    CopyText(cmd.deviceAddress, std::to_string(bytes[0]));
+    CopyText(cmd.functionCode, hexField.substr(2, 2));
+    CopyText(cmd.registerAddress, std::to_string(unsigned{bytes[2]} << 8 | bytes[3]));
+    CopyText(cmd.registerCount, std::to_string(unsigned{bytes[4]} << 8 | bytes[5]));
+    CopyText(cmd.preambleType, typeField);
+    CopyText(cmd.preamble, preamble);
+    return true;
+}
+
+size_t FormatCollectCmd(char* command, int number, const CollectCmd& cmd) {
+    const unsigned deviceAddress = static_cast<uint32_t>(DecimalValue(FieldText(cmd.deviceAddress))) & 0xFFu;
+    const unsigned functionCode = static_cast<uint32_t>(DecimalValue(FieldText(cmd.functionCode))) & 0xFFu;
+    const unsigned registerAddress =
+        static_cast<uint32_t>(DecimalValue(FieldText(cmd.registerAddress))) & 0xFFFFu;
+    const unsigned registerCount =
+        static_cast<uint32_t>(DecimalValue(FieldText(cmd.registerCount))) & 0xFFFFu;
+    const int length = std::snprintf(command, CDtuDevice::kCommandSize, "%s%d,%02X%02X%04X%04X,%c,%s#\r\n",
+                                     "AT$MDBCMD=", number, deviceAddress, functionCode, registerAddress,
+                                     registerCount, FlagForCommand(cmd.preambleType[0]), cmd.preamble);
+    return static_cast<size_t>(length);
+}

@@ -1,0 +1,153 @@
+// The parameter set in section "AT" of the settings file. Values are the block's
+// bytes, converted between the device code page and the settings interface's
+// UTF-8; a value too long for its field is cut to fit, never in the middle of
+// a character.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "device/DtuDevice.h"
+#include "device/Settings.h"
+#include "params/DtuParams.h"
+#include "params/FieldRef.h"
+#include "params/PageHooks.h"
+#include "params/ParamCodes.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+constexpr std::string_view kSection = "AT";
+constexpr size_t kValueAreaChars = 128;  // a value read has at most 127 characters
+constexpr std::string_view kCountKey = "AT_COLL_CMDNUM";
+constexpr int kFirstExtraChannel = 2;
+
+// Said instead of the completion line, so that a save that did not reach the disk is not taken for one that
+// did.
+constexpr char kSaveFailedLine[] = "错误[004]:配置文件写入失败...\n";
+
+struct KeyedField {
+    std::string key;
+    FieldRef field;
+};
+
+// "AT_UART_BAUD" to "AT_REPT_GAP": the keys before the command count, in the file's order.
+std::vector<KeyedField> LeadingKeys(DtuParams& p) {
+    return {
+        {"AT_UART_BAUD", TextField(p.uartBaud)},
+        {"AT_UART_FLOW", TextField(p.uartFlowControl)},
+        {"AT_UART_PARITY", TextField(p.uartParity)},
+        {"AT_UART_DATABITS", TextField(p.uartDataBits)},
+        {"AT_UART_STOPBIT", TextField(p.uartStopBits)},
+        {"AT_DFI", TextField(p.packetInterval)},
+        {"AT_GPRS_APN", TextField(p.apn)},
+        {"AT_GPRS_USR", TextField(p.apnUser)},
+        {"AT_GPRS_PWD", TextField(p.apnPassword)},
+        {"AT_WKPH1", TextField(p.smsAuthNumbers[0])},
+        {"AT_WKPH2", TextField(p.smsAuthNumbers[1])},
+        {"AT_WKPH3", TextField(p.smsAuthNumbers[2])},
+        {"AT_WKPH4", TextField(p.smsAuthNumbers[3])},
+        {"AT_WKPH5", TextField(p.smsAuthNumbers[4])},
+        {"AT_PSWD", TextField(p.smsPassword)},
+        {"AT_DTUID", TextField(p.dtuId)},
+        {"AT_DTUID_HEX", FlagField(p.dtuIdHex)},
+        {"AT_DEBUG", TextField(p.debugMode)},
+        {"AT_BEATID", TextField(p.heartbeatContent)},
+        {"AT_BEATID_HEX", FlagField(p.heartbeatHex)},
+        {"AT_BEATTIME", TextField(p.heartbeatInterval)},
+        {"AT_NET_RECONGAP", TextField(p.reconnectInterval)},
+        {"AT_WKMODE", TextField(p.workMode)},
+        {"AT_SRID", TextField(p.dtuPhone)},
+        {"AT_COLL_GAP", TextField(p.collectInterval)},
+        {"AT_REPT_GAP", TextField(p.reportInterval)},
+    };
+}
+
+std::vector<KeyedField> ServerOneKeys(DtuParams& p) {
+    return {
+        {"AT_NET_TCP", TextField(p.channelProtocol)},
+        {"AT_SVR1_ADDR", TextField(p.channel1Address)},
+        {"AT_SVR1_PORT", TextField(p.channel1Port)},
+    };
+}
+
+std::vector<KeyedField> ExtraChannelKeys(DtuParams& p) {
+    std::vector<KeyedField> keys;
+    for (size_t index = 0; index < kExtraChannels; ++index) {
+        const std::string prefix = "AT_SVR" + std::to_string(kFirstExtraChannel + index);
+        keys.push_back({prefix + "_ADDR", TextField(p.channels[index].address)});
+        keys.push_back({prefix + "_PORT", TextField(p.channels[index].port)});
+    }
+    return keys;
+}
+
+// The keys of the first `count` collection commands (at most 16, see ValidCollectCount).
+std::vector<KeyedField> CollectCmdKeys(DtuParams& p, size_t count) {
+    std::vector<KeyedField> keys;
+    for (size_t index = 0; index < count; ++index) {
+        CollectCmd& cmd = p.collectCmds[index];
+        const std::string prefix = "AT_MDBCMD" + std::to_string(index + 1);
+        keys.push_back({prefix + "_ADDR", TextField(cmd.deviceAddress)});
+        keys.push_back({prefix + "_FUNC", TextField(cmd.functionCode)});
+        keys.push_back({prefix + "_REGADDR", TextField(cmd.registerAddress)});
+        keys.push_back({prefix + "_REGNUM", TextField(cmd.registerCount)});
+        keys.push_back({prefix + "_TOKENTYPE", TextField(cmd.preambleType)});
+        keys.push_back({prefix + "_TOKEN", TextField(cmd.preamble)});
+    }
+    return keys;
+}
+
+// A flag is stored as a one-character text, or an empty one when it holds NUL.
+std::string ValueOf(const FieldRef& field) {
+    const size_t length = field.terminated ? strnlen(field.area, field.Capacity()) : (field.area[0] ? 1 : 0);
+    return DeviceToUtf8(std::string_view(field.area, length));
+}
+
+// The field's old text goes first, so a missing key leaves it empty; a flag
+// takes the first character of the value.
+void LoadField(const KeyedField& entry) {
+    const std::string value = ReadSetting(kSection, entry.key, kValueAreaChars);
+    if (entry.field.terminated) {
+        std::memset(entry.field.area, 0, entry.field.Capacity());
+        StoreUtf8InField(value, entry.field.area, entry.field.Capacity());
+    } else {
+        const std::string bytes = Utf8ToDevice(value);
+        entry.field.area[0] = bytes.empty() ? '\0' : bytes[0];
+    }
+}
+
+// Stops at the first key the system refuses: the others would fail alike.
+bool WriteKeys(const std::vector<KeyedField>& keys) {
+    for (const KeyedField& entry : keys) {
+        if (WriteSetting(kSection, entry.key, ValueOf(entry.field)) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Keys of commands behind collectCount that an earlier, larger save left in the
+// section stay there; a load ignores them.
+int CDtuDevice::SaveParamFile() {
+    LogText("开始写入配置文件...");
+    const bool written = WriteKeys(LeadingKeys(params)) &&
+                         WriteSetting(kSection, kCountKey, std::to_string(params.collectCount)) == 0 &&
+                         WriteKeys(ServerOneKeys(params)) && WriteKeys(ExtraChannelKeys(params)) &&
+                         WriteKeys(CollectCmdKeys(params, ValidCollectCount(params)));
+    LogText(written ? "写入配置文件完成" : kSaveFailedLine);
+    return written ? 0 : -1;
+}
+
+// smsAuthEnabled and the channels' enabled flags have no key and keep their values.
+int CDtuDevice::LoadParamFile() {
+    LogText("开始读取配置文件...");
+    for (const KeyedField& entry : LeadingKeys(params)) LoadField(entry);
+    params.collectCount =
+        static_cast<int8_t>(DecimalValue(ReadSetting(kSection, kCountKey, kValueAreaChars)));
+    for (const KeyedField& entry : ServerOneKeys(params)) LoadField(entry);
+    for (const KeyedField& entry : CollectCmdKeys(params, ValidCollectCount(params))) LoadField(entry);
+    for (const KeyedField& entry : ExtraChannelKeys(params)) LoadField(entry);
+    LogText("读取配置文件完成");
+    Pages().OnTreeDoubleClick();
+    return 0;
+}

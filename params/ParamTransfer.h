@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string_view>
+
+#include "params/DtuParams.h"
+
+class CDtuDevice;
+
+// Reading all parameters from the device and writing them to it.
+//
+// CDtuDevice::ReadParams and CDtuDevice::WriteParams keep the results the
+// window's workers expect (0 when the run ended by its own rules, including
+// after its own error line; -1 when a transaction failed). A caller that must
+// tell a complete run from an early one (the command line's exit status) calls
+// the functions below, which do the same work and say how it ended.
+//
+// Both run on the caller's thread, use the device's block (Params()) without a
+// lock and log through the device.
+
+enum class RunOutcome {
+    Completed,          // ran to its end
+    TransactionFailed,  // a command's transaction reported failure; the run stopped there
+    DeviceGone,         // the serial adapter was unplugged
+    NoUartAnswer,       // "错误[001]": five "AT$UART?" without "+UART"; the block is unchanged
+    UartNotAccepted,    // "错误[002]": five "AT$UART=" without "OK"; nothing else was sent
+    BadCollectAnswer,   // "错误[003]": a malformed collection command answer; the read stopped there
+};
+
+// The result of ReadParams / WriteParams for an outcome: -1 when a transaction
+// failed (the device gone included), 0 otherwise.
+inline int ResultCode(RunOutcome outcome) {
+    return outcome == RunOutcome::TransactionFailed || outcome == RunOutcome::DeviceGone ? -1 : 0;
+}
+
+RunOutcome ReadDeviceParams(CDtuDevice& device);
+RunOutcome WriteDeviceParams(CDtuDevice& device);
+
+// Fills `cmd` from an answer to "AT$READMDBCMD=%d#", such as
+// "+READMDBCMD:1,0103000A0014,0,ABC\r\n": the first field (from the '+') has 13
+// or 14 characters, the second exactly 12 hexadecimal digits, the third exactly
+// one character; the fourth, the preamble, may be missing (empty preamble).
+// Returns false, leaving `cmd` untouched, for an answer of any other shape.
+bool DecodeCollectCmdReply(std::string_view reply, CollectCmd& cmd);
+
+// The set command of collection command `number` (1 to 16), for example
+// "AT$MDBCMD=1,0103000A0014,0,ABC#\r\n": the four numbers are the decimal texts
+// of the entry cut to 8, 8, 16 and 16 bits and sent as hexadecimal digits.
+// `command` has CDtuDevice::kCommandSize bytes; returns the command's length.
+size_t FormatCollectCmd(char* command, int number, const CollectCmd& cmd);

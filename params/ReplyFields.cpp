@@ -1,0 +1,55 @@
+#include "params/ReplyFields.h"
+
+#include <cstring>
+
+namespace {
+
+bool EndsField(char c) {
+    return c == ',' || c == '\r';
+}
+
+// 0..15, or -1 for a character that is no hexadecimal digit.
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string_view ReplyText(const char* reply, size_t areaSize) {
+    return std::string_view(reply, strnlen(reply, areaSize));
+}
+
+void SplitReplyFields(std::string_view reply, std::initializer_list<FieldRef> destinations) {
+    const size_t colon = reply.find(':');
+    if (colon == std::string_view::npos) return;
+    size_t pos = colon + 1;
+    for (const FieldRef& destination : destinations) {
+        size_t stored = 0;
+        while (pos < reply.size() && !EndsField(reply[pos])) {
+            if (stored < destination.room) destination.area[stored++] = reply[pos];
+            ++pos;
+        }
+        if (pos >= reply.size() || reply[pos] != ',') return;
+        ++pos;
+    }
+}
+
+size_t ReplyFieldLength(std::string_view text) {
+    size_t length = 0;
+    while (length < text.size() && !EndsField(text[length])) ++length;
+    return length;
+}
+
+size_t HexToBytes(const char* text, uint8_t length, unsigned char* output) {
+    if (length == 0 || length % 2 != 0) return 0;
+    for (size_t pair = 0; pair < length / 2u; ++pair) {
+        const int high = HexDigitValue(text[2 * pair]);
+        const int low = HexDigitValue(text[2 * pair + 1]);
+        if (high < 0 || low < 0) return 0;
+        output[pair] = static_cast<unsigned char>(high << 4 | low);
+    }
+    return length / 2u;
+}
