@@ -1,1 +1,76 @@
-int main() { return 0; }
+// quorvel-dtusim: a simulated DTU on a pseudo-terminal, for development and tests.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sim/DtuEngine.h"
+#include "sim/ParamStore.h"
+#include "sim/PseudoTerminal.h"
+#include "sim/SimOptions.h"
+#include "sim/TerminalLoop.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+void Complain(const std::string& text) {
+    std::fprintf(stderr, "quorvel-dtusim: %s\n", text.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SimOptions options;
+    std::string error;
+    if (!ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        Complain(error + " (see --help)");
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(SimUsage().c_str(), stdout);
+        return 0;
+    }
+
+    FILE* traceOut = stderr;
+    if (!options.logPath.empty()) {
+        traceOut = std::fopen(options.logPath.c_str(), "w");
+        if (traceOut == nullptr) {
+            Complain("cannot write the log " + options.logPath);
+            return kExitFailure;
+        }
+    }
+    // Tests follow the trace while the simulator runs: every line flushed.
+    const auto trace = [traceOut](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), traceOut);
+        std::fputc('\n', traceOut);
+        std::fflush(traceOut);
+    };
+
+    ParamStore store;
+    if (!options.storePath.empty() && !store.Attach(options.storePath, error, [](const std::string& why) {
+            Complain("cannot save " + why);
+        })) {
+        Complain(error);
+        return kExitFailure;
+    }
+    DtuEngine engine(options.behaviour, store, trace);
+
+    PseudoTerminal terminal;
+    if (!InstallStopSignals()) {
+        Complain("cannot install the signal handlers");
+        return kExitFailure;
+    }
+    if (!terminal.Open(error) || (!options.linkPath.empty() && !terminal.Link(options.linkPath, error))) {
+        Complain(error);
+        return kExitFailure;
+    }
+    std::printf("%s\n", terminal.SlavePath().c_str());
+    std::fflush(stdout);
+
+    const LoopEnd end = ServeTerminal(terminal, engine, options.unplugAfter);
+    terminal.Close();
+    if (traceOut != stderr) std::fclose(traceOut);
+    return end == LoopEnd::Failed ? kExitFailure : 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// quorvel-dtusim as a child process for tests over a real pseudo-terminal.
+// Its trace (stderr) goes to a file of its own; Stop() or the destructor ends
+// it with SIGTERM (SIGKILL if it does not end within a few seconds).
+class SimProcess {
+public:
+    SimProcess() = default;
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    // Starts the simulator with `options` and waits for the terminal path it
+    // prints. False, with `error` set, when it does not come up.
+    bool Start(const std::vector<std::string>& options, std::string& error);
+
+    // The terminal's path as printed (/dev/pts/N).
+    const std::string& Path() const { return path; }
+    // A folder for this test's files, removed with the process object.
+    const std::string& Folder() const { return folder; }
+
+    // Ends the simulator (SIGTERM) and returns its exit status, or -1.
+    int Stop();
+    // Waits up to `timeoutMs` for the simulator to end by itself; its exit
+    // status, or -1 if it is still running.
+    int WaitForExit(int timeoutMs);
+    bool Running();
+
+    // The trace lines written so far ("RX ...", "AA ...").
+    std::vector<std::string> Trace() const;
+    // Only the received command lines, without "RX ".
+    std::vector<std::string> ReceivedCommands() const;
+
+private:
+    pid_t pid = -1;
+    int exitStatus = -1;
+    int stdoutFd = -1;
+    std::string path;
+    std::string folder;
+    std::string tracePath;
+};
+
+// Waits up to `timeoutMs` for `condition`, looking every few milliseconds.
+bool WaitUntil(int timeoutMs, const std::function<bool()>& condition);
