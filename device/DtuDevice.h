@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/SerialLine.h"
@@ -31,7 +32,7 @@ enum PurgeFlags : unsigned { kPurgeRx = 1, kPurgeTx = 2 };
 // there is no lock. Only the handshake's stop flag is shared, atomically.
 class CDtuDevice {
 public:
-    static constexpr size_t kReplySize = 128;  // a command's reply area
+    static constexpr size_t kReplySize = 128;    // a command's reply area
     static constexpr size_t kCommandSize = 256;  // set commands at full field capacities fit
 
     // The program's device: termios port, real clock, the block g_params.
@@ -50,15 +51,19 @@ public:
     static int EnumerateSerialPorts(std::vector<std::string>& list);
 
     // Opens `name` (a listed name, or an absolute path of a terminal device) at
-    // `speed`. 0 when open and configured, -1 otherwise (see LastOpenError).
+    // `speed`. 0 when open and configured, -1 otherwise (see LastOpenError). A
+    // speed of 0 is refused: every time limit divides by it. A port that is
+    // still open is closed first. Line settings that cannot be read or applied
+    // are shown in a message box; every other failure only returns -1.
     int OpenPort(const std::string& name, uint32_t speed);
 
     // Reads exactly `length` bytes unless a poll limit runs out; returns the
-    // count read. Shows "串口没有打开" and returns 0 on a closed port.
+    // count read. Shows "串口没有打开" and returns 0 on a closed port; returns
+    // at once what it has when the adapter is gone.
     size_t ReadBytes(uint8_t* buffer, size_t length);
 
     // Writes `length` bytes; returns the count written ("串口没有打开" and 0 on
-    // a closed port).
+    // a closed port; at once when the adapter is gone).
     size_t WriteBytes(const uint8_t* data, size_t length);
 
     // Received bytes waiting; 0 when the port is closed or the query fails.
@@ -76,16 +81,24 @@ public:
     void ClosePort();
     // Opens the port named by "COM" at "BDRT" of section "PC" and logs the outcome.
     int OpenFromSettings();
+    // Opens `port` at the speed written in `speedText` (leading digits) and logs
+    // the outcome as OpenFromSettings does, with a second line saying why when
+    // it failed. For front ends that take the port and speed from elsewhere.
+    int OpenAndLog(const std::string& port, const std::string& speedText);
     // `text`: zero-terminated device bytes, logged one byte per character plus "\r\n".
     void LogLine(const char* text);
     // `text`: UTF-8; logged, then "\r\n" in a second call of the sink.
     void LogText(const std::string& text);
 
     // The handshake: 0xAA about every 10 ms until "+++" arrives. 0 or -1.
+    // `stop` may be set by another thread; it is read once per cycle. On a
+    // closed port it shows "串口没有打开" once and returns -1.
     int EnterConfigMode(const std::atomic<bool>& stop);
 
     // One command transaction. `command` is zero-terminated and ends in "\r\n";
     // `reply` is the caller's area of kReplySize bytes, or nullptr for no reply.
+    // -1 for no usable answer: command too short, a stalled or over-long '+'
+    // line ("timeout" for the stalled one), "error" in any case, adapter gone.
     int SendCommand(const char* command, char* reply);
 
     // "AT$RESTART=1#\r\n", one second, receive queue emptied. Returns 0.
@@ -101,6 +114,12 @@ public:
     // onComplete once and clear it. Each returns 0.
     static int ReadWorker(CDtuDevice* device);
     static int WriteWorker(CDtuDevice* device);
+
+    // Runs a worker routine on its own thread. The thread is joinable: join it
+    // before the device's users go away (it calls onComplete at its end).
+    static std::thread StartWorker(int (*routine)(CDtuDevice*), CDtuDevice* device) {
+        return std::thread(routine, device);
+    }
 
     DtuParams& Params() { return params; }
     Clock& TheClock() { return clock; }
@@ -118,6 +137,19 @@ public:
 private:
     // True (after logging the "串口连接已断开" line once) when the adapter is gone.
     bool ReportIfGone();
+
+    // Port operations' helpers: the whole seconds `bytes` take on the line, and
+    // the read's wait until `chunk` bytes are queued (false when it ran out).
+    uint64_t TransmitSeconds(size_t bytes) const;
+    bool WaitForInput(size_t chunk);
+
+    // The transaction's reply collection and its "ACK->" line.
+    struct CollectedReply {
+        int result;
+        bool lineStarted;  // the reply began with a '+' line
+    };
+    CollectedReply CollectReply(char* reply);
+    void LogReply(const char* command, char* reply, bool lineStarted);
 
     std::unique_ptr<SerialLine> line;
     Clock& clock;

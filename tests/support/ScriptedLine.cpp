@@ -35,19 +35,23 @@ size_t ScriptedLine::Read(uint8_t* buffer, size_t length) {
     const size_t n = std::min(length, received.size());
     std::memcpy(buffer, received.data(), n);
     received.erase(0, n);
+    readSizes.push_back(n);
     return n;
 }
 
-size_t ScriptedLine::Write(const uint8_t* data, size_t length, uint32_t) {
+size_t ScriptedLine::Write(const uint8_t* data, size_t length, uint32_t timeoutMs) {
+    lastWriteTimeoutMs = timeoutMs;
     if (!open || gone) return 0;
+    events.push_back("write");
     const std::string_view bytes(reinterpret_cast<const char*>(data), length);
     written += bytes;
     if (onWrite) onWrite(bytes);
     return length;
 }
 
-void ScriptedLine::Purge(bool rx, bool) {
+void ScriptedLine::Purge(bool rx, bool tx) {
     ++purges;
+    events.push_back(rx && tx ? "purge rx+tx" : rx ? "purge rx" : tx ? "purge tx" : "purge none");
     if (rx) {
         Deliver();
         received.clear();

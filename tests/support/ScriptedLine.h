@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/SerialLine.h"
 #include "tests/support/VirtualClock.h"
@@ -24,15 +25,22 @@ public:
 
     std::function<void(std::string_view written)> onWrite;
 
-    std::string written;         // every byte written, in order
-    std::string openedName;      // the last name passed to Open
+    std::string written;     // every byte written, in order
+    std::string openedName;  // the last name passed to Open
     uint32_t openedBaud = 0;
     OpenError openResult = OpenError::None;
     int purges = 0;
-    size_t maxReadRequest = 0;   // the largest length asked of Read
+    size_t maxReadRequest = 0;      // the largest length asked of Read
+    std::vector<size_t> readSizes;  // the count each Read returned
+    uint32_t lastWriteTimeoutMs = 0;
+    // Purges and writes in order: "purge rx", "purge tx", "purge rx+tx", "write".
+    std::vector<std::string> events;
 
     OpenError Open(const std::string& name, uint32_t baud) override;
-    void Close() override { open = false; gone = false; }
+    void Close() override {
+        open = false;
+        gone = false;
+    }
     bool IsOpen() const override { return open; }
     size_t Waiting() override;
     size_t Read(uint8_t* buffer, size_t length) override;

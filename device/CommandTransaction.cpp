@@ -1,0 +1,158 @@
+// The command transaction: one text command out, its reply collected and
+// logged. The shape of an exchange:
+//
+//   PC:   [purge] AT$UART?\r\n   .. 350 ms ..  poll poll poll ...
+//   DTU:                            +UART:9600,8,0,1,0\r\n   (a query)
+//                                   OK\r\n                   (a setting)
+//
+// Collection waits on only while everything received so far is one unfinished
+// line that began with '+' at the very first byte; any other reply is taken as
+// it stands after the first poll that received bytes, and a device that has
+// said nothing after 350 ms gets no further wait. Only empty polls use up the
+// budget, so a '+' line may arrive in pieces.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "device/DtuDevice.h"
+#include "device/LogMasking.h"
+#include "platform/Clock.h"
+#include "platform/FixedText.h"
+
+namespace {
+
+constexpr size_t kMinCommandLength = 2;  // the closing "\r\n"
+constexpr uint32_t kReplyWaitMs = 350;
+constexpr uint32_t kEmptyPollMs = 10;
+constexpr int kEmptyPollBudget = 100;
+// The '+' line area: 99 characters and a terminator. The device's lines are
+// shorter, line feed included; a longer one ends the collection as unusable.
+constexpr size_t kPlusLineSize = 100;
+// "CMD->" and "ACK->" lines are cut to this area (127 bytes shown); the usual
+// commands and replies fit.
+constexpr size_t kLogLineSize = 128;
+constexpr const char* kTimeoutReply = "timeout";
+constexpr const char* kRestartCommand = "AT$RESTART=1#\r\n";
+constexpr uint32_t kRestartSettleMs = 1000;
+
+static_assert(kPlusLineSize + 1 < CDtuDevice::kReplySize,
+              "a completed '+' line and its line feed fit the reply");
+
+bool ContainsNoCase(std::string_view text, std::string_view word) {
+    const auto equalNoCase = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), equalNoCase) != text.end();
+}
+
+// Formats "<prefix><text>" into the log line area (cut to fit), hides a password
+// and logs it.
+void LogExchangeLine(CDtuDevice& device, const char* prefix, std::string_view text, std::string_view command,
+                     LogLineKind kind) {
+    char line[kLogLineSize];
+    const int shown = static_cast<int>(std::min(text.size(), kLogLineSize));
+    std::snprintf(line, sizeof line, "%s%.*s", prefix, shown, text.data());
+    MaskPassword(command, line, kind);
+    device.LogLine(line);
+}
+
+}  // namespace
+
+int CDtuDevice::SendCommand(const char* command, char* reply) {
+    const size_t length = std::strlen(command);
+    if (length < kMinCommandLength) return -1;
+    if (ReportIfGone()) return -1;
+
+    LogExchangeLine(*this, "CMD->", std::string_view(command, length - kMinCommandLength), command,
+                    LogLineKind::Command);
+    Purge(kPurgeRx);
+    Purge(kPurgeTx);
+    WriteBytes(reinterpret_cast<const uint8_t*>(command), length);
+    if (!reply) return 0;
+
+    std::memset(reply, 0, kReplySize);
+    clock.SleepMs(kReplyWaitMs);
+    const CollectedReply collected = CollectReply(reply);
+    if (ReportIfGone()) return -1;
+
+    int result = collected.result;
+    if (ContainsNoCase(reply, "error")) result = -1;
+    LogReply(command, reply, collected.lineStarted);
+    return result;
+}
+
+CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply) {
+    size_t held = 0;  // bytes stored in the reply area, from its start
+    int budget = kEmptyPollBudget;
+    bool lineStarted = false;
+    char plusLine[kPlusLineSize] = {};
+    size_t lineLength = 0;
+
+    for (;;) {
+        const size_t waiting = InputWaiting();
+        if (waiting == 0) {
+            if (line->DeviceGone()) break;  // the caller reports it
+            clock.SleepMs(kEmptyPollMs);
+            --budget;
+        } else {
+            // Never more than the area holds (its last byte stays the terminator);
+            // the rest stays queued for the next poll or the next command's purge.
+            const size_t first = held;
+            held += ReadBytes(reinterpret_cast<uint8_t*>(reply + first),
+                              std::min(waiting, kReplySize - 1 - first));
+            const size_t received = held - first;
+            if (received == 0) break;  // the line lost the bytes it reported
+            for (size_t i = first; i < first + received; ++i) {
+                const char byte = reply[i];
+                if (!lineStarted) {
+                    // Anything before a '+' makes the reply one to take as it stands.
+                    if (byte == '+') {
+                        lineStarted = true;
+                        plusLine[lineLength++] = byte;
+                    } else {
+                        held = 0;
+                    }
+                } else if (byte == '\n') {
+                    const size_t copied = CopyText(reply, kReplySize, std::string_view(plusLine, lineLength));
+                    reply[copied] = '\n';  // copied < kPlusLineSize: the line feed and a zero fit
+                    return {0, true};
+                } else if (lineLength + 1 == kPlusLineSize) {
+                    return {-1, true};  // longer than any device line: no usable answer
+                } else {
+                    plusLine[lineLength++] = byte;
+                }
+            }
+        }
+        if (held == 0 || reply[held - 1] == '\0' || budget == 0) break;
+    }
+
+    if (budget == 0) {
+        CopyText(reply, kReplySize, kTimeoutReply);
+        return {-1, lineStarted};
+    }
+    return {0, lineStarted};
+}
+
+// A '+' line is logged whole. Any other reply only from its "OK" (or, failing
+// that, "ERROR,") up to the next line feed; the reply is cut there as well.
+void CDtuDevice::LogReply(const char* command, char* reply, bool lineStarted) {
+    if (lineStarted) {
+        if (reply[0] != '\0') LogExchangeLine(*this, "ACK->", reply, command, LogLineKind::Reply);
+        return;
+    }
+    char* match = std::strstr(reply, "OK");
+    if (!match) match = std::strstr(reply, "ERROR,");
+    if (!match) return;
+    if (char* lineFeed = std::strchr(match, '\n')) lineFeed[1] = '\0';
+    LogExchangeLine(*this, "ACK->", match, command, LogLineKind::Reply);
+}
+
+int CDtuDevice::RestartDevice() {
+    SendCommand(kRestartCommand, nullptr);
+    clock.SleepMs(kRestartSettleMs);
+    Purge(kPurgeRx);
+    return 0;
+}

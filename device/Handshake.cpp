@@ -1,0 +1,67 @@
+// The configuration-mode handshake. While the user powers the DTU up, the PC
+// sends the byte 0xAA about every 10 ms; a DTU that sees it while starting
+// enters configuration mode and answers "+++":
+//
+//   PC:   AA    AA    AA    AA    AA ...
+//   DTU:     (boot noise)      + +     +
+//
+// Received bytes accumulate in one area, so a "+++" split over several cycles
+// is still found. The area is searched as zero-terminated text: a zero byte
+// received before the answer hides it, and the device must answer within the
+// first 511 bytes it sends.
+
+#include <cstring>
+
+#include "device/DtuDevice.h"
+#include "device/UiHooks.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr int kHandshakeCycles = 6001;  // cycles 0 to 6000: about a minute
+constexpr size_t kHandshakeAreaSize = 512;
+constexpr uint32_t kHandshakeCycleMs = 10;
+constexpr uint8_t kWakeByte = 0xAA;
+
+bool HoldsAnswer(const char* area) {
+    return std::strstr(area, "+++") != nullptr;
+}
+
+}  // namespace
+
+int CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
+    // Each cycle's write would otherwise show "串口没有打开", 6001 times.
+    if (!IsOpen()) {
+        ShowErrorBox("串口没有打开");
+        return -1;
+    }
+    Purge(kPurgeTx);
+    Purge(kPurgeRx);
+
+    char area[kHandshakeAreaSize] = {};
+    size_t held = 0;
+    for (int cycle = 0; cycle < kHandshakeCycles; ++cycle) {
+        if (stop.load()) return -1;
+        if (ReportIfGone()) return -1;
+        WriteBytes(&kWakeByte, 1);
+        const size_t waiting = InputWaiting();
+        // The area's last byte stays zero, so it always reads as terminated text.
+        if (held + waiting > kHandshakeAreaSize - 1) break;
+        if (waiting > 0) {
+            ReadBytes(reinterpret_cast<uint8_t*>(area + held), waiting);
+            held += waiting;
+        }
+        if (HoldsAnswer(area)) break;
+        clock.SleepMs(kHandshakeCycleMs);
+    }
+
+    if (!HoldsAnswer(area)) {
+        LogText("连接设备超时");
+        return -1;
+    }
+    configMode = 1;
+    LogText("进入配置模式成功");
+    Purge(kPurgeRx);
+    Purge(kPurgeTx);
+    return 0;
+}

@@ -1,0 +1,248 @@
+// The command transaction in virtual time: how a reply is delimited, what the
+// result says, what the log shows, and that no area is ever overrun.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/device/DeviceRig.h"
+
+namespace {
+
+struct Arrival {
+    uint64_t atMs;  // virtual time; the command is sent at 0
+    std::string data;
+};
+
+struct TransactionCase {
+    const char* name;
+    std::string command;
+    std::vector<Arrival> arrivals;
+    int result;
+    std::string reply;
+    std::vector<std::string> replyLog;  // sink calls after the "CMD->" line
+    uint64_t durationMs;                // 0: not checked
+};
+
+std::string Repeat(char c, size_t count) {
+    return std::string(count, c);
+}
+
+const std::string kLongPlusLine = "+" + Repeat('A', 150) + "\r\n";
+
+const TransactionCase kCases[] = {
+    {"OK within the wait", "AT$DFI=0#\r\n", {{100, "OK\r\n"}}, 0, "OK\r\n", {"ACK->OK\r\n\r\n"}, 351},
+    {"'+' line, the OK after it dropped",
+     "AT$UART?\r\n",
+     {{100, "+UART:9600,8,0,1,0\r\nOK\r\n"}},
+     0,
+     "+UART:9600,8,0,1,0\r\n",
+     {"ACK->+UART:9600,8,0,1,0\r\n\r\n"},
+     351},
+    {"'+' line in three pieces with quiet polls between",
+     "AT$UART?\r\n",
+     {{300, "+UART:96"}, {420, "00,8,0"}, {560, ",1,0\r\n"}},
+     0,
+     "+UART:9600,8,0,1,0\r\n",
+     {"ACK->+UART:9600,8,0,1,0\r\n\r\n"},
+     563},
+    {"line break, then a '+' line in the same poll",
+     "AT$UART?\r\n",
+     {{100, "\r\n+UART:9600\r\n"}},
+     0,
+     "+UART:9600\r\n",
+     {"ACK->+UART:9600\r\n\r\n"},
+     351},
+    {"line break, then a '+' line finished in a later poll",
+     "AT$UART?\r\n",
+     {{100, "\r\n+UART:96"}, {400, "00\r\n"}},
+     0,
+     "\r\n+UART:96",
+     {"ACK->\r\n+UART:96\r\n"},
+     351},
+    {"ERROR without comma fails unlogged", "AT$DFI=0#\r\n", {{100, "ERROR\r\n"}}, -1, "ERROR\r\n", {}, 351},
+    {"ERROR, fails and is logged",
+     "AT$DFI=0#\r\n",
+     {{100, "ERROR,3\r\n"}},
+     -1,
+     "ERROR,3\r\n",
+     {"ACK->ERROR,3\r\n\r\n"},
+     351},
+    {"'+' line holding error in mixed case",
+     "AT$SERVER1?\r\n",
+     {{100, "+SERVER1:ErRoR.example.com,5000\r\n"}},
+     -1,
+     "+SERVER1:ErRoR.example.com,5000\r\n",
+     {"ACK->+SERVER1:ErRoR.example.com,5000\r\n\r\n"},
+     351},
+    {"OK amid noise: logged and cut from OK to its line feed",
+     "AT$DFI=0#\r\n",
+     {{100, "\r\nOK\r\nxyz"}},
+     0,
+     "\r\nOK\r\n",
+     {"ACK->OK\r\n\r\n"},
+     351},
+    {"noise without OK or ERROR, is not logged", "AT$DFI=0#\r\n", {{100, "xyz\r\n"}}, 0, "xyz\r\n", {}, 351},
+    {"silent device", "AT$VERSION?\r\n", {}, 0, "", {}, 360},
+    {"reply after the wait comes too late", "AT$VERSION?\r\n", {{365, "OK\r\n"}}, 0, "", {}, 360},
+    {"stalled '+' line times out",
+     "AT$UART?\r\n",
+     {{100, "+UART:9600"}},
+     -1,
+     "timeout",
+     {"ACK->timeout\r\n"},
+     351 + 100 * 10},
+    {"'+' line completed on the last poll of the budget",
+     "AT$UART?\r\n",
+     {{100, "+UART:9600"}, {1341, "\r\n"}},
+     0,
+     "+UART:9600\r\n",
+     {"ACK->+UART:9600\r\n\r\n"},
+     1342},
+    {"zero byte ends a '+' line",
+     "AT$UART?\r\n",
+     {{100, "+AB"}, {200, std::string("\0", 1)}},
+     0,
+     "+AB",
+     {"ACK->+AB\r\n"},
+     0},
+    {"'+' line of 99 characters and its line feed",
+     "AT$UART?\r\n",
+     {{100, "+" + Repeat('A', 97) + "\r\n"}},
+     0,
+     "+" + Repeat('A', 97) + "\r\n",
+     {"ACK->+" + Repeat('A', 97) + "\r\n\r\n"},
+     351},
+    {"'+' line longer than its area fails",
+     "AT$UART?\r\n",
+     {{100, kLongPlusLine}},
+     -1,
+     kLongPlusLine.substr(0, 127),
+     {"ACK->" + kLongPlusLine.substr(0, 122) + "\r\n"},
+     351},
+    {"reply longer than the area is cut",
+     "AT$DFI=0#\r\n",
+     {{100, "OK" + Repeat('x', 298)}},
+     0,
+     "OK" + Repeat('x', 125),
+     {"ACK->OK" + Repeat('x', 120) + "\r\n"},
+     351},
+};
+
+TEST(Transaction, RepliesResultsAndLog) {
+    for (const TransactionCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        DeviceRig rig;
+        for (const Arrival& a : c.arrivals) rig.line->Arrive(a.atMs, a.data);
+        auto reply = MakeReplyArea();
+        std::memset(reply.get(), 'z', CDtuDevice::kReplySize);
+
+        EXPECT_EQ(rig.device.SendCommand(c.command.c_str(), reply.get()), c.result);
+
+        EXPECT_EQ(std::string(reply.get()), c.reply);
+        std::vector<std::string> expectedLog = {"CMD->" + c.command.substr(0, c.command.size() - 2) + "\r\n"};
+        expectedLog.insert(expectedLog.end(), c.replyLog.begin(), c.replyLog.end());
+        EXPECT_EQ(rig.log, expectedLog);
+        EXPECT_EQ(rig.line->written, c.command);
+        if (c.durationMs != 0) {
+            EXPECT_EQ(rig.clock.now, c.durationMs);
+        }
+        EXPECT_TRUE(rig.boxes.Texts().empty());
+    }
+}
+
+TEST(Transaction, PurgesReceivedThenUnsentBeforeWriting) {
+    DeviceRig rig;
+    rig.line->events.clear();
+    char reply[CDtuDevice::kReplySize];
+    rig.device.SendCommand("AT$VERSION?\r\n", reply);
+    EXPECT_EQ(rig.line->events, (std::vector<std::string>{"purge rx", "purge tx", "write"}));
+}
+
+TEST(Transaction, BytesAfterTheLineAreLeftForTheNextPurge) {
+    DeviceRig rig;
+    rig.line->Arrive(100, "+VERSION:2.2\r\n");
+    rig.line->Arrive(355, "OK\r\n");
+    char reply[CDtuDevice::kReplySize];
+    ASSERT_EQ(rig.device.SendCommand("AT$VERSION?\r\n", reply), 0);
+    EXPECT_STREQ(reply, "+VERSION:2.2\r\n");
+
+    rig.clock.now = 400;  // the OK has arrived and waits
+    EXPECT_EQ(rig.device.SendCommand("AT$VERSION?\r\n", reply), 0);
+    EXPECT_STREQ(reply, "");
+}
+
+TEST(Transaction, OverlongRepliesLeaveTheRestQueued) {
+    DeviceRig rig;
+    rig.line->Arrive(100, "OK" + Repeat('x', 298));
+    auto reply = MakeReplyArea();
+    rig.device.SendCommand("AT$DFI=0#\r\n", reply.get());
+    EXPECT_EQ(rig.line->maxReadRequest, CDtuDevice::kReplySize - 1);
+    EXPECT_EQ(rig.device.InputWaiting(), 300u - 127u);
+}
+
+TEST(Transaction, EndlessPlusLineStillEnds) {
+    DeviceRig rig;
+    rig.line->Arrive(100, "+");
+    for (uint64_t t = 105; t < 5000; t += 5) rig.line->Arrive(t, "A");
+    auto reply = MakeReplyArea();
+    EXPECT_EQ(rig.device.SendCommand("AT$UART?\r\n", reply.get()), -1);
+    EXPECT_LT(rig.clock.now, 2000u);
+    EXPECT_LE(std::strlen(reply.get()), CDtuDevice::kReplySize - 1);
+}
+
+TEST(Transaction, ShortCommandSendsNothing) {
+    for (const char* command : {"", "A"}) {
+        SCOPED_TRACE(command);
+        DeviceRig rig;
+        rig.line->events.clear();
+        char reply[CDtuDevice::kReplySize];
+        EXPECT_EQ(rig.device.SendCommand(command, reply), -1);
+        EXPECT_TRUE(rig.log.empty());
+        EXPECT_TRUE(rig.line->events.empty());
+        EXPECT_EQ(rig.clock.now, 0u);
+    }
+}
+
+TEST(Transaction, NoReplyAreaMeansNoWait) {
+    DeviceRig rig;
+    rig.line->Arrive(100, "OK\r\n");
+    EXPECT_EQ(rig.device.SendCommand("AT$DFI=0#\r\n", nullptr), 0);
+    EXPECT_EQ(rig.clock.now, 0u);
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$DFI=0#\r\n"}));
+}
+
+TEST(Transaction, ClosedPortShowsOneBoxAndGivesAnEmptyReply) {
+    DeviceRig rig(0);
+    char reply[CDtuDevice::kReplySize];
+    EXPECT_EQ(rig.device.SendCommand("AT$VERSION?\r\n", reply), 0);
+    EXPECT_STREQ(reply, "");
+    EXPECT_EQ(rig.boxes.Texts(), (std::vector<std::string>{"错误|串口没有打开"}));
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$VERSION?\r\n"}));
+}
+
+TEST(Transaction, RestartSendsWithoutWaitingForAnAnswer) {
+    DeviceRig rig;
+    rig.line->Arrive(100, "OK\r\n");
+    rig.line->events.clear();
+    EXPECT_EQ(rig.device.RestartDevice(), 0);
+    EXPECT_EQ(rig.line->written, "AT$RESTART=1#\r\n");
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$RESTART=1#\r\n"}));
+    EXPECT_EQ(rig.clock.now, 1000u);
+    EXPECT_EQ(rig.line->events, (std::vector<std::string>{"purge rx", "purge tx", "write", "purge rx"}));
+    EXPECT_EQ(rig.device.InputWaiting(), 0u);
+}
+
+TEST(Transaction, LongCommandLineIsCutInTheLogButSentWhole) {
+    DeviceRig rig;
+    const std::string command = "AT$SERVER2=" + Repeat('h', 200) + ",5000#\r\n";
+    char reply[CDtuDevice::kReplySize];
+    rig.device.SendCommand(command.c_str(), reply);
+    EXPECT_EQ(rig.line->written, command);
+    ASSERT_FALSE(rig.log.empty());
+    EXPECT_EQ(rig.log[0], ("CMD->" + command).substr(0, 127) + "\r\n");
+}
+
+}  // namespace
