@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "tests/integration/RawTerminal.h"
-#include "tests/integration/SimProcess.h"
+#include "tests/integration/SimFixture.h"
 
 namespace {
 
@@ -29,44 +29,32 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-void StartOrFail(SimProcess& sim, const std::vector<std::string>& options) {
-    std::string error;
-    ASSERT_TRUE(sim.Start(options, error)) << error;
-}
-
 TEST(SimTerminal, PrintsItsTerminalLinksItAndCleansUpOnSigterm) {
     SimProcess sim;
-    char folder[] = "/tmp/quorvel-link-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string link = std::string(folder) + "/dtu";
+    const std::string link = sim.Folder() + "/dtu";
     ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);  // a stale link is replaced
-    ASSERT_NO_FATAL_FAILURE(StartOrFail(sim, {"--link", link}));
+    ASSERT_NO_FATAL_FAILURE(StartSim(sim, {"--link", link}));
     EXPECT_EQ(sim.Path().rfind("/dev/pts/", 0), 0u) << sim.Path();
     EXPECT_EQ(LinkTarget(link), sim.Path());
     EXPECT_EQ(sim.Stop(), 0);
     EXPECT_FALSE(Exists(link)) << "the link is removed at exit";
-    ::rmdir(folder);
 }
 
 TEST(SimTerminal, RefusesToReplaceAFileThatIsNotALink) {
     SimProcess sim;
-    char folder[] = "/tmp/quorvel-link-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string file = std::string(folder) + "/precious.txt";
+    const std::string file = sim.Folder() + "/precious.txt";
     std::ofstream(file) << "keep me";
     std::string error;
-    EXPECT_FALSE(sim.Start({"--link", file}, error));
+    EXPECT_FALSE(sim.Start(QUORVEL_DTUSIM, {"--link", file}, error));
     EXPECT_EQ(sim.WaitForExit(kAnswerTimeoutMs), 1);
     std::string content;
     std::getline(std::ifstream(file), content);
     EXPECT_EQ(content, "keep me");
-    ::unlink(file.c_str());
-    ::rmdir(folder);
 }
 
 TEST(SimTerminal, HandshakeAndQueriesOverTheTerminal) {
     SimProcess sim;
-    ASSERT_NO_FATAL_FAILURE(StartOrFail(sim, {}));
+    ASSERT_NO_FATAL_FAILURE(StartSim(sim, {}));
     RawTerminal port;
     ASSERT_TRUE(port.Open(sim.Path()));
     for (int i = 0; i < 3; ++i) {
@@ -84,7 +72,7 @@ TEST(SimTerminal, HandshakeAndQueriesOverTheTerminal) {
 
 TEST(SimTerminal, SurvivesTheApplicationClosingAndReopeningThePort) {
     SimProcess sim;
-    ASSERT_NO_FATAL_FAILURE(StartOrFail(sim, {}));
+    ASSERT_NO_FATAL_FAILURE(StartSim(sim, {}));
     for (int round = 0; round < 3; ++round) {
         RawTerminal port;
         ASSERT_TRUE(port.Open(sim.Path())) << "round " << round;
@@ -97,7 +85,7 @@ TEST(SimTerminal, SurvivesTheApplicationClosingAndReopeningThePort) {
 
 TEST(SimTerminal, UnplugAfterClosesTheTerminalAndExits) {
     SimProcess sim;
-    ASSERT_NO_FATAL_FAILURE(StartOrFail(sim, {"--unplug-after", "2"}));
+    ASSERT_NO_FATAL_FAILURE(StartSim(sim, {"--unplug-after", "2"}));
     RawTerminal port;
     ASSERT_TRUE(port.Open(sim.Path()));
     EXPECT_EQ(port.Ask("AT$UART?"), kUartAnswer);
@@ -109,13 +97,9 @@ TEST(SimTerminal, UnplugAfterClosesTheTerminalAndExits) {
 }
 
 TEST(SimTerminal, TheStoreOutlivesTheSimulator) {
-    SimProcess first;
-    ASSERT_NO_FATAL_FAILURE(StartOrFail(first, {}));
-    const std::string store = first.Folder() + "/store.txt";
-    first.Stop();
-
     SimProcess writer;
-    ASSERT_NO_FATAL_FAILURE(StartOrFail(writer, {"--store", store}));
+    const std::string store = writer.Folder() + "/store.txt";
+    ASSERT_NO_FATAL_FAILURE(StartSim(writer, {"--store", store}));
     {
         RawTerminal port;
         ASSERT_TRUE(port.Open(writer.Path()));
@@ -124,7 +108,7 @@ TEST(SimTerminal, TheStoreOutlivesTheSimulator) {
     EXPECT_EQ(writer.Stop(), 0);
 
     SimProcess reader;
-    ASSERT_NO_FATAL_FAILURE(StartOrFail(reader, {"--store", store}));
+    ASSERT_NO_FATAL_FAILURE(StartSim(reader, {"--store", store}));
     RawTerminal port;
     ASSERT_TRUE(port.Open(reader.Path()));
     EXPECT_EQ(port.Ask("AT$APN?"), "+APN:3GNET,\xD3\xC3\xBB\xA7,secret\r\n");
@@ -132,7 +116,7 @@ TEST(SimTerminal, TheStoreOutlivesTheSimulator) {
 
 TEST(SimTerminal, PaceTakesAtLeastTheLineTime) {
     SimProcess sim;
-    ASSERT_NO_FATAL_FAILURE(StartOrFail(sim, {"--pace"}));
+    ASSERT_NO_FATAL_FAILURE(StartSim(sim, {"--pace"}));
     RawTerminal port;
     ASSERT_TRUE(port.Open(sim.Path(), 1200));
     const auto start = std::chrono::steady_clock::now();
@@ -146,7 +130,7 @@ TEST(SimTerminal, PaceTakesAtLeastTheLineTime) {
 TEST(SimTerminal, WrongCommandLineExitsWithStatusTwo) {
     SimProcess sim;
     std::string error;
-    EXPECT_FALSE(sim.Start({"--boot-aa", "many"}, error));
+    EXPECT_FALSE(sim.Start(QUORVEL_DTUSIM, {"--boot-aa", "many"}, error));
     EXPECT_EQ(sim.WaitForExit(kAnswerTimeoutMs), 2);
 }
 

@@ -2,27 +2,28 @@
 
 #include <sys/types.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-// quorvel-dtusim as a child process for tests over a real pseudo-terminal.
-// Its trace (stderr) goes to a file of its own; Stop() or the destructor ends
-// it with SIGTERM (SIGKILL if it does not end within a few seconds).
+// quorvel-dtusim as a child process, for tests and benchmarks over a real
+// pseudo-terminal. Its trace (stderr) goes to a file of its own; Stop() or
+// the destructor ends it with SIGTERM (SIGKILL if it does not end within a
+// few seconds).
 class SimProcess {
 public:
-    SimProcess() = default;
+    SimProcess();
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
-    // Starts the simulator with `options` and waits for the terminal path it
-    // prints. False, with `error` set, when it does not come up.
-    bool Start(const std::vector<std::string>& options, std::string& error);
+    // Starts the simulator `program` with `options` and waits for the
+    // terminal path it prints. False, with `error` set, when it does not come up.
+    bool Start(const std::string& program, const std::vector<std::string>& options, std::string& error);
 
     // The terminal's path as printed (/dev/pts/N).
     const std::string& Path() const { return path; }
-    // A folder for this test's files, removed with the process object.
+    // A folder for the caller's files (a store, a link), made by the
+    // constructor and removed with the process object.
     const std::string& Folder() const { return folder; }
 
     // Ends the simulator (SIGTERM) and returns its exit status, or -1.
@@ -45,6 +46,3 @@ private:
     std::string folder;
     std::string tracePath;
 };
-
-// Waits up to `timeoutMs` for `condition`, looking every few milliseconds.
-bool WaitUntil(int timeoutMs, const std::function<bool()>& condition);

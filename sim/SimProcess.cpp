@@ -1,4 +1,4 @@
-#include "tests/integration/SimProcess.h"
+#include "sim/SimProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,15 +22,22 @@ constexpr int kStartTimeoutMs = 10'000;
 constexpr int kStopTimeoutMs = 5'000;
 constexpr int kLookEveryMs = 5;
 
-}  // namespace
-
-bool WaitUntil(int timeoutMs, const std::function<bool()>& condition) {
+// Waits up to `timeoutMs` for `condition`, looking every few milliseconds.
+template <typename Condition>
+bool WaitUntil(int timeoutMs, Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(kLookEveryMs));
     }
     return true;
+}
+
+}  // namespace
+
+SimProcess::SimProcess() {
+    char pattern[] = "/tmp/quorvel-sim-XXXXXX";
+    if (::mkdtemp(pattern) != nullptr) folder = pattern;
 }
 
 SimProcess::~SimProcess() {
@@ -41,13 +48,12 @@ SimProcess::~SimProcess() {
     }
 }
 
-bool SimProcess::Start(const std::vector<std::string>& options, std::string& error) {
-    char pattern[] = "/tmp/quorvel-sim-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
-        error = std::string("mkdtemp: ") + std::strerror(errno);
+bool SimProcess::Start(const std::string& program, const std::vector<std::string>& options,
+                       std::string& error) {
+    if (folder.empty()) {
+        error = "cannot make a folder in /tmp";
         return false;
     }
-    folder = pattern;
     tracePath = folder + "/trace.txt";
 
     int out[2];
@@ -63,18 +69,18 @@ bool SimProcess::Start(const std::vector<std::string>& options, std::string& err
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, tracePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
 
-    std::vector<std::string> args = {QUORVEL_DTUSIM};
+    std::vector<std::string> args = {program};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const int spawned = ::posix_spawn(&pid, QUORVEL_DTUSIM, &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     stdoutFd = out[0];
     if (spawned != 0) {
         pid = -1;
-        error = std::string("cannot start " QUORVEL_DTUSIM ": ") + std::strerror(spawned);
+        error = "cannot start " + program + ": " + std::strerror(spawned);
         return false;
     }
 
