@@ -71,6 +71,8 @@ int CDtuDevice::SendCommand(const char* command, char* reply) {
     Purge(kPurgeRx);
     Purge(kPurgeTx);
     WriteBytes(reinterpret_cast<const uint8_t*>(command), length);
+    // The write is where a just-pulled adapter usually shows; no reply can come.
+    if (ReportIfGone()) return -1;
     if (!reply) return 0;
 
     std::memset(reply, 0, kReplySize);

@@ -1,0 +1,30 @@
+// The program's one device: created once, on whichever thread asks first, with
+// the parameter block's defaults applied.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "device/DtuDevice.h"
+#include "params/DtuParams.h"
+
+namespace {
+
+TEST(Instance, OneDeviceForEveryThreadWithDefaultsApplied) {
+    CDtuDevice* fromWorker = nullptr;
+    std::thread worker([&] { fromWorker = CDtuDevice::Instance(); });
+    CDtuDevice* fromHere = CDtuDevice::Instance();
+    worker.join();
+
+    EXPECT_EQ(fromHere, fromWorker);
+    EXPECT_EQ(CDtuDevice::Instance(), fromHere);
+    EXPECT_FALSE(fromHere->IsOpen());
+    EXPECT_EQ(&fromHere->Params(), &g_params);
+
+    DtuParams defaults{};
+    ApplyParamDefaults(defaults);
+    EXPECT_EQ(std::memcmp(&g_params, &defaults, sizeof defaults), 0);
+}
+
+}  // namespace
