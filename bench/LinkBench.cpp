@@ -1,0 +1,146 @@
+// quorvel-bench-link: the device link's speed figures against the simulated
+// DTU over a real pseudo-terminal. Prints each figure and whether its goal is
+// met; exits 0 whatever the figures (1 only when it cannot measure at all).
+//
+//   transaction wall time / 350 ms   goal <= 1.03  (the mandated wait plus little)
+//   transaction CPU time / wall      goal < 5 %    (the waits must sleep, not spin)
+//   handshake 0xAA interval          goal 10 +- 1 ms
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "device/DtuDevice.h"
+#include "params/DtuParams.h"
+#include "platform/Clock.h"
+#include "platform/TermiosLine.h"
+#include "sim/SimProcess.h"
+
+namespace {
+
+constexpr uint32_t kBaud = 9600;
+constexpr double kMandatedWaitMs = 350.0;
+constexpr double kWallRatioGoal = 1.03;
+constexpr double kCpuPercentGoal = 5.0;
+constexpr double kAaIntervalGoalMs = 10.0;
+constexpr double kAaIntervalToleranceMs = 1.0;
+constexpr int kDefaultTransactions = 20;
+constexpr int kDefaultHandshakeBytes = 200;  // about two seconds of handshake
+constexpr char kCommand[] = "AT$VERSION?\r\n";
+
+struct Settings {
+    std::string simulator = QUORVEL_DTUSIM;
+    int transactions = kDefaultTransactions;
+    int handshakeBytes = kDefaultHandshakeBytes;
+};
+
+double Seconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+const char* Verdict(bool met) {
+    return met ? "met" : "NOT met";
+}
+
+bool ParseArgs(int argc, char** argv, Settings& settings) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--sim" && hasValue) {
+            settings.simulator = argv[++i];
+        } else if (option == "--transactions" && hasValue) {
+            settings.transactions = std::atoi(argv[++i]);
+        } else if (option == "--handshake-bytes" && hasValue) {
+            settings.handshakeBytes = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr,
+                         "usage: quorvel-bench-link [--sim PATH] [--transactions N] [--handshake-bytes N]\n");
+            return false;
+        }
+    }
+    return settings.transactions > 0 && settings.handshakeBytes > 1;
+}
+
+// Mean gap between the 0xAA bytes the simulator traced ("AA <microseconds>").
+bool MeanAaIntervalMs(const std::vector<std::string>& trace, double& meanMs, size_t& intervals) {
+    std::vector<double> times;
+    for (const std::string& line : trace) {
+        if (line.rfind("AA ", 0) == 0) times.push_back(std::strtod(line.c_str() + 3, nullptr) / 1000.0);
+    }
+    if (times.size() < 2) return false;
+    intervals = times.size() - 1;
+    meanMs = (times.back() - times.front()) / static_cast<double>(intervals);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (!ParseArgs(argc, argv, settings)) return 2;
+
+    SimProcess sim;
+    std::string error;
+    if (!sim.Start(settings.simulator, {"--trace-aa", "--boot-aa", std::to_string(settings.handshakeBytes)},
+                   error)) {
+        std::fprintf(stderr, "quorvel-bench-link: %s\n", error.c_str());
+        return 1;
+    }
+    DtuParams params{};
+    CDtuDevice device(MakeTermiosLine(), SystemClock(), params);
+    if (device.OpenPort(sim.Path(), kBaud) != 0) {
+        std::fprintf(stderr, "quorvel-bench-link: cannot open %s\n", sim.Path().c_str());
+        return 1;
+    }
+    std::printf("quorvel-bench-link: CDtuDevice against quorvel-dtusim on %s at %u bit/s\n",
+                sim.Path().c_str(), kBaud);
+    // Sleeps overshoot on a busy machine; the load says how far to trust the figures.
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) std::printf("machine load (1 min average): %.2f\n", load[0]);
+
+    const std::atomic<bool> stop{false};
+    if (device.EnterConfigMode(stop) != 0) {
+        std::fprintf(stderr, "quorvel-bench-link: the handshake failed\n");
+        return 1;
+    }
+
+    char reply[CDtuDevice::kReplySize];
+    int answered = 0;
+    const double wallStart = Seconds(CLOCK_MONOTONIC);
+    const double cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (int i = 0; i < settings.transactions; ++i) {
+        if (device.SendCommand(kCommand, reply) == 0 && std::strncmp(reply, "+VERSION:", 9) == 0) ++answered;
+    }
+    const double wall = Seconds(CLOCK_MONOTONIC) - wallStart;
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+
+    const double meanWallMs = wall * 1000.0 / settings.transactions;
+    const double ratio = meanWallMs / kMandatedWaitMs;
+    const double cpuPercent = wall > 0 ? cpu / wall * 100.0 : 0.0;
+    std::printf(
+        "transaction wall time / 350 ms: %.3f (mean %.1f ms over %d, %d answered; goal <= %.2f: %s)\n", ratio,
+        meanWallMs, settings.transactions, answered, kWallRatioGoal, Verdict(ratio <= kWallRatioGoal));
+    std::printf("transaction CPU time: %.2f %% of wall time (goal < %.0f %%: %s)\n", cpuPercent,
+                kCpuPercentGoal, Verdict(cpuPercent < kCpuPercentGoal));
+
+    double meanMs = 0;
+    size_t intervals = 0;
+    if (MeanAaIntervalMs(sim.Trace(), meanMs, intervals)) {
+        const bool met = meanMs >= kAaIntervalGoalMs - kAaIntervalToleranceMs &&
+                         meanMs <= kAaIntervalGoalMs + kAaIntervalToleranceMs;
+        std::printf("handshake 0xAA interval: %.2f ms (mean of %zu intervals; goal %.0f +- %.0f ms: %s)\n",
+                    meanMs, intervals, kAaIntervalGoalMs, kAaIntervalToleranceMs, Verdict(met));
+    } else {
+        std::printf("handshake 0xAA interval: not measured (the simulator traced too few 0xAA)\n");
+    }
+    return 0;
+}
