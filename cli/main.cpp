@@ -1,1 +1,19 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+
+#include "cli/CliArgs.h"
+#include "cli/CliCommands.h"
+
+int main(int argc, char** argv) {
+    CliArgs args;
+    std::string error;
+    if (!ParseCliArgs(argc, argv, args, error)) {
+        std::fprintf(stderr, "quorvel-cli: %s (see --help)\n", error.c_str());
+        return kExitUsage;
+    }
+    if (args.help) {
+        std::fputs(CliUsage(), stdout);
+        return kExitOk;
+    }
+    return RunCliCommand(args);
+}

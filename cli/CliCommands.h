@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/CliArgs.h"
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitStopped = 130;
+
+// Runs the command of `args` against the device and returns the exit status.
+int RunCliCommand(const CliArgs& args);

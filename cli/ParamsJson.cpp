@@ -1,0 +1,135 @@
+#include "cli/ParamsJson.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "params/DtuParams.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+void AppendEscaped(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+std::string Masked(std::string_view utf8) {
+    std::string stars;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) stars += '*';  // one per character
+    return stars;
+}
+
+// Builds the object member by member, separating them with commas.
+class JsonObject {
+public:
+    explicit JsonObject(std::string& out) : out(out) { out += '{'; }
+    ~JsonObject() { out += '}'; }
+
+    void Key(std::string_view key) {
+        if (!first) out += ',';
+        first = false;
+        AppendEscaped(out, key);
+        out += ':';
+    }
+    template <size_t N>
+    void Text(std::string_view key, const char (&field)[N], bool secret = false) {
+        Key(key);
+        const std::string utf8 = DeviceToUtf8(std::string_view(field, strnlen(field, N)));
+        AppendEscaped(out, secret ? Masked(utf8) : utf8);
+    }
+    void Flag(std::string_view key, char flag) {
+        Key(key);
+        AppendEscaped(out, flag ? std::string_view(&flag, 1) : std::string_view());
+    }
+    void Number(std::string_view key, long value) {
+        Key(key);
+        out += std::to_string(value);
+    }
+
+private:
+    std::string& out;
+    bool first = true;
+};
+
+}  // namespace
+
+std::string ParamsToJson(const DtuParams& p, bool showSecrets) {
+    std::string out;
+    {
+        JsonObject o(out);
+        o.Text("uartBaud", p.uartBaud);
+        o.Text("uartFlowControl", p.uartFlowControl);
+        o.Text("uartDataBits", p.uartDataBits);
+        o.Text("uartParity", p.uartParity);
+        o.Text("uartStopBits", p.uartStopBits);
+        o.Text("channelProtocol", p.channelProtocol);
+        o.Text("apn", p.apn);
+        o.Text("apnUser", p.apnUser);
+        o.Text("apnPassword", p.apnPassword, !showSecrets);
+        o.Text("channel1Address", p.channel1Address);
+        o.Text("channel1Port", p.channel1Port);
+        o.Text("dtuId", p.dtuId);
+        o.Flag("dtuIdHex", p.dtuIdHex);
+        o.Text("heartbeatInterval", p.heartbeatInterval);
+        o.Text("heartbeatContent", p.heartbeatContent);
+        o.Flag("heartbeatHex", p.heartbeatHex);
+        o.Text("dtuPhone", p.dtuPhone);
+        o.Text("packetInterval", p.packetInterval);
+        o.Text("debugMode", p.debugMode);
+        o.Text("workMode", p.workMode);
+        o.Text("reconnectInterval", p.reconnectInterval);
+        o.Key("smsAuthNumbers");
+        out += '[';
+        for (size_t i = 0; i < kSmsAuthNumbers; ++i) {
+            if (i) out += ',';
+            const auto& number = p.smsAuthNumbers[i];
+            AppendEscaped(out, DeviceToUtf8(std::string_view(number, strnlen(number, sizeof number))));
+        }
+        out += ']';
+        o.Text("smsPassword", p.smsPassword, !showSecrets);
+        o.Flag("smsAuthEnabled", p.smsAuthEnabled);
+        o.Key("channels");
+        out += '[';
+        for (size_t i = 0; i < kExtraChannels; ++i) {
+            if (i) out += ',';
+            JsonObject channel(out);
+            channel.Number("enabled", p.channels[i].enabled);
+            channel.Text("address", p.channels[i].address);
+            channel.Text("port", p.channels[i].port);
+        }
+        out += ']';
+        o.Text("reportInterval", p.reportInterval);
+        o.Text("collectInterval", p.collectInterval);
+        o.Number("collectCount", p.collectCount);
+        o.Key("collectCmds");
+        out += '[';
+        for (size_t i = 0; i < ValidCollectCount(p); ++i) {
+            if (i) out += ',';
+            const CollectCmd& cmd = p.collectCmds[i];
+            JsonObject entry(out);
+            entry.Text("deviceAddress", cmd.deviceAddress);
+            entry.Text("functionCode", cmd.functionCode);
+            entry.Text("registerAddress", cmd.registerAddress);
+            entry.Text("registerCount", cmd.registerCount);
+            entry.Text("preamble", cmd.preamble);
+            entry.Text("preambleType", cmd.preambleType);
+        }
+        out += ']';
+    }
+    return out;
+}
