@@ -1,21 +1,255 @@
 #include "collect/CollDataDlg.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/UiThread.h"
+#include "collect/EditCmdDlg.h"
+#include "collect/OkMessage.h"
+#include "params/DtuParams.h"
 #include "res/Templates.h"
 
 CDTUCollData* g_collData = nullptr;
 
+namespace {
+
+constexpr int kFrameId = 1063;
+constexpr int kListId = 1081;
+constexpr int kAddId = 1082;
+constexpr int kCollectIntervalId = 1083;
+constexpr int kReportIntervalId = 1084;
+constexpr int kDeleteId = 1085;
+constexpr int kModifyId = 1086;
+
+const char* const kTooManyCommands = "最大支持16条指令";
+const char* const kNoCommandSelected = "命令编号未选中";
+const char* const kStringType = "字符串";
+const char* const kHexType = "十六进制";
+
+struct Column {
+    const char* heading;
+    int widthPx;
+};
+constexpr Column kColumns[] = {
+    {"编号", 40},        {"设备地址", 70}, {"功能码", 80},      {"起始地址", 100},
+    {"寄存器数量", 100}, {"前导码", 90},   {"前导码类型", 100},
+};
+constexpr int kTypeColumn = 6;
+
+}  // namespace
+
 CDTUCollData::CDTUCollData(QWidget* parent) : CAtDlg(kCollectPage, parent) {
     g_collData = this;
+    list = Get<QTableWidget>(kListId);
+    // The frame only groups the page; it takes no part in input.
+    Control(kFrameId)->setEnabled(false);
+
+    // The list is empty now: so is the table the page shows.
+    g_params.collectCount = static_cast<int8_t>(RowCount());
+    SetUpList();
+
+    connect(Get<QLineEdit>(kCollectIntervalId), &QLineEdit::textChanged, this,
+            [this] { StoreEdit(kCollectIntervalId, g_params.collectInterval); });
+    connect(Get<QLineEdit>(kReportIntervalId), &QLineEdit::textChanged, this,
+            [this] { StoreEdit(kReportIntervalId, g_params.reportInterval); });
+    connect(Get<QPushButton>(kAddId), &QPushButton::clicked, this, &CDTUCollData::AddCommand);
+    connect(Get<QPushButton>(kDeleteId), &QPushButton::clicked, this, &CDTUCollData::DeleteCommand);
+    connect(Get<QPushButton>(kModifyId), &QPushButton::clicked, this, &CDTUCollData::ModifyCommand);
+
+    // Every key the page or one of its controls receives passes the filter first.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-void CDTUCollData::LoadParams() {
-    LoadCollectPage();
+void CDTUCollData::SetUpList() {
+    list->setColumnCount(static_cast<int>(std::size(kColumns)));
+    for (int c = 0; c < list->columnCount(); ++c) {
+        auto* heading = new QTableWidgetItem(QString::fromUtf8(kColumns[c].heading));
+        heading->setTextAlignment(Qt::AlignCenter);
+        list->setHorizontalHeaderItem(c, heading);
+        list->setColumnWidth(c, kColumns[c].widthPx);
+    }
+    list->horizontalHeader()->setHighlightSections(false);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setShowGrid(true);
+    list->setWordWrap(false);
+    list->setFrameShadow(QFrame::Sunken);
+    // Tab leaves the list, as it leaves every other control.
+    list->setTabKeyNavigation(false);
+    // The selection stays as visible when the focus is elsewhere (on a button).
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    list->setPalette(palette);
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CDTUCollData::FocusLastSelectedRow);
 }
 
 void CDTUCollData::LoadCollectPage() {
-    LoadIntervals();
+    RunOnUiThread([this] {
+        LoadIntervals();
+        RebuildRows(static_cast<int>(ValidCollectCount(g_params)), TypeCell::AfterLoad);
+    });
 }
 
-void CDTUCollData::LoadIntervals() {}
+void CDTUCollData::LoadIntervals() {
+    // Each text set is a change, which writes it back into its field.
+    RunOnUiThread([this] {
+        LoadEdit(kCollectIntervalId, g_params.collectInterval);
+        LoadEdit(kReportIntervalId, g_params.reportInterval);
+    });
+}
 
-void CDTUCollData::StoreIntervals() {}
+void CDTUCollData::StoreIntervals() {
+    RunOnUiThread([this] {
+        if (!Get<QLineEdit>(kCollectIntervalId)->text().isEmpty())
+            StoreEdit(kCollectIntervalId, g_params.collectInterval);
+        if (!Get<QLineEdit>(kReportIntervalId)->text().isEmpty())
+            StoreEdit(kReportIntervalId, g_params.reportInterval);
+    });
+}
+
+int CDTUCollData::RowCount() const {
+    return list->rowCount();
+}
+
+int CDTUCollData::FirstSelectedRow() const {
+    for (int row = 0; row < RowCount(); ++row) {
+        if (list->selectionModel()->isRowSelected(row, QModelIndex())) return row;
+    }
+    return -1;
+}
+
+QString CDTUCollData::RowDeviceAddress(int row) const {
+    const QTableWidgetItem* cell = list->item(row, 1);
+    return cell ? cell->text() : QString();
+}
+
+void CDTUCollData::AddRowToSelection(int row) {
+    list->selectionModel()->select(list->model()->index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// Inserts row `row` showing entry `row` of collectCmds. After an edit any type
+// other than '0' reads as hexadecimal (the editor writes only '0' or '1'); after
+// a load from the block a type that is neither leaves its cell empty.
+void CDTUCollData::FillRow(int row, TypeCell rule) {
+    const CollectCmd& cmd = g_params.collectCmds[row];
+    const auto text = [](const auto& field) { return FieldText(field, sizeof field); };
+    QString type;
+    if (cmd.preambleType[0] == '0') {
+        type = QString::fromUtf8(kStringType);
+    } else if (cmd.preambleType[0] == '1' || rule == TypeCell::AfterEdit) {
+        type = QString::fromUtf8(kHexType);
+    }
+    const QString cells[] = {
+        QStringLiteral(" %1").arg(row + 1),
+        text(cmd.deviceAddress),
+        text(cmd.functionCode),
+        text(cmd.registerAddress),
+        text(cmd.registerCount),
+        text(cmd.preamble),
+        type,
+    };
+    list->insertRow(row);
+    for (int c = 0; c < static_cast<int>(std::size(cells)); ++c) {
+        auto* cell = new QTableWidgetItem(cells[c]);
+        cell->setTextAlignment(Qt::AlignCenter);
+        list->setItem(row, c, cell);
+    }
+    static_assert(std::size(cells) == std::size(kColumns) && kTypeColumn == std::size(cells) - 1);
+}
+
+void CDTUCollData::RebuildRows(int count, TypeCell rule) {
+    list->setRowCount(0);
+    for (int row = 0; row < count; ++row) FillRow(row, rule);
+}
+
+void CDTUCollData::AddCommand() {
+    editMode = kEditAdd;
+    const int rows = RowCount();
+    if (rows >= static_cast<int>(kCollectCmdSlots)) {
+        ShowOkMessage(this, QString::fromUtf8(kTooManyCommands));
+        return;
+    }
+    editIndex = static_cast<int8_t>(rows);
+    CEditCmdDlg editor;
+    editor.exec();
+    if (!editor.accepted) return;
+    FillRow(rows, TypeCell::AfterEdit);
+    g_params.collectCount = static_cast<int8_t>(rows + 1);
+}
+
+// Deletes the first selected command only, however many rows are selected.
+void CDTUCollData::DeleteCommand() {
+    const int deleted = FirstSelectedRow();
+    if (deleted < 0) {
+        ShowOkMessage(this, QString::fromUtf8(kNoCommandSelected));
+        return;
+    }
+    const int rows = RowCount();
+    for (int i = deleted; i + 1 < rows; ++i) g_params.collectCmds[i] = g_params.collectCmds[i + 1];
+    RebuildRows(rows - 1, TypeCell::AfterEdit);
+    // The command that followed now stands in the deleted one's row.
+    if (deleted < RowCount()) AddRowToSelection(deleted);
+    g_params.collectCount = static_cast<int8_t>(rows - 1);
+}
+
+// Modifies the first selected command only. The row is rebuilt from the table
+// whatever the editor did: a refused OK may already have stored some fields.
+// The editor's OK selects the next row; the rebuilt row itself is unselected.
+void CDTUCollData::ModifyCommand() {
+    const int row = FirstSelectedRow();
+    if (row < 0) {
+        editMode = kEditNothing;
+        ShowOkMessage(this, QString::fromUtf8(kNoCommandSelected));
+        return;
+    }
+    editMode = kEditModify;
+    editIndex = static_cast<int8_t>(row);
+    {
+        CEditCmdDlg editor;
+        editor.exec();
+    }
+    list->removeRow(row);
+    FillRow(row, TypeCell::AfterEdit);
+}
+
+// The focus mark follows the selection to its last row, and the list takes the focus.
+void CDTUCollData::FocusLastSelectedRow() {
+    int last = -1;
+    for (int row = 0; row < RowCount(); ++row) {
+        if (list->selectionModel()->isRowSelected(row, QModelIndex())) last = row;
+    }
+    if (last < 0) return;
+    list->setFocus();
+    list->selectionModel()->setCurrentIndex(list->model()->index(last, 0), QItemSelectionModel::NoUpdate);
+}
+
+// A key goes first to the control with the focus, so `watched` is that control
+// when the filter first sees the key (and the page is consumed there).
+bool CDTUCollData::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && FilterKey(static_cast<QKeyEvent*>(event)->key(), watched))
+        return true;
+    return CAtDlg::eventFilter(watched, event);
+}
+
+// Escape and Enter never reach the main window, so the page can never be
+// dismissed; Enter on one of the three command buttons runs it like a click.
+bool CDTUCollData::FilterKey(int key, QObject* focus) {
+    if (key == Qt::Key_Escape) return true;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    for (int id : {kAddId, kDeleteId, kModifyId}) {
+        auto* button = Get<QPushButton>(id);
+        if (button == focus) {
+            button->click();
+            break;
+        }
+    }
+    return true;
+}

@@ -42,14 +42,14 @@ public:
         return controls.Get<T>(id);
     }
 
-protected:
-    // The data collection page keeps the block current by itself.
-    virtual bool LoadsOnShow() const { return true; }
-
     // A block field as control text: device code page to Unicode, at most 255 characters.
     static QString FieldText(const char* field, size_t size);
     // Control text into a block field, cut to fit, never in the middle of a character.
     static void StoreText(const QString& text, char* field, size_t size);
+
+protected:
+    // The data collection page keeps the block current by itself.
+    virtual bool LoadsOnShow() const { return true; }
 
     // Load and store of one edit box (or editable combo box) `id`.
     void LoadEdit(int id, const char* field, size_t size);

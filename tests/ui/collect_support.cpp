@@ -1,0 +1,149 @@
+#include "collect_support.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "collect/CollDataDlg.h"
+#include "collect/EditCmdDlg.h"
+#include "params/DtuParams.h"
+#include "platform/FixedText.h"
+
+namespace {
+constexpr int kPollMs = 10;
+constexpr int kLimitPolls = 3000;  // 30 s: far beyond any step of these tests
+}  // namespace
+
+ModalDriver::ModalDriver() {
+    connect(&timer, &QTimer::timeout, this, &ModalDriver::Poll);
+    timer.start(kPollMs);
+}
+
+ModalDriver::~ModalDriver() {
+    timer.stop();
+}
+
+void ModalDriver::Poll() {
+    if (++polls > kLimitPolls) {
+        timedOut = true;
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+        return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (!box->isVisible()) return;
+        messages << box->text();
+        box->button(QMessageBox::Ok)->click();
+        return;
+    }
+    auto* editor = qobject_cast<CEditCmdDlg*>(modal);
+    if (!editor || editor == handledEditor || !editor->isVisible()) return;
+    handledEditor = editor;
+    ++editorsSeen;
+    EditorHandler handler = handlers.empty() ? EditorHandler(PressEscape) : std::move(handlers.front());
+    if (!handlers.empty()) handlers.pop_front();
+    // From the event loop, not from inside this poll: the handler may open
+    // message boxes, and the poll must be free to close them.
+    QTimer::singleShot(0, editor, [editor, handler] { handler(*editor); });
+}
+
+PageFixture::PageFixture() : window(std::make_unique<QDialog>()) {
+    auto* fallback = new QPushButton(QStringLiteral("default"), window.get());
+    fallback->setDefault(true);
+    fallback->move(0, 400);
+    QObject::connect(fallback, &QPushButton::clicked, window.get(), &QDialog::accept);
+    window->resize(800, 450);
+    page = new CDTUCollData(window.get());
+    window->show();
+    page->show();
+    QApplication::setActiveWindow(window.get());
+    if (!QTest::qWaitForWindowActive(window.get())) qWarning("the page's window did not become active");
+}
+
+PageFixture::~PageFixture() = default;
+
+QTableWidget& PageFixture::List() const {
+    return *page->Get<QTableWidget>(ids::kList);
+}
+QLineEdit& PageFixture::Edit(int id) const {
+    return *page->Get<QLineEdit>(id);
+}
+void PageFixture::Click(int buttonId) const {
+    page->Get<QPushButton>(buttonId)->click();
+}
+
+QStringList PageFixture::Column(int column) const {
+    QStringList texts;
+    for (int row = 0; row < List().rowCount(); ++row) texts << List().item(row, column)->text();
+    return texts;
+}
+
+QList<int> PageFixture::SelectedRows() const {
+    QList<int> rows;
+    for (int row = 0; row < List().rowCount(); ++row) {
+        if (List().selectionModel()->isRowSelected(row, QModelIndex())) rows << row;
+    }
+    return rows;
+}
+
+void PageFixture::Select(std::initializer_list<int> rows) const {
+    List().clearSelection();
+    for (int row : rows) page->AddRowToSelection(row);
+}
+
+QLineEdit& EditorEdit(QDialog& editor, int id) {
+    return *editor.findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(id));
+}
+
+QComboBox& EditorList(QDialog& editor, int id) {
+    return *editor.findChild<QComboBox*>(QStringLiteral("ctl%1").arg(id));
+}
+
+void ChooseItem(QComboBox& list, int index) {
+    list.setFocus();
+    while (list.currentIndex() < index) QTest::keyClick(&list, Qt::Key_Down);
+    while (list.currentIndex() > index) QTest::keyClick(&list, Qt::Key_Up);
+}
+
+void PressOk(QDialog& editor) {
+    editor.findChild<QPushButton*>(QStringLiteral("ctl%1").arg(ids::kOk))->click();
+}
+
+void PressEscape(QDialog& editor) {
+    QTest::keyClick(&editor, Qt::Key_Escape);
+}
+
+void FillEditor(QDialog& editor, const CommandInput& input) {
+    if (input.deviceAddress)
+        EditorEdit(editor, ids::kDeviceAddress).setText(QString::fromUtf8(input.deviceAddress));
+    if (input.functionIndex >= 0) ChooseItem(EditorList(editor, ids::kFunction), input.functionIndex);
+    if (input.registerAddress)
+        EditorEdit(editor, ids::kRegisterAddress).setText(QString::fromUtf8(input.registerAddress));
+    if (input.registerCount)
+        EditorEdit(editor, ids::kRegisterCount).setText(QString::fromUtf8(input.registerCount));
+    if (input.formatIndex >= 0) ChooseItem(EditorList(editor, ids::kFormat), input.formatIndex);
+    if (input.preamble) EditorEdit(editor, ids::kPreamble).setText(QString::fromUtf8(input.preamble));
+}
+
+ModalDriver::EditorHandler FillAndOk(CommandInput input) {
+    return [input](CEditCmdDlg& editor) {
+        FillEditor(editor, input);
+        PressOk(editor);
+    };
+}
+
+void SetCommand(int index, const char* address, const char* function, const char* registerAddress,
+                const char* count, const char* preamble, const char* type) {
+    CollectCmd& cmd = g_params.collectCmds[index];
+    const auto store = [](const char* utf8, auto& field) {
+        CAtDlg::StoreText(QString::fromUtf8(utf8), field, sizeof field);
+    };
+    store(address, cmd.deviceAddress);
+    store(function, cmd.functionCode);
+    store(registerAddress, cmd.registerAddress);
+    store(count, cmd.registerCount);
+    store(preamble, cmd.preamble);
+    store(type, cmd.preambleType);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "pages/AtDlg.h"
+#include "params/DtuParams.h"
+
+class CDTUCollData;
+class CEditCmdDlg;
+class QTableWidget;
+
+// Drives the modal windows that the page and the editor open: every message
+// box is closed with OK and its text recorded; each command editor is handed
+// to the next queued handler, run from the event loop so that the message
+// boxes it causes are closed in turn. An editor without a handler is
+// cancelled. Anything still open after the time limit is closed and reported.
+class ModalDriver : public QObject {
+public:
+    using EditorHandler = std::function<void(CEditCmdDlg&)>;
+
+    ModalDriver();
+    ~ModalDriver() override;
+
+    void QueueEditor(EditorHandler handler) { handlers.push_back(std::move(handler)); }
+
+    QStringList messages;  // the texts of the message boxes, in order
+    int editorsSeen = 0;
+    bool timedOut = false;
+
+private:
+    void Poll();
+
+    QTimer timer;
+    std::deque<EditorHandler> handlers;
+    QPointer<QDialog> handledEditor;  // null again once that editor is gone
+    int polls = 0;
+};
+
+// The data collection page inside a dialog that stands for the main window
+// (a QDialog closes on Escape and clicks its default button on Enter, so it
+// shows whether a key got past the page).
+struct PageFixture {
+    PageFixture();
+    ~PageFixture();
+
+    QTableWidget& List() const;
+    QLineEdit& Edit(int id) const;
+    void Click(int buttonId) const;
+    // The cell texts of one column, top to bottom.
+    QStringList Column(int column) const;
+    // The selected rows, top to bottom.
+    QList<int> SelectedRows() const;
+    void Select(std::initializer_list<int> rows) const;
+
+    std::unique_ptr<QDialog> window;
+    CDTUCollData* page = nullptr;
+};
+
+// The editor's controls by id.
+QLineEdit& EditorEdit(QDialog& editor, int id);
+QComboBox& EditorList(QDialog& editor, int id);
+// Chooses item `index` of a drop-down list by keyboard, as a user would.
+void ChooseItem(QComboBox& list, int index);
+void PressOk(QDialog& editor);
+void PressEscape(QDialog& editor);
+
+// Adds one command through the editor: the given texts replace the proposal
+// where they are not null; OK is pressed once.
+struct CommandInput {
+    const char* deviceAddress = nullptr;
+    int functionIndex = -1;  // -1 keeps the proposal
+    const char* registerAddress = nullptr;
+    const char* registerCount = nullptr;
+    int formatIndex = -1;
+    const char* preamble = nullptr;
+};
+ModalDriver::EditorHandler FillAndOk(CommandInput input);
+void FillEditor(QDialog& editor, const CommandInput& input);
+
+// Control ids of the page and the editor.
+namespace ids {
+constexpr int kList = 1081, kAdd = 1082, kCollectInterval = 1083, kReportInterval = 1084, kDelete = 1085,
+              kModify = 1086;
+constexpr int kOk = 1, kFunction = 1012, kRegisterAddress = 1020, kDeviceAddress = 1021,
+              kRegisterCount = 1085, kPreamble = 1086, kFormat = 1087;
+}  // namespace ids
+
+// Fills entry `index` of g_params.collectCmds from UTF-8 texts.
+void SetCommand(int index, const char* address, const char* function, const char* registerAddress,
+                const char* count, const char* preamble, const char* type);
+
+// A field of the block as the window shows it.
+template <size_t N>
+QString Field(const char (&field)[N]) {
+    return CAtDlg::FieldText(field, N);
+}
+inline int CommandCount() {
+    return g_params.collectCount;
+}
