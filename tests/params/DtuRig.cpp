@@ -1,0 +1,27 @@
+#include "tests/params/DtuRig.h"
+
+namespace {
+
+void AppendToLog(const char* text, void* context) {
+    static_cast<std::string*>(context)->append(text);
+}
+
+}  // namespace
+
+DtuRig::DtuRig() {
+    auto owned = std::make_unique<ScriptedLine>(clock);
+    line = owned.get();
+    device = std::make_unique<CDtuDevice>(std::move(owned), clock, params);
+    device->onLog = AppendToLog;
+    device->onLogContext = &log;
+    device->OpenPort("ttyS0", 9600);
+    dtu = std::make_unique<ScriptedDtu>(*line);
+    pages = std::make_unique<RecordingPages>(dtu->commands);
+    SetPageHooks(pages.get());
+    collectPageShown = false;
+}
+
+DtuRig::~DtuRig() {
+    SetPageHooks(nullptr);
+    collectPageShown = false;
+}

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/Settings.h"
+#include "platform/CodePage.h"
+#include "platform/FixedText.h"
+#include "settings/TempFolder.h"
+#include "tests/params/BlockText.h"
+#include "tests/params/DtuRig.h"
+
+namespace {
+
+constexpr char kHeartbeatGbk[] = "\xD0\xC4\xCC\xF8";         // "心跳"
+constexpr char kPreambleGbk[] = "\xC7\xB0\xB5\xBC\xC2\xEB";  // "前导码"
+
+void SetCmd(CollectCmd& cmd, const char* address, const char* function, const char* registerAddress,
+            const char* count, const char* type, const char* preamble) {
+    CopyText(cmd.deviceAddress, address);
+    CopyText(cmd.functionCode, function);
+    CopyText(cmd.registerAddress, registerAddress);
+    CopyText(cmd.registerCount, count);
+    CopyText(cmd.preambleType, type);
+    CopyText(cmd.preamble, preamble);
+}
+
+// A block whose every saved field differs from the defaults.
+DtuParams SavedBlock() {
+    DtuParams p{};
+    CopyText(p.uartBaud, "115200");
+    CopyText(p.uartFlowControl, "ON");
+    CopyText(p.uartDataBits, "7");
+    CopyText(p.uartParity, "EVEN");
+    CopyText(p.uartStopBits, "2");
+    CopyText(p.channelProtocol, "UDP");
+    CopyText(p.apn, "UNINET");
+    CopyText(p.apnUser, "user1");
+    CopyText(p.apnPassword, "secret");
+    CopyText(p.channel1Address, "example.org");
+    CopyText(p.channel1Port, "7000");
+    CopyText(p.dtuId, "ABCDEF");
+    p.dtuIdHex = '1';
+    CopyText(p.heartbeatInterval, "120");
+    CopyText(p.heartbeatContent, kHeartbeatGbk);
+    p.heartbeatHex = '0';
+    CopyText(p.dtuPhone, "13700000000");
+    CopyText(p.packetInterval, "250");
+    CopyText(p.debugMode, "ON");
+    CopyText(p.workMode, "SR");
+    CopyText(p.reconnectInterval, "30");
+    CopyText(p.smsAuthNumbers[0], "13900000001");
+    CopyText(p.smsAuthNumbers[4], "13900000005");
+    CopyText(p.smsPassword, "123456");
+    p.smsAuthEnabled = '1';
+    p.channels[0] = DataChannel{1, "10.0.0.2", "7002"};
+    p.channels[3] = DataChannel{0, "host5", "7005"};
+    CopyText(p.reportInterval, "120");
+    CopyText(p.collectInterval, "5");
+    p.collectCount = 2;
+    SetCmd(p.collectCmds[0], "1", "03", "10", "20", "0", "ABC");
+    SetCmd(p.collectCmds[1], "255", "10", "65535", "1", "1", kPreambleGbk);
+    return p;
+}
+
+// Section "AT" as a save of SavedBlock() into a new file writes it, in GBK.
+const char kSavedSection[] =
+    "[AT]\r\n"
+    "AT_UART_BAUD=115200\r\n"
+    "AT_UART_FLOW=ON\r\n"
+    "AT_UART_PARITY=EVEN\r\n"
+    "AT_UART_DATABITS=7\r\n"
+    "AT_UART_STOPBIT=2\r\n"
+    "AT_DFI=250\r\n"
+    "AT_GPRS_APN=UNINET\r\n"
+    "AT_GPRS_USR=user1\r\n"
+    "AT_GPRS_PWD=secret\r\n"
+    "AT_WKPH1=13900000001\r\n"
+    "AT_WKPH2=\r\n"
+    "AT_WKPH3=\r\n"
+    "AT_WKPH4=\r\n"
+    "AT_WKPH5=13900000005\r\n"
+    "AT_PSWD=123456\r\n"
+    "AT_DTUID=ABCDEF\r\n"
+    "AT_DTUID_HEX=1\r\n"
+    "AT_DEBUG=ON\r\n"
+    "AT_BEATID=\xD0\xC4\xCC\xF8\r\n"
+    "AT_BEATID_HEX=0\r\n"
+    "AT_BEATTIME=120\r\n"
+    "AT_NET_RECONGAP=30\r\n"
+    "AT_WKMODE=SR\r\n"
+    "AT_SRID=13700000000\r\n"
+    "AT_COLL_GAP=5\r\n"
+    "AT_REPT_GAP=120\r\n"
+    "AT_COLL_CMDNUM=2\r\n"
+    "AT_NET_TCP=UDP\r\n"
+    "AT_SVR1_ADDR=example.org\r\n"
+    "AT_SVR1_PORT=7000\r\n"
+    "AT_SVR2_ADDR=10.0.0.2\r\n"
+    "AT_SVR2_PORT=7002\r\n"
+    "AT_SVR3_ADDR=\r\n"
+    "AT_SVR3_PORT=\r\n"
+    "AT_SVR4_ADDR=\r\n"
+    "AT_SVR4_PORT=\r\n"
+    "AT_SVR5_ADDR=host5\r\n"
+    "AT_SVR5_PORT=7005\r\n"
+    "AT_MDBCMD1_ADDR=1\r\n"
+    "AT_MDBCMD1_FUNC=03\r\n"
+    "AT_MDBCMD1_REGADDR=10\r\n"
+    "AT_MDBCMD1_REGNUM=20\r\n"
+    "AT_MDBCMD1_TOKENTYPE=0\r\n"
+    "AT_MDBCMD1_TOKEN=ABC\r\n"
+    "AT_MDBCMD2_ADDR=255\r\n"
+    "AT_MDBCMD2_FUNC=10\r\n"
+    "AT_MDBCMD2_REGADDR=65535\r\n"
+    "AT_MDBCMD2_REGNUM=1\r\n"
+    "AT_MDBCMD2_TOKENTYPE=1\r\n"
+    "AT_MDBCMD2_TOKEN=\xC7\xB0\xB5\xBC\xC2\xEB\r\n";
+
+class ParamFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetSettingsFile(file); }
+    void TearDown() override { SetSettingsFile(""); }
+
+    int Save(const DtuParams& block) {
+        rig.params = block;
+        return rig.device->SaveParamFile();
+    }
+    // Loads into `before` and returns the block afterwards.
+    DtuParams Load(const DtuParams& before) {
+        rig.params = before;
+        rig.device->LoadParamFile();
+        return rig.params;
+    }
+
+    TempFolder folder;
+    const std::string file = folder.Path("config.ini");
+    DtuRig rig;
+};
+
+// A block with other values everywhere, and flags the file does not carry.
+DtuParams OtherBlock() {
+    DtuParams p{};
+    ApplyParamDefaults(p);
+    p.smsAuthEnabled = '0';
+    for (DataChannel& channel : p.channels) channel = DataChannel{1, "other", "1"};
+    for (CollectCmd& cmd : p.collectCmds) SetCmd(cmd, "9", "01", "9", "9", "1", "other");
+    p.collectCount = 16;
+    return p;
+}
+
+TEST_F(ParamFileTest, SaveWritesSectionAtInTheTableOrder) {
+    WriteBytes(file, "[PC]\r\nCOM=ttyUSB0\r\nRESETDEV=1\r\n");
+    EXPECT_EQ(Save(SavedBlock()), 0);
+    EXPECT_EQ(ReadBytes(file), std::string("[PC]\r\nCOM=ttyUSB0\r\nRESETDEV=1\r\n") + kSavedSection);
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成\r\n");
+}
+
+TEST_F(ParamFileTest, LoadGivesTheSavedValuesBack) {
+    ASSERT_EQ(Save(SavedBlock()), 0);
+    rig.log.clear();
+    const DtuParams loaded = Load(OtherBlock());
+
+    DtuParams expected = SavedBlock();
+    expected.smsAuthEnabled = '0';  // not carried: kept from before the load
+    for (size_t i = 0; i < kExtraChannels; ++i) expected.channels[i].enabled = 1;
+    for (size_t i = 2; i < kCollectCmdSlots; ++i) expected.collectCmds[i] = OtherBlock().collectCmds[i];
+    EXPECT_EQ(BlockText(loaded), BlockText(expected));
+    EXPECT_EQ(rig.log, "开始读取配置文件...\r\n读取配置文件完成\r\n");
+    EXPECT_EQ(rig.Commands(), std::vector<std::string>{RecordingPages::kOnTreeDoubleClick});
+}
+
+TEST_F(ParamFileTest, ChinesePreambleSavedAndLoadedUnchanged) {
+    DtuParams block = SavedBlock();
+    ASSERT_EQ(Save(block), 0);
+    const DtuParams loaded = Load(OtherBlock());
+    EXPECT_EQ(FieldText(loaded.collectCmds[1].preamble), kPreambleGbk);
+    EXPECT_EQ(FieldText(loaded.heartbeatContent), kHeartbeatGbk);
+}
+
+TEST_F(ParamFileTest, KeysOfALargerEarlierSaveStayAndAreIgnored) {
+    DtuParams five = SavedBlock();
+    five.collectCount = 5;
+    for (int i = 2; i < 5; ++i) SetCmd(five.collectCmds[i], "7", "03", "7", "7", "0", "five");
+    ASSERT_EQ(Save(five), 0);
+    DtuParams three = five;
+    three.collectCount = 3;
+    SetCmd(three.collectCmds[2], "3", "03", "3", "3", "0", "three");
+    ASSERT_EQ(Save(three), 0);
+
+    const std::string text = ReadBytes(file);
+    EXPECT_NE(text.find("AT_MDBCMD5_TOKEN=five\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("AT_MDBCMD3_TOKEN=three\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("AT_COLL_CMDNUM=3\r\n"), std::string::npos) << text;
+
+    const DtuParams loaded = Load(OtherBlock());
+    EXPECT_EQ(loaded.collectCount, 3);
+    EXPECT_EQ(FieldText(loaded.collectCmds[2].preamble), "three");
+    EXPECT_EQ(FieldText(loaded.collectCmds[3].preamble), "other") << "entry behind the count untouched";
+    EXPECT_EQ(FieldText(loaded.collectCmds[4].preamble), "other") << "entry behind the count untouched";
+}
+
+TEST_F(ParamFileTest, MissingKeysLeaveFieldsEmpty) {
+    WriteBytes(file, "[PC]\r\nCOM=ttyUSB0\r\n[AT]\r\nAT_UART_BAUD=4800\r\n");
+    const DtuParams loaded = Load(OtherBlock());
+
+    DtuParams expected{};
+    CopyText(expected.uartBaud, "4800");
+    expected.smsAuthEnabled = '0';
+    for (DataChannel& channel : expected.channels) channel.enabled = 1;
+    const DtuParams other = OtherBlock();
+    std::copy(std::begin(other.collectCmds), std::end(other.collectCmds), std::begin(expected.collectCmds));
+    EXPECT_EQ(BlockText(loaded), BlockText(expected)) << "dtuIdHex and heartbeatHex hold NUL, not '0'";
+}
+
+TEST_F(ParamFileTest, MissingFileLoadsAsAnEmptySection) {
+    const DtuParams loaded = Load(OtherBlock());
+    EXPECT_EQ(FieldText(loaded.uartBaud), "");
+    EXPECT_EQ(loaded.collectCount, 0);
+    EXPECT_EQ(loaded.dtuIdHex, '\0');
+    EXPECT_EQ(FieldText(loaded.channels[0].address), "");
+    EXPECT_EQ(rig.Commands(), std::vector<std::string>{RecordingPages::kOnTreeDoubleClick});
+}
+
+TEST_F(ParamFileTest, HandWrittenGbkFileWithCrlf) {
+    WriteBytes(file,
+               "; written by hand\r\n"
+               "[PC]\r\n"
+               "COM=ttyUSB0\r\n"
+               "\r\n"
+               "[at]\r\n"
+               "at_uart_baud = 19200\r\n"
+               "AT_BEATID=\xD0\xC4\xCC\xF8\r\n"
+               "AT_BEATID_HEX=1\r\n"
+               "AT_WKMODE=\"SR\"\r\n"
+               "AT_COLL_CMDNUM=1\r\n"
+               "AT_MDBCMD1_ADDR=3\r\n"
+               "AT_MDBCMD1_FUNC=03\r\n"
+               "AT_MDBCMD1_REGADDR=100\r\n"
+               "AT_MDBCMD1_REGNUM=2\r\n"
+               "AT_MDBCMD1_TOKENTYPE=0\r\n"
+               "AT_MDBCMD1_TOKEN=\xC7\xB0\xB5\xBC\xC2\xEB\r\n"
+               "AT_SVR2_ADDR=\xB7\xFE\xCE\xF1\xC6\xF7.example\r\n"  // "服务器.example"
+               "AT_SVR2_PORT=7002\r\n");
+    const DtuParams loaded = Load(OtherBlock());
+    EXPECT_EQ(FieldText(loaded.uartBaud), "19200");
+    EXPECT_EQ(FieldText(loaded.heartbeatContent), kHeartbeatGbk);
+    EXPECT_EQ(loaded.heartbeatHex, '1');
+    EXPECT_EQ(FieldText(loaded.workMode), "SR");
+    EXPECT_EQ(loaded.collectCount, 1);
+    EXPECT_EQ(FieldText(loaded.collectCmds[0].deviceAddress), "3");
+    EXPECT_EQ(FieldText(loaded.collectCmds[0].registerAddress), "100");
+    EXPECT_EQ(FieldText(loaded.collectCmds[0].preamble), kPreambleGbk);
+    EXPECT_EQ(FieldText(loaded.channels[0].address), "\xB7\xFE\xCE\xF1\xC6\xF7.example");
+    EXPECT_EQ(FieldText(loaded.channels[0].port), "7002");
+}
+
+TEST_F(ParamFileTest, OverLongValuesAreCutToTheirFields) {
+    const std::string chinese20 =
+        "\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4"
+        "\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4";  // "中文" x 10
+    WriteBytes(file,
+               "[AT]\r\n"
+               "AT_UART_BAUD=" +
+                   std::string(100, '1') +
+                   "\r\n"
+                   "AT_GPRS_APN=" +
+                   chinese20 +
+                   "\r\n"
+                   "AT_PSWD=12345678\r\n"
+                   "AT_DTUID_HEX=10\r\n"
+                   "AT_SVR1_ADDR=" +
+                   std::string(200, 'h') +
+                   "\r\n"
+                   "AT_COLL_CMDNUM=1\r\n"
+                   "AT_MDBCMD1_FUNC=0310\r\n"
+                   "AT_MDBCMD1_TOKENTYPE=000000\r\n"
+                   "AT_MDBCMD1_TOKEN=" +
+                   std::string(100, 'P') + "\r\n");
+    const DtuParams loaded = Load(OtherBlock());
+    EXPECT_EQ(FieldText(loaded.uartBaud), std::string(31, '1'));
+    EXPECT_EQ(FieldText(loaded.apn), chinese20.substr(0, 30)) << "cut between characters, not inside one";
+    EXPECT_EQ(FieldText(loaded.smsPassword), "123456");
+    EXPECT_EQ(loaded.dtuIdHex, '1');
+    EXPECT_EQ(FieldText(loaded.channel1Address), std::string(127, 'h')) << "a value read has 127 characters";
+    EXPECT_EQ(FieldText(loaded.collectCmds[0].functionCode), "03");
+    EXPECT_EQ(FieldText(loaded.collectCmds[0].preambleType), "00000");
+    EXPECT_EQ(FieldText(loaded.collectCmds[0].preamble), std::string(64, 'P'));
+    EXPECT_EQ(FieldText(loaded.dtuId), "") << "the neighbours stay as the file says";
+}
+
+TEST_F(ParamFileTest, CommandCountOutsideTheTable) {
+    const struct {
+        const char* count;
+        int collectCount;
+        size_t loaded;
+    } cases[] = {{"20", 20, 16},   {"16", 16, 16}, {"-3", -3, 0}, {"300", 44, 16},
+                 {"128", -128, 0}, {"abc", 0, 0},  {"", 0, 0},    {"2x", 2, 2}};
+    for (const auto& c : cases) {
+        std::string text = "[AT]\r\nAT_COLL_CMDNUM=" + std::string(c.count) + "\r\n";
+        for (int i = 1; i <= 20; ++i)
+            text += "AT_MDBCMD" + std::to_string(i) + "_TOKEN=T" + std::to_string(i) + "\r\n";
+        WriteBytes(file, text);
+        const DtuParams loaded = Load(OtherBlock());
+        EXPECT_EQ(loaded.collectCount, c.collectCount) << c.count;
+        for (size_t i = 0; i < kCollectCmdSlots; ++i) {
+            const std::string expected = i < c.loaded ? "T" + std::to_string(i + 1) : "other";
+            EXPECT_EQ(FieldText(loaded.collectCmds[i].preamble), expected) << c.count << " entry " << i;
+        }
+    }
+}
+
+TEST_F(ParamFileTest, SaveWithCountOutsideTheTable) {
+    DtuParams block = SavedBlock();
+    for (CollectCmd& cmd : block.collectCmds) SetCmd(cmd, "1", "03", "0", "1", "0", "x");
+    block.collectCount = 20;
+    ASSERT_EQ(Save(block), 0);
+    std::string text = ReadBytes(file);
+    EXPECT_NE(text.find("AT_COLL_CMDNUM=20\r\n"), std::string::npos);
+    EXPECT_NE(text.find("AT_MDBCMD16_TOKEN=x\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("AT_MDBCMD17_"), std::string::npos);
+
+    block.collectCount = -1;
+    WriteBytes(file, "");
+    ASSERT_EQ(Save(block), 0);
+    text = ReadBytes(file);
+    EXPECT_NE(text.find("AT_COLL_CMDNUM=-1\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("AT_MDBCMD"), std::string::npos);
+}
+
+TEST_F(ParamFileTest, FailedSaveIsReported) {
+    WriteBytes(folder.Path("not-a-folder"), "");
+    SetSettingsFile(folder.Path("not-a-folder/config.ini"));
+    EXPECT_EQ(Save(SavedBlock()), -1);
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败...\n\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "params/ParamTransfer.h"
+#include "platform/FixedText.h"
+#include "tests/params/BlockText.h"
+#include "tests/params/DtuRig.h"
+
+namespace {
+
+using Answers = std::map<std::string, std::string>;
+
+constexpr char kHeartbeatGbk[] = "\xD0\xC4\xCC\xF8";  // "心跳"
+constexpr char kPreambleGbk[] = "\xCE\xC2\xB6\xC8";   // "温度"
+
+// A device whose every group differs from the defaults.
+Answers FullDevice() {
+    return {
+        {"AT$UART?", "+UART:115200,7,2,2,1\r\n"},
+        {"AT$DFI?", "+DFI:250\r\n"},
+        {"AT$APN?", "+APN:UNINET,user1,secret\r\n"},
+        {"AT$WKPH?", "+WKPH:13900000001,13900000002,,,13900000005\r\n"},
+        {"AT$PSWDAUTH?", "+PSWDAUTH:1,123456\r\n"},
+        {"AT$DTUID?", "+DTUID:ABCDEF,1\r\n"},
+        {"AT$DBGMODE?", "+DBGMODE:1\r\n"},
+        {"AT$HBTIME?", "+HBTIME:120\r\n"},
+        {"AT$HBHEAD?", std::string("+HBHEAD:") + kHeartbeatGbk + ",0\r\n"},
+        {"AT$REDIALGAP?", "+REDIALGAP:30\r\n"},
+        {"AT$WKMODE?", "+WKMODE:3\r\n"},
+        {"AT$PHNO?", "+PHNO:13700000000\r\n"},
+        {"AT$MDBCOLL?", "+MDBCOLL:5,120,3\r\n"},
+        {"AT$READMDBCMD=1#", "+READMDBCMD:1,0103000A0014,0,ABC\r\n"},
+        {"AT$READMDBCMD=2#", std::string("+READMDBCMD:2,FF10FFFF0100,0,") + kPreambleGbk + "\r\n"},
+        {"AT$READMDBCMD=3#", "+READMDBCMD:3,0701ABCD0001,1\r\n"},
+        {"AT$SERVER1?", "+SERVER1:UDP,example.org,7000\r\n"},
+        {"AT$SERVER2?", "+SERVER2:1,10.0.0.2,7002\r\n"},
+        {"AT$SERVER3?", "+SERVER3:0,10.0.0.3,7003\r\n"},
+        {"AT$SERVER4?", "+SERVER4:1,host4.example.org,7004\r\n"},
+        {"AT$SERVER5?", "+SERVER5:0,,\r\n"},
+    };
+}
+
+const std::vector<std::string> kFullReadCommands = {
+    "AT$UART?",
+    "AT$DFI?",
+    "AT$APN?",
+    "AT$WKPH?",
+    "AT$PSWDAUTH?",
+    "AT$DTUID?",
+    "AT$DBGMODE?",
+    "AT$HBTIME?",
+    "AT$HBHEAD?",
+    "AT$REDIALGAP?",
+    "AT$WKMODE?",
+    "AT$PHNO?",
+    "AT$MDBCOLL?",
+    "AT$READMDBCMD=1#",
+    "AT$READMDBCMD=2#",
+    "AT$READMDBCMD=3#",
+    RecordingPages::kLoadCollectPage,
+    "AT$SERVER1?",
+    "AT$SERVER2?",
+    "AT$SERVER3?",
+    "AT$SERVER4?",
+    "AT$SERVER5?",
+    RecordingPages::kSendCustomCommands,
+};
+
+// The block FullDevice() reads into.
+DtuParams FullDeviceBlock() {
+    DtuParams p{};
+    CopyText(p.uartBaud, "115200");
+    CopyText(p.uartFlowControl, "OFF");
+    CopyText(p.uartDataBits, "7");
+    CopyText(p.uartParity, "EVEN");
+    CopyText(p.uartStopBits, "2");
+    CopyText(p.packetInterval, "250");
+    CopyText(p.apn, "UNINET");
+    CopyText(p.apnUser, "user1");
+    CopyText(p.apnPassword, "secret");
+    CopyText(p.smsAuthNumbers[0], "13900000001");
+    CopyText(p.smsAuthNumbers[1], "13900000002");
+    CopyText(p.smsAuthNumbers[4], "13900000005");
+    p.smsAuthEnabled = '1';
+    CopyText(p.smsPassword, "123456");
+    CopyText(p.dtuId, "ABCDEF");
+    p.dtuIdHex = '1';
+    CopyText(p.debugMode, "ON");
+    CopyText(p.heartbeatInterval, "120");
+    CopyText(p.heartbeatContent, kHeartbeatGbk);
+    p.heartbeatHex = '0';
+    CopyText(p.reconnectInterval, "30");
+    CopyText(p.workMode, "SR");
+    CopyText(p.dtuPhone, "13700000000");
+    CopyText(p.collectInterval, "5");
+    CopyText(p.reportInterval, "120");
+    p.collectCount = 3;
+    const char* cmds[3][6] = {{"1", "03", "10", "20", "ABC", "0"},
+                              {"255", "10", "65535", "256", kPreambleGbk, "0"},
+                              {"7", "01", "43981", "1", "", "1"}};
+    for (int i = 0; i < 3; ++i) {
+        CopyText(p.collectCmds[i].deviceAddress, cmds[i][0]);
+        CopyText(p.collectCmds[i].functionCode, cmds[i][1]);
+        CopyText(p.collectCmds[i].registerAddress, cmds[i][2]);
+        CopyText(p.collectCmds[i].registerCount, cmds[i][3]);
+        CopyText(p.collectCmds[i].preamble, cmds[i][4]);
+        CopyText(p.collectCmds[i].preambleType, cmds[i][5]);
+    }
+    CopyText(p.channelProtocol, "UDP");
+    CopyText(p.channel1Address, "example.org");
+    CopyText(p.channel1Port, "7000");
+    p.channels[0] = DataChannel{1, "10.0.0.2", "7002"};
+    p.channels[2] = DataChannel{1, "host4.example.org", "7004"};
+    return p;
+}
+
+// A block that was in use before the read: defaults and an old command.
+DtuParams UsedBlock() {
+    DtuParams p{};
+    ApplyParamDefaults(p);
+    p.collectCount = 6;
+    CopyText(p.collectCmds[5].preamble, "old");
+    p.channels[1] = DataChannel{1, "old.example.org", "1"};
+    return p;
+}
+
+class ReadParamsTest : public ::testing::Test {
+protected:
+    // Runs a read against `answers` starting from UsedBlock().
+    RunOutcome Read(const Answers& answers) {
+        for (const auto& [command, reply] : answers) rig.dtu->Answer(command, reply);
+        rig.params = UsedBlock();
+        return ReadDeviceParams(rig.Device());
+    }
+    std::vector<std::string>& Commands() { return rig.Commands(); }
+
+    DtuRig rig;
+};
+
+TEST_F(ReadParamsTest, FullReadQueriesEveryGroupInOrderAndFillsTheBlock) {
+    collectPageShown = true;
+    EXPECT_EQ(Read(FullDevice()), RunOutcome::Completed);
+    EXPECT_EQ(Commands(), kFullReadCommands);
+    EXPECT_EQ(BlockText(rig.params), BlockText(FullDeviceBlock()));
+    EXPECT_EQ(rig.log.find("错误"), std::string::npos) << rig.log;
+}
+
+TEST_F(ReadParamsTest, WaitsBeforeTheFirstQuery) {
+    rig.dtu->onCommand = [&](const std::string& command) {
+        if (command == "AT$UART?") {
+            EXPECT_GE(rig.clock.now, 200u);
+        }
+    };
+    Read(FullDevice());
+    EXPECT_EQ(rig.dtu->Count("AT$UART?"), 1u);
+}
+
+TEST_F(ReadParamsTest, CollectPageRefreshedOnlyWhenShown) {
+    collectPageShown = false;
+    EXPECT_EQ(Read(FullDevice()), RunOutcome::Completed);
+    EXPECT_EQ(rig.dtu->Count(RecordingPages::kLoadCollectPage), 0u);
+    EXPECT_EQ(rig.dtu->Count(RecordingPages::kSendCustomCommands), 1u);
+}
+
+TEST_F(ReadParamsTest, UartQueryRepeatedUntilAnswered) {
+    rig.dtu->AnswerInTurn("AT$UART?", {"", "garbage\r\n", "+UART:9600,8,0,1,0\r\n"});
+    Answers answers = FullDevice();
+    answers.erase("AT$UART?");
+    EXPECT_EQ(Read(answers), RunOutcome::Completed);
+    EXPECT_EQ(rig.dtu->Count("AT$UART?"), 3u);
+    EXPECT_EQ(Commands().at(3), "AT$DFI?");
+    EXPECT_EQ(FieldText(rig.params.uartBaud), "9600");
+}
+
+TEST_F(ReadParamsTest, FiveQueriesWithoutUartEndTheReadWithError001) {
+    Answers answers = FullDevice();
+    answers["AT$UART?"] = "+UARX:9600,8,0,1,0\r\n";
+    const RunOutcome outcome = Read(answers);
+    EXPECT_EQ(outcome, RunOutcome::NoUartAnswer);
+    EXPECT_EQ(ResultCode(outcome), 0);
+    EXPECT_EQ(Commands(), std::vector<std::string>(5, "AT$UART?"));
+    EXPECT_NE(rig.log.find("错误[001]:参数读取失败...\n\r\n"), std::string::npos) << rig.log;
+    EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock())) << "block unchanged";
+}
+
+TEST_F(ReadParamsTest, FailedFirstTransactionLeavesTheBlock) {
+    Answers answers = FullDevice();
+    answers["AT$UART?"] = "ERROR,1\r\n";
+    const RunOutcome outcome = Read(answers);
+    EXPECT_EQ(outcome, RunOutcome::TransactionFailed);
+    EXPECT_EQ(ResultCode(outcome), -1);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"AT$UART?"});
+    EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock()));
+}
+
+TEST_F(ReadParamsTest, FailedTransactionInTheMiddleLeavesLaterFieldsEmpty) {
+    Answers answers = FullDevice();
+    answers["AT$HBTIME?"] = "+HBTIME:ERROR\r\n";
+    const RunOutcome outcome = Read(answers);
+    EXPECT_EQ(outcome, RunOutcome::TransactionFailed);
+    EXPECT_EQ(ResultCode(outcome), -1);
+    EXPECT_EQ(Commands(), std::vector<std::string>(kFullReadCommands.begin(), kFullReadCommands.begin() + 8));
+
+    // Every field from the heartbeat on is empty: neither default nor old value.
+    DtuParams expected = FullDeviceBlock();
+    CopyText(expected.heartbeatInterval, "");
+    CopyText(expected.heartbeatContent, "");
+    expected.heartbeatHex = '\0';
+    CopyText(expected.reconnectInterval, "");
+    CopyText(expected.workMode, "");
+    CopyText(expected.dtuPhone, "");
+    CopyText(expected.collectInterval, "");
+    CopyText(expected.reportInterval, "");
+    expected.collectCount = 0;
+    for (CollectCmd& cmd : expected.collectCmds) cmd = CollectCmd{};
+    CopyText(expected.channelProtocol, "");
+    CopyText(expected.channel1Address, "");
+    CopyText(expected.channel1Port, "");
+    for (DataChannel& channel : expected.channels) channel = DataChannel{};
+    EXPECT_EQ(BlockText(rig.params), BlockText(expected));
+}
+
+TEST_F(ReadParamsTest, MalformedCollectionAnswerEndsTheReadWithError003) {
+    const char* malformed[] = {
+        "+READMDBCMD:2,0103000A001,0,ABC\r\n",     // 11 digits
+        "+READMDBCMD:2,01030G0A0014,0,ABC\r\n",    // not hexadecimal
+        "+READMDBCMD:222,0103000A0014,0,ABC\r\n",  // first field 15 characters
+        "+READMDBCMD:2,0103000A0014,00,ABC\r\n",   // type field 2 characters
+        "+READMDBCMD:2\r\n",
+        "",  // silent
+    };
+    for (const char* reply : malformed) {
+        DtuRig fresh;
+        for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
+        fresh.dtu->Answer("AT$READMDBCMD=2#", reply);
+        fresh.params = UsedBlock();
+        collectPageShown = true;
+        const RunOutcome outcome = ReadDeviceParams(fresh.Device());
+        EXPECT_EQ(outcome, RunOutcome::BadCollectAnswer) << reply;
+        EXPECT_EQ(ResultCode(outcome), 0) << reply;
+        EXPECT_NE(fresh.log.find("错误[003]:采集指令读取失败...\n\r\n"), std::string::npos) << reply;
+        EXPECT_EQ(fresh.Commands().back(), "AT$READMDBCMD=2#") << reply << ": nothing after it";
+
+        DtuParams expected = FullDeviceBlock();
+        expected.collectCmds[1] = CollectCmd{};
+        expected.collectCmds[2] = CollectCmd{};
+        CopyText(expected.channelProtocol, "");
+        CopyText(expected.channel1Address, "");
+        CopyText(expected.channel1Port, "");
+        for (DataChannel& channel : expected.channels) channel = DataChannel{};
+        EXPECT_EQ(BlockText(fresh.params), BlockText(expected)) << reply;
+    }
+}
+
+TEST_F(ReadParamsTest, CommandCountCutToEightBitsAndNeverBeyondSixteenEntries) {
+    const struct {
+        const char* count;
+        int collectCount;
+        size_t queries;
+    } cases[] = {
+        {"0", 0, 0},     {"", 0, 0},       {"abc", 0, 0},          {"16", 16, 16},
+        {"17", 17, 16},  {"127", 127, 16}, {"-1", -1, 0},          {"128", -128, 0},
+        {"272", 16, 16}, {"300", 44, 16},  {"99999999999", -1, 0},
+    };
+    for (const auto& c : cases) {
+        DtuRig fresh;
+        for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
+        fresh.dtu->Answer("AT$MDBCOLL?", std::string("+MDBCOLL:5,120,") + c.count + "\r\n");
+        for (int i = 1; i <= 20; ++i) {
+            const std::string n = std::to_string(i);
+            fresh.dtu->Answer("AT$READMDBCMD=" + n + "#",
+                              "+READMDBCMD:" + n + ",0103000A0014,0,P" + n + "\r\n");
+        }
+        EXPECT_EQ(ReadDeviceParams(fresh.Device()), RunOutcome::Completed) << c.count;
+        EXPECT_EQ(fresh.params.collectCount, c.collectCount) << c.count;
+        size_t queries = 0;
+        for (const std::string& command : fresh.Commands()) queries += command.starts_with("AT$READMDBCMD=");
+        EXPECT_EQ(queries, c.queries) << c.count;
+        if (c.queries > 0) {
+            EXPECT_EQ(fresh.Commands().at(13 + c.queries - 1),
+                      "AT$READMDBCMD=" + std::to_string(c.queries) + "#")
+                << c.count << ": the last query";
+        }
+        EXPECT_EQ(fresh.Commands().back(), RecordingPages::kSendCustomCommands) << c.count;
+    }
+}
+
+TEST_F(ReadParamsTest, WorkModeCodes) {
+    const struct {
+        const char* reply;
+        const char* workMode;
+        bool phoneQueried;
+    } cases[] = {
+        {"+WKMODE:0\r\n", "NONE", false}, {"+WKMODE:1\r\n", "HD", false}, {"+WKMODE:3\r\n", "SR", true},
+        {"+WKMODE:8\r\n", "RM", false},   {"+WKMODE:9\r\n", "YN", false}, {"+WKMODE:10\r\n", "RQ", false},
+        {"+WKMODE:12\r\n", "MD", false},  {"+WKMODE:2\r\n", "", false},   {"+WKMODE:5\r\n", "", false},
+        {"+WKMODE:11\r\n", "", false},    {"+WKMODE:13\r\n", "", false},  {"+WKMODE:\r\n", "NONE", false},
+        {"+WKMODE:03\r\n", "SR", true},
+    };
+    for (const auto& c : cases) {
+        DtuRig fresh;
+        for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
+        fresh.dtu->Answer("AT$WKMODE?", c.reply);
+        EXPECT_EQ(ReadDeviceParams(fresh.Device()), RunOutcome::Completed) << c.reply;
+        EXPECT_EQ(FieldText(fresh.params.workMode), c.workMode) << c.reply;
+        EXPECT_EQ(fresh.dtu->Count("AT$PHNO?"), c.phoneQueried ? 1u : 0u) << c.reply;
+        EXPECT_EQ(FieldText(fresh.params.dtuPhone), c.phoneQueried ? "13700000000" : "") << c.reply;
+    }
+}
+
+TEST_F(ReadParamsTest, DigitMappingsAndDroppedValues) {
+    Answers answers = FullDevice();
+    answers["AT$UART?"] = "+UART:4800,8,1,1,1\r\n";
+    answers["AT$DBGMODE?"] = "+DBGMODE:0\r\n";
+    answers["AT$PSWDAUTH?"] = "+PSWDAUTH:0,654321\r\n";
+    answers["AT$SERVER2?"] = "+SERVER2:2,10.0.0.2,7002\r\n";
+    EXPECT_EQ(Read(answers), RunOutcome::Completed);
+    EXPECT_EQ(FieldText(rig.params.uartParity), "ODD");
+    EXPECT_EQ(FieldText(rig.params.uartFlowControl), "OFF") << "the device's flow field is not taken over";
+    EXPECT_EQ(FieldText(rig.params.debugMode), "OFF");
+    EXPECT_EQ(rig.params.smsAuthEnabled, '0');
+    EXPECT_EQ(FieldText(rig.params.smsPassword), "") << "password dropped with authorisation off";
+    EXPECT_EQ(rig.params.channels[0].enabled, 0);
+    EXPECT_EQ(FieldText(rig.params.channels[0].address), "") << "a channel not flagged 1 is off";
+    EXPECT_EQ(FieldText(rig.params.channels[0].port), "");
+}
+
+TEST_F(ReadParamsTest, OverLongValuesAreCutToTheirFields) {
+    Answers answers = FullDevice();
+    answers["AT$APN?"] = "+APN:" + std::string(40, 'A') + ",user1,secret\r\n";
+    answers["AT$DTUID?"] = "+DTUID:ABCDEF,10\r\n";
+    answers["AT$PSWDAUTH?"] = "+PSWDAUTH:1,12345678\r\n";
+    EXPECT_EQ(Read(answers), RunOutcome::Completed);
+    EXPECT_EQ(FieldText(rig.params.apn), std::string(31, 'A'));
+    EXPECT_EQ(FieldText(rig.params.apnUser), "user1");
+    EXPECT_EQ(FieldText(rig.params.apnPassword), "secret");
+    EXPECT_EQ(rig.params.dtuIdHex, '1');
+    EXPECT_EQ(FieldText(rig.params.heartbeatInterval), "120") << "the flag's neighbour is untouched";
+    EXPECT_EQ(FieldText(rig.params.smsPassword), "123456");
+    EXPECT_EQ(rig.params.smsAuthEnabled, '1');
+}
+
+TEST_F(ReadParamsTest, UnpluggedAdapterEndsTheRead) {
+    rig.dtu->onCommand = [&](const std::string& command) {
+        if (command == "AT$APN?") rig.line->Unplug();
+    };
+    const RunOutcome outcome = Read(FullDevice());
+    EXPECT_EQ(outcome, RunOutcome::DeviceGone);
+    EXPECT_EQ(ResultCode(outcome), -1);
+    EXPECT_EQ(Commands().back(), "AT$APN?");
+}
+
+}  // namespace

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/Settings.h"
+#include "params/ParamTransfer.h"
+#include "platform/FixedText.h"
+#include "settings/TempFolder.h"
+#include "tests/params/DtuRig.h"
+
+namespace {
+
+constexpr char kHeartbeatGbk[] = "\xD0\xC4\xCC\xF8";  // "心跳"
+constexpr char kPreambleGbk[] = "\xCE\xC2\xB6\xC8";   // "温度"
+
+void SetCmd(CollectCmd& cmd, const char* address, const char* function, const char* registerAddress,
+            const char* count, const char* type, const char* preamble) {
+    CopyText(cmd.deviceAddress, address);
+    CopyText(cmd.functionCode, function);
+    CopyText(cmd.registerAddress, registerAddress);
+    CopyText(cmd.registerCount, count);
+    CopyText(cmd.preambleType, type);
+    CopyText(cmd.preamble, preamble);
+}
+
+// A block whose every group differs from the defaults.
+DtuParams FullBlock() {
+    DtuParams p{};
+    CopyText(p.uartBaud, "115200");
+    CopyText(p.uartFlowControl, "ON");
+    CopyText(p.uartDataBits, "7");
+    CopyText(p.uartParity, "ODD");
+    CopyText(p.uartStopBits, "2");
+    CopyText(p.packetInterval, "250");
+    CopyText(p.apn, "UNINET");
+    CopyText(p.apnUser, "user1");
+    CopyText(p.apnPassword, "secret");
+    CopyText(p.smsAuthNumbers[0], "13900000001");
+    CopyText(p.smsAuthNumbers[1], "13900000002");
+    CopyText(p.smsAuthNumbers[4], "13900000005");
+    p.smsAuthEnabled = '1';
+    CopyText(p.smsPassword, "123456");
+    CopyText(p.dtuId, "ABCDEF");
+    p.dtuIdHex = '1';
+    CopyText(p.debugMode, "ON");
+    CopyText(p.heartbeatInterval, "120");
+    CopyText(p.heartbeatContent, kHeartbeatGbk);
+    p.heartbeatHex = '0';
+    CopyText(p.reconnectInterval, "30");
+    CopyText(p.workMode, "SR");
+    CopyText(p.dtuPhone, "13700000000");
+    CopyText(p.collectInterval, "5");
+    CopyText(p.reportInterval, "120");
+    p.collectCount = 3;
+    SetCmd(p.collectCmds[0], "1", "03", "10", "20", "0", "ABC");
+    SetCmd(p.collectCmds[1], "300", "10", "70000", "1", "1", kPreambleGbk);
+    SetCmd(p.collectCmds[2], "255", "01", "65535", "125", "0", "");
+    SetCmd(p.collectCmds[3], "9", "03", "1", "1", "0", "behind the count");
+    CopyText(p.channelProtocol, "UDP");
+    CopyText(p.channel1Address, "example.org");
+    CopyText(p.channel1Port, "7000");
+    p.channels[0] = DataChannel{0, "10.0.0.2", "7002"};
+    p.channels[1] = DataChannel{1, "10.0.0.3", ""};
+    p.channels[2] = DataChannel{1, "", ""};
+    p.channels[3] = DataChannel{0, "host5", "7005"};
+    return p;
+}
+
+const std::vector<std::string> kFullWriteCommands = {
+    "AT$UART=115200,7,1,2,1#",
+    "AT$DFI=250#",
+    "AT$APN=UNINET,user1,secret#",
+    "AT$WKPH=13900000001,13900000002,,,13900000005#",
+    "AT$PSWDAUTH=1,123456#",
+    "AT$DTUID=ABCDEF,1#",
+    "AT$DBGMODE=1#",
+    "AT$HBTIME=120#",
+    std::string("AT$HBHEAD=") + kHeartbeatGbk + ",0#",
+    "AT$REDIALGAP=30#",
+    "AT$WKMODE=3#",
+    "AT$PHNO=13700000000#",
+    "AT$MDBCOLL=5,120#",
+    "AT$MDBCMD=0#",
+    "AT$MDBCMD=1,0103000A0014,0,ABC#",
+    std::string("AT$MDBCMD=2,2C0A11700001,1,") + kPreambleGbk + "#",
+    "AT$MDBCMD=3,FF01FFFF007D,0,#",
+    "AT$SERVER1=UDP,example.org,7000#",
+    "AT$SERVER2=1,10.0.0.2,7002#",
+    "AT$SERVER3=0,10.0.0.3,#",
+    "AT$SERVER4=0,,#",
+    "AT$SERVER5=1,host5,7005#",
+    RecordingPages::kSendCustomCommands,
+};
+
+class WriteParamsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsFile(settingsFile);
+        SetRestart("0");
+        rig.dtu->otherwise = "OK\r\n";
+    }
+    void TearDown() override { SetSettingsFile(""); }
+
+    void SetRestart(const std::string& value) {
+        WriteBytes(settingsFile, "[PC]\r\nRESETDEV=" + value + "\r\n");
+    }
+
+    RunOutcome Write(const DtuParams& block) {
+        rig.params = block;
+        return WriteDeviceParams(rig.Device());
+    }
+    std::vector<std::string>& Commands() { return rig.Commands(); }
+    // The commands from the first that starts with `prefix` on, or none.
+    std::vector<std::string> From(const std::string& prefix) {
+        for (auto it = Commands().begin(); it != Commands().end(); ++it) {
+            if (it->starts_with(prefix)) return std::vector<std::string>(it, Commands().end());
+        }
+        return {};
+    }
+
+    TempFolder folder;
+    const std::string settingsFile = folder.Path("config.ini");
+    DtuRig rig;
+};
+
+TEST_F(WriteParamsTest, FullWriteSendsEveryGroupInOrder) {
+    const RunOutcome outcome = Write(FullBlock());
+    EXPECT_EQ(outcome, RunOutcome::Completed);
+    EXPECT_EQ(Commands(), kFullWriteCommands);
+    EXPECT_EQ(rig.log.find("错误"), std::string::npos) << rig.log;
+}
+
+TEST_F(WriteParamsTest, ChannelFlagsAreComputedAndKeptInTheBlock) {
+    Write(FullBlock());
+    const int expected[] = {1, 0, 0, 1};
+    for (size_t i = 0; i < kExtraChannels; ++i) EXPECT_EQ(rig.params.channels[i].enabled, expected[i]) << i;
+}
+
+TEST_F(WriteParamsTest, DefaultsOfAFreshDevice) {
+    DtuParams defaults{};
+    ApplyParamDefaults(defaults);
+    EXPECT_EQ(Write(defaults), RunOutcome::Completed);
+    const std::vector<std::string> expected = {
+        "AT$UART=9600,8,0,1,0#",
+        "AT$DFI=100#",
+        "AT$APN=CMNET,,#",
+        "AT$WKPH=13812345678,,,,#",
+        "AT$PSWDAUTH=0#",
+        "AT$DTUID=00000000001,0#",
+        "AT$DBGMODE=0#",
+        "AT$HBTIME=300#",
+        "AT$HBHEAD=@@,0#",
+        "AT$REDIALGAP=8#",
+        "AT$WKMODE=0#",
+        "AT$MDBCOLL=2,60#",
+        "AT$MDBCMD=0#",
+        "AT$SERVER1=TCP,192.168.1.1,6000#",
+        "AT$SERVER2=0,,#",
+        "AT$SERVER3=0,,#",
+        "AT$SERVER4=0,,#",
+        "AT$SERVER5=0,,#",
+        RecordingPages::kSendCustomCommands,
+    };
+    EXPECT_EQ(Commands(), expected);
+}
+
+TEST_F(WriteParamsTest, SerialCommandRepeatedUntilOk) {
+    rig.dtu->AnswerInTurn("AT$UART=115200,7,1,2,1#", {"", "BUSY\r\n", "OK\r\n"});
+    EXPECT_EQ(Write(FullBlock()), RunOutcome::Completed);
+    EXPECT_EQ(rig.dtu->Count("AT$UART=115200,7,1,2,1#"), 3u);
+    EXPECT_EQ(Commands().at(3), "AT$DFI=250#");
+}
+
+TEST_F(WriteParamsTest, FiveSerialCommandsWithoutOkEndTheWriteWithError002) {
+    rig.dtu->Answer("AT$UART=115200,7,1,2,1#", "+UART:BUSY\r\n");
+    const RunOutcome outcome = Write(FullBlock());
+    EXPECT_EQ(outcome, RunOutcome::UartNotAccepted);
+    EXPECT_EQ(ResultCode(outcome), 0);
+    EXPECT_EQ(Commands(), std::vector<std::string>(5, "AT$UART=115200,7,1,2,1#"));
+    EXPECT_NE(rig.log.find("错误[002]:参数写入失败...\n\r\n"), std::string::npos) << rig.log;
+    EXPECT_EQ(rig.params.channels[0].enabled, 0) << "block unchanged";
+}
+
+TEST_F(WriteParamsTest, FailedTransactionEndsTheWrite) {
+    for (const size_t failing : {0, 15, 19}) {  // the serial settings, a collection command, a data channel
+        DtuRig fresh;
+        fresh.dtu->otherwise = "OK\r\n";
+        fresh.dtu->Answer(kFullWriteCommands[failing], "ERROR,1\r\n");
+        SetRestart("1");
+        fresh.params = FullBlock();
+        const RunOutcome outcome = WriteDeviceParams(fresh.Device());
+        EXPECT_EQ(outcome, RunOutcome::TransactionFailed) << failing;
+        EXPECT_EQ(ResultCode(outcome), -1) << failing;
+        EXPECT_EQ(fresh.Commands(), std::vector<std::string>(kFullWriteCommands.begin(),
+                                                             kFullWriteCommands.begin() + failing + 1))
+            << kFullWriteCommands[failing] << ": neither custom commands nor restart after a failure";
+    }
+}
+
+TEST_F(WriteParamsTest, EmptyOneCharacterFieldsGoOutAsZero) {
+    DtuParams block = FullBlock();
+    block.dtuIdHex = '\0';
+    block.heartbeatHex = '\0';
+    block.smsAuthEnabled = '\0';
+    CopyText(block.collectCmds[0].preambleType, "");
+    Write(block);
+    EXPECT_EQ(Commands().at(4), "AT$PSWDAUTH=0#") << "no password without authorisation";
+    EXPECT_EQ(Commands().at(5), "AT$DTUID=ABCDEF,0#");
+    EXPECT_EQ(Commands().at(8), std::string("AT$HBHEAD=") + kHeartbeatGbk + ",0#");
+    EXPECT_EQ(Commands().at(14), "AT$MDBCMD=1,0103000A0014,0,ABC#");
+}
+
+TEST_F(WriteParamsTest, PasswordOnlyWithAuthorisationOn) {
+    const struct {
+        char enabled;
+        const char* command;
+    } cases[] = {{'1', "AT$PSWDAUTH=1,123456#"}, {'0', "AT$PSWDAUTH=0#"}, {'2', "AT$PSWDAUTH=2#"}};
+    for (const auto& c : cases) {
+        DtuParams block = FullBlock();
+        block.smsAuthEnabled = c.enabled;
+        Commands().clear();
+        Write(block);
+        EXPECT_EQ(Commands().at(4), c.command) << c.enabled;
+    }
+}
+
+TEST_F(WriteParamsTest, WorkModeCommands) {
+    const struct {
+        const char* workMode;
+        const char* phone;
+        std::vector<std::string> sent;  // between AT$REDIALGAP= and AT$MDBCOLL=
+        bool logged;                    // the line that the mode is left as it is
+    } cases[] = {
+        {"NONE", "137", {"AT$WKMODE=0#"}, false},
+        {"SR", "137", {"AT$WKMODE=3#", "AT$PHNO=137#"}, false},
+        {"SR", "", {"AT$WKMODE=3#"}, false},
+        {"HD", "137", {"AT$WKMODE=1#"}, false},
+        {"RM", "", {"AT$WKMODE=8#"}, false},
+        {"YN", "", {"AT$WKMODE=9#"}, false},
+        {"MD", "", {"AT$WKMODE=12#"}, false},
+        {"RQ", "", {"AT$WKMODE=10#"}, false},
+        {"", "137", {}, true},
+        {"sr", "137", {}, true},
+    };
+    for (const auto& c : cases) {
+        DtuRig fresh;
+        fresh.dtu->otherwise = "OK\r\n";
+        fresh.params = FullBlock();
+        CopyText(fresh.params.workMode, c.workMode);
+        CopyText(fresh.params.dtuPhone, c.phone);
+        EXPECT_EQ(WriteDeviceParams(fresh.Device()), RunOutcome::Completed) << c.workMode;
+        const std::vector<std::string> sent(fresh.Commands().begin() + 10, fresh.Commands().end() - 11);
+        EXPECT_EQ(sent, c.sent) << c.workMode;
+        EXPECT_EQ(fresh.log.find("设备的工作模式保持不变") != std::string::npos, c.logged)
+            << c.workMode << fresh.log;
+    }
+}
+
+TEST_F(WriteParamsTest, TextMappings) {
+    DtuParams block = FullBlock();
+    CopyText(block.packetInterval, "");
+    CopyText(block.debugMode, "");
+    CopyText(block.uartParity, "EVEN");
+    CopyText(block.uartFlowControl, "OFF");
+    Write(block);
+    EXPECT_EQ(Commands().at(0), "AT$UART=115200,7,2,2,0#");
+    EXPECT_EQ(Commands().at(1), "AT$APN=UNINET,user1,secret#") << "no packet interval command when empty";
+    EXPECT_EQ(Commands().at(5), "AT$DBGMODE=1#") << "an empty debug mode writes 1";
+
+    const struct {
+        const char* parity;
+        const char* flow;
+        const char* command;
+    } uart[] = {{"NONE", "OFF", "AT$UART=115200,7,0,2,0#"},
+                {"ODD", "", "AT$UART=115200,7,1,2,1#"},
+                {"", "ON", "AT$UART=115200,7,2,2,1#"},
+                {"MARK", "OFFX", "AT$UART=115200,7,2,2,0#"}};
+    for (const auto& c : uart) {
+        CopyText(block.uartParity, c.parity);
+        CopyText(block.uartFlowControl, c.flow);
+        Commands().clear();
+        Write(block);
+        EXPECT_EQ(Commands().at(0), c.command) << c.parity << "/" << c.flow;
+    }
+}
+
+TEST_F(WriteParamsTest, NeverMoreThanSixteenNumberedCommands) {
+    const struct {
+        int8_t count;
+        size_t numbered;
+    } cases[] = {{0, 0}, {1, 1}, {16, 16}, {20, 16}, {127, 16}, {-5, 0}, {-128, 0}};
+    for (const auto& c : cases) {
+        DtuParams block = FullBlock();
+        for (size_t i = 0; i < kCollectCmdSlots; ++i)
+            SetCmd(block.collectCmds[i], "1", "03", "0", "1", "0", "");
+        block.collectCount = c.count;
+        Commands().clear();
+        EXPECT_EQ(Write(block), RunOutcome::Completed) << int(c.count);
+        std::vector<std::string> list = From("AT$MDBCMD=0#");
+        ASSERT_GE(list.size(), 2u + c.numbered) << int(c.count);
+        for (size_t i = 1; i <= c.numbered; ++i)
+            EXPECT_EQ(list[i], "AT$MDBCMD=" + std::to_string(i) + ",010300000001,0,#") << int(c.count);
+        EXPECT_EQ(list[c.numbered + 1], "AT$SERVER1=UDP,example.org,7000#") << int(c.count);
+    }
+}
+
+TEST_F(WriteParamsTest, CommandsAtFullFieldCapacitiesAreSentWhole) {
+    DtuParams block = FullBlock();
+    const auto fill = [](auto& field, char c) { CopyText(field, std::string(sizeof field - 1, c)); };
+    fill(block.apn, 'a');
+    fill(block.apnUser, 'u');
+    fill(block.apnPassword, 'p');
+    for (auto& number : block.smsAuthNumbers) fill(number, '9');
+    fill(block.channelProtocol, 't');
+    fill(block.channel1Address, 'h');
+    fill(block.channel1Port, '1');
+    for (DataChannel& channel : block.channels) {
+        fill(channel.address, 'H');
+        fill(channel.port, '2');
+    }
+    block.collectCount = 16;
+    for (CollectCmd& cmd : block.collectCmds)
+        SetCmd(cmd, "1", "03", "0", "1", "1", std::string(64, 'P').c_str());
+    EXPECT_EQ(Write(block), RunOutcome::Completed);
+
+    EXPECT_EQ(Commands().at(2), "AT$APN=" + std::string(31, 'a') + "," + std::string(63, 'u') + "," +
+                                    std::string(63, 'p') + "#");
+    const std::string nine(31, '9');
+    EXPECT_EQ(Commands().at(3), "AT$WKPH=" + nine + "," + nine + "," + nine + "," + nine + "," + nine + "#");
+    EXPECT_EQ(From("AT$MDBCMD=16,").at(0), "AT$MDBCMD=16,010300000001,1," + std::string(64, 'P') + "#");
+    const std::vector<std::string> servers = From("AT$SERVER1=");
+    ASSERT_EQ(servers.size(), 6u);
+    EXPECT_EQ(servers[0], "AT$SERVER1=" + std::string(31, 't') + "," + std::string(127, 'h') + "," +
+                              std::string(31, '1') + "#");
+    EXPECT_EQ(servers[4], "AT$SERVER5=1," + std::string(127, 'H') + "," + std::string(31, '2') + "#");
+}
+
+TEST_F(WriteParamsTest, RestartAfterTheWriteWhenSettingsAskForIt) {
+    const struct {
+        const char* resetdev;
+        bool restarted;
+    } cases[] = {{"1", true}, {"10", true}, {"0", false}, {"", false}, {"01", false}};
+    for (const auto& c : cases) {
+        SetRestart(c.resetdev);
+        Commands().clear();
+        EXPECT_EQ(Write(FullBlock()), RunOutcome::Completed) << c.resetdev;
+        std::vector<std::string> expected = kFullWriteCommands;
+        if (c.restarted) expected.push_back("AT$RESTART=1#");
+        EXPECT_EQ(Commands(), expected) << '"' << c.resetdev << '"';
+    }
+}
+
+TEST_F(WriteParamsTest, UnpluggedAdapterEndsTheWrite) {
+    rig.dtu->onCommand = [&](const std::string& command) {
+        if (command.starts_with("AT$HBTIME=")) rig.line->Unplug();
+    };
+    const RunOutcome outcome = Write(FullBlock());
+    EXPECT_EQ(outcome, RunOutcome::DeviceGone);
+    EXPECT_EQ(ResultCode(outcome), -1);
+    EXPECT_EQ(Commands().back(), "AT$HBTIME=120#");
+}
+
+}  // namespace
