@@ -108,8 +108,7 @@ std::string ValueOf(const FieldRef& field) {
 void LoadField(const KeyedField& entry) {
     const std::string value = ReadSetting(kSection, entry.key, kValueAreaChars);
     if (entry.field.terminated) {
-        std::memset(entry.field.area, 0, entry.field.Capacity());
-        StoreUtf8InField(value, entry.field.area, entry.field.Capacity());
+        StoreUtf8InField(value, entry.field.area, entry.field.Capacity());  // clears the whole field
     } else {
         const std::string bytes = Utf8ToDevice(value);
         entry.field.area[0] = bytes.empty() ? '\0' : bytes[0];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,14 @@ class RecordingPages final : public PageHooks {
 public:
     explicit RecordingPages(std::vector<std::string>& events) : events(events) {}
     void LoadCollectPage() override { events.push_back(kLoadCollectPage); }
-    void SendCustomCommands() override { events.push_back(kSendCustomCommands); }
+    void SendCustomCommands() override {
+        events.push_back(kSendCustomCommands);
+        if (whileSendingCustomCommands) whileSendingCustomCommands();
+    }
     void OnTreeDoubleClick() override { events.push_back(kOnTreeDoubleClick); }
+
+    // What the custom command page does besides being noted (pull the adapter, say).
+    std::function<void()> whileSendingCustomCommands;
 
     static constexpr const char* kLoadCollectPage = "[LoadCollectPage]";
     static constexpr const char* kSendCustomCommands = "[SendCustomCommands]";

@@ -353,4 +353,12 @@ TEST_F(ReadParamsTest, UnpluggedAdapterEndsTheRead) {
     EXPECT_EQ(Commands().back(), "AT$APN?");
 }
 
+TEST_F(ReadParamsTest, AdapterUnpluggedDuringTheCustomCommandsIsReported) {
+    collectPageShown = true;
+    rig.pages->whileSendingCustomCommands = [&] { rig.line->Unplug(); };
+    const RunOutcome outcome = Read(FullDevice());
+    EXPECT_EQ(outcome, RunOutcome::DeviceGone);
+    EXPECT_EQ(Commands(), kFullReadCommands);
+}
+
 }  // namespace

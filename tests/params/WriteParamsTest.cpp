@@ -361,4 +361,12 @@ TEST_F(WriteParamsTest, UnpluggedAdapterEndsTheWrite) {
     EXPECT_EQ(Commands().back(), "AT$HBTIME=120#");
 }
 
+TEST_F(WriteParamsTest, AdapterUnpluggedBeforeTheRestartIsReported) {
+    SetRestart("1");
+    rig.pages->whileSendingCustomCommands = [&] { rig.line->Unplug(); };
+    const RunOutcome outcome = Write(FullBlock());
+    EXPECT_EQ(outcome, RunOutcome::DeviceGone);
+    EXPECT_EQ(Commands(), kFullWriteCommands) << "the restart cannot reach a device that is gone";
+}
+
 }  // namespace
