@@ -38,6 +38,9 @@ constexpr Column kColumns[] = {
     {"寄存器数量", 100}, {"前导码", 90},   {"前导码类型", 100},
 };
 constexpr int kTypeColumn = 6;
+// Rows as compact as a report list's: the text and a little room, so that
+// sixteen commands need little scrolling.
+constexpr int kRowPaddingPx = 6;
 
 }  // namespace
 
@@ -76,6 +79,8 @@ void CDTUCollData::SetUpList() {
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setShowGrid(true);
     list->setWordWrap(false);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + kRowPaddingPx);
     list->setFrameShadow(QFrame::Sunken);
     // Tab leaves the list, as it leaves every other control.
     list->setTabKeyNavigation(false);

@@ -49,16 +49,16 @@ public:
     uint8_t editMode = kEditNothing;
     int8_t editIndex = 0;  // the collectCmds entry the editor works on
 
-    // The three command buttons.
-    void AddCommand();
-    void DeleteCommand();
-    void ModifyCommand();
-
 protected:
     bool LoadsOnShow() const override { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The three command buttons.
+    void AddCommand();
+    void DeleteCommand();
+    void ModifyCommand();
+
     // How the type cell reads preambleType (see FillRow).
     enum class TypeCell { AfterEdit, AfterLoad };
 
