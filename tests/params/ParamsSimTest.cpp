@@ -1,0 +1,281 @@
+// The device reader and writer over a real pseudo-terminal with quorvel-dtusim
+// at the other end, in real time: a write followed by a read gives the values
+// back through the mappings, and each early end is said once and reported.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/Settings.h"
+#include "params/ParamTransfer.h"
+#include "platform/FixedText.h"
+#include "settings/TempFolder.h"
+#include "tests/integration/LinkRig.h"
+#include "tests/integration/SimFixture.h"
+#include "tests/params/BlockText.h"
+#include "tests/params/RecordingPages.h"
+
+namespace {
+
+constexpr uint32_t kBaud = 9600;
+constexpr int kTraceTimeoutMs = 5000;
+constexpr char kHeartbeatGbk[] = "\xD0\xC4\xCC\xF8";         // "心跳"
+constexpr char kPreambleGbk[] = "\xC7\xB0\xB5\xBC\xC2\xEB";  // "前导码"
+
+void SetCmd(CollectCmd& cmd, const std::string& address, const char* function,
+            const std::string& registerAddress, const char* count, const char* type,
+            const std::string& preamble) {
+    CopyText(cmd.deviceAddress, address);
+    CopyText(cmd.functionCode, function);
+    CopyText(cmd.registerAddress, registerAddress);
+    CopyText(cmd.registerCount, count);
+    CopyText(cmd.preambleType, type);
+    CopyText(cmd.preamble, preamble);
+}
+
+// Non-default values in every group, 16 collection commands, work mode "SR".
+DtuParams WrittenBlock() {
+    DtuParams p{};
+    CopyText(p.uartBaud, "115200");
+    CopyText(p.uartFlowControl, "ON");
+    CopyText(p.uartDataBits, "7");
+    CopyText(p.uartParity, "EVEN");
+    CopyText(p.uartStopBits, "2");
+    CopyText(p.packetInterval, "250");
+    CopyText(p.apn, "UNINET");
+    CopyText(p.apnUser, "user1");
+    CopyText(p.apnPassword, "secret");
+    CopyText(p.smsAuthNumbers[0], "13900000001");
+    CopyText(p.smsAuthNumbers[2], "13900000003");
+    p.smsAuthEnabled = '1';
+    CopyText(p.smsPassword, "123456");
+    CopyText(p.dtuId, "DTU-7");
+    p.dtuIdHex = '0';
+    CopyText(p.debugMode, "ON");
+    CopyText(p.heartbeatInterval, "120");
+    CopyText(p.heartbeatContent, kHeartbeatGbk);
+    p.heartbeatHex = '0';
+    CopyText(p.reconnectInterval, "30");
+    CopyText(p.workMode, "SR");
+    CopyText(p.dtuPhone, "13700000000");
+    CopyText(p.collectInterval, "5");
+    CopyText(p.reportInterval, "120");
+    p.collectCount = 16;
+    SetCmd(p.collectCmds[0], "300", "10", "70000", "20", "1", "0A0B");
+    SetCmd(p.collectCmds[1], "1", "03", "10", "20", "0", kPreambleGbk);
+    for (int i = 2; i < 16; ++i)
+        SetCmd(p.collectCmds[i], std::to_string(i), "03", std::to_string(i * 100), "2", "0", "P");
+    CopyText(p.channelProtocol, "UDP");
+    CopyText(p.channel1Address, "example.org");
+    CopyText(p.channel1Port, "7000");
+    p.channels[0] = DataChannel{0, "10.0.0.2", "7002"};
+    p.channels[1] = DataChannel{0, "10.0.0.3", ""};
+    p.channels[3] = DataChannel{0, "host5", "7005"};
+    return p;
+}
+
+std::vector<std::string> WriteCommands() {
+    std::vector<std::string> commands(3, "AT$UART=115200,7,2,2,1#");
+    const std::vector<std::string> rest = {
+        "AT$DFI=250#",
+        "AT$APN=UNINET,user1,secret#",
+        "AT$WKPH=13900000001,,13900000003,,#",
+        "AT$PSWDAUTH=1,123456#",
+        "AT$DTUID=DTU-7,0#",
+        "AT$DBGMODE=1#",
+        "AT$HBTIME=120#",
+        std::string("AT$HBHEAD=") + kHeartbeatGbk + ",0#",
+        "AT$REDIALGAP=30#",
+        "AT$WKMODE=3#",
+        "AT$PHNO=13700000000#",
+        "AT$MDBCOLL=5,120#",
+        "AT$MDBCMD=0#",
+        "AT$MDBCMD=1,2C0A11700014,1,0A0B#",
+        std::string("AT$MDBCMD=2,0103000A0014,0,") + kPreambleGbk + "#",
+    };
+    commands.insert(commands.end(), rest.begin(), rest.end());
+    for (int i = 2; i < 16; ++i) {
+        char command[64];
+        std::snprintf(command, sizeof command, "AT$MDBCMD=%d,%02X03%04X0002,0,P#", i + 1, i, i * 100);
+        commands.push_back(command);
+    }
+    for (const char* server : {"AT$SERVER1=UDP,example.org,7000#", "AT$SERVER2=1,10.0.0.2,7002#",
+                               "AT$SERVER3=0,10.0.0.3,#", "AT$SERVER4=0,,#", "AT$SERVER5=1,host5,7005#"})
+        commands.push_back(server);
+    return commands;
+}
+
+std::vector<std::string> ReadCommands() {
+    std::vector<std::string> commands(3, "AT$UART?");
+    for (const char* query :
+         {"AT$DFI?", "AT$APN?", "AT$WKPH?", "AT$PSWDAUTH?", "AT$DTUID?", "AT$DBGMODE?", "AT$HBTIME?",
+          "AT$HBHEAD?", "AT$REDIALGAP?", "AT$WKMODE?", "AT$PHNO?", "AT$MDBCOLL?"})
+        commands.push_back(query);
+    for (int i = 1; i <= 16; ++i) commands.push_back("AT$READMDBCMD=" + std::to_string(i) + "#");
+    for (int n = 1; n <= 5; ++n) commands.push_back("AT$SERVER" + std::to_string(n) + "?");
+    return commands;
+}
+
+// WrittenBlock() as a read gives it back: flow control always "OFF", the
+// numbers of the collection commands as the device holds them, and the
+// channel without a port off.
+DtuParams ReadBackBlock() {
+    DtuParams p = WrittenBlock();
+    CopyText(p.uartFlowControl, "OFF");
+    SetCmd(p.collectCmds[0], "44", "0A", "4464", "20", "1", "0A0B");
+    for (int i = 2; i < 16; ++i) {
+        char function[3];
+        std::snprintf(function, sizeof function, "%02X", 3);
+        SetCmd(p.collectCmds[i], std::to_string(i), function, std::to_string(i * 100), "2", "0", "P");
+    }
+    p.channels[0].enabled = 1;
+    p.channels[1] = DataChannel{};
+    p.channels[3].enabled = 1;
+    return p;
+}
+
+class ParamsOverPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsFile(settingsFile);
+        SetRestart("0");
+        SetPageHooks(&pages);
+    }
+    void TearDown() override {
+        SetPageHooks(nullptr);
+        SetSettingsFile("");
+    }
+
+    void SetRestart(const std::string& value) {
+        WriteBytes(settingsFile, "[PC]\r\nRESETDEV=" + value + "\r\n");
+    }
+
+    void Open(const std::vector<std::string>& options) {
+        ASSERT_NO_FATAL_FAILURE(StartSim(sim, options));
+        ASSERT_EQ(rig.device.OpenPort(sim.Path(), kBaud), 0) << sim.Path();
+    }
+
+    // The commands the simulator received, once it has traced `count` of them.
+    std::vector<std::string> SimCommands(size_t count) {
+        WaitUntil(kTraceTimeoutMs, [&] { return sim.ReceivedCommands().size() >= count; });
+        return sim.ReceivedCommands();
+    }
+
+    TempFolder folder;
+    const std::string settingsFile = folder.Path("config.ini");
+    std::vector<std::string> pageEvents;
+    RecordingPages pages{pageEvents};
+    SimProcess sim;  // outlives the device, as an adapter outlives the port
+    LinkRig rig;
+};
+
+TEST_F(ParamsOverPty, WriteThenReadGivesTheValuesBack) {
+    // Both the first setting and the first query are answered only at their third time.
+    ASSERT_NO_FATAL_FAILURE(Open({"--answer-from", "UART:3"}));
+    rig.params = WrittenBlock();
+    EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+    const std::vector<std::string> written = WriteCommands();
+    EXPECT_EQ(SimCommands(written.size()), written);
+
+    ApplyParamDefaults(rig.params);
+    collectPageShown = true;
+    EXPECT_EQ(ReadDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+    collectPageShown = false;
+    std::vector<std::string> all = written;
+    const std::vector<std::string> read = ReadCommands();
+    all.insert(all.end(), read.begin(), read.end());
+    EXPECT_EQ(SimCommands(all.size()), all);
+    EXPECT_EQ(BlockText(rig.params), BlockText(ReadBackBlock()));
+    EXPECT_EQ(pageEvents,
+              (std::vector<std::string>{RecordingPages::kSendCustomCommands, RecordingPages::kLoadCollectPage,
+                                        RecordingPages::kSendCustomCommands}));
+    EXPECT_EQ(rig.LogText().find("错误"), std::string::npos) << rig.LogText();
+}
+
+TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
+    enum class Run { Read, Write };
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::string> settingsBefore;
+        Run run;
+        RunOutcome outcome;
+        const char* errorLine;  // or nullptr
+        const char* lastCommand;
+    } cases[] = {
+        {"silent device",
+         {"--silent"},
+         {},
+         Run::Read,
+         RunOutcome::NoUartAnswer,
+         "错误[001]:参数读取失败...\n",
+         "AT$UART?"},
+        {"answers without OK",
+         {"--garbage"},
+         {},
+         Run::Write,
+         RunOutcome::UartNotAccepted,
+         "错误[002]:参数写入失败...\n",
+         "AT$UART=9600,8,0,1,0#"},
+        {"malformed collection answer",
+         {"--bad-mdbcmd", "2"},
+         {"AT$MDBCMD=0#", "AT$MDBCMD=1,0103000A0014,0,A#", "AT$MDBCMD=2,0103000B0014,0,B#"},
+         Run::Read,
+         RunOutcome::BadCollectAnswer,
+         "错误[003]:采集指令读取失败...\n",
+         "AT$READMDBCMD=2#"},
+        {"query failing in the middle",
+         {"--error", "HBTIME"},
+         {},
+         Run::Read,
+         RunOutcome::TransactionFailed,
+         nullptr,
+         "AT$HBTIME?"},
+        {"setting failing in the middle",
+         {"--error", "APN"},
+         {},
+         Run::Write,
+         RunOutcome::TransactionFailed,
+         nullptr,
+         "AT$APN=CMNET,,#"},
+    };
+    for (const auto& c : cases) {
+        SimProcess caseSim;
+        LinkRig caseRig;
+        pageEvents.clear();
+        std::string error;
+        ASSERT_TRUE(caseSim.Start(QUORVEL_DTUSIM, c.options, error)) << c.name << ": " << error;
+        ASSERT_EQ(caseRig.device.OpenPort(caseSim.Path(), kBaud), 0) << c.name;
+        for (const std::string& setting : c.settingsBefore) caseRig.Send(setting + "\r\n");
+        ApplyParamDefaults(caseRig.params);
+
+        const RunOutcome outcome =
+            c.run == Run::Read ? ReadDeviceParams(caseRig.device) : WriteDeviceParams(caseRig.device);
+        EXPECT_EQ(outcome, c.outcome) << c.name;
+        const std::string log = caseRig.LogText();
+        EXPECT_EQ(log.find("错误") != std::string::npos, c.errorLine != nullptr) << c.name << log;
+        if (c.errorLine != nullptr) {
+            EXPECT_NE(log.find(std::string(c.errorLine) + "\r\n"), std::string::npos) << c.name << log;
+        }
+        WaitUntil(kTraceTimeoutMs, [&] {
+            return !caseSim.ReceivedCommands().empty() && caseSim.ReceivedCommands().back() == c.lastCommand;
+        });
+        EXPECT_EQ(caseSim.ReceivedCommands().back(), c.lastCommand) << c.name;
+        EXPECT_TRUE(pageEvents.empty()) << c.name << ": no custom commands after an early end";
+    }
+}
+
+TEST_F(ParamsOverPty, RestartAfterTheWriteWhenSettingsAskForIt) {
+    SetRestart("1");
+    ASSERT_NO_FATAL_FAILURE(Open({}));
+    ApplyParamDefaults(rig.params);
+    EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+    const std::vector<std::string> commands = SimCommands(19);
+    ASSERT_EQ(commands.size(), 19u);
+    EXPECT_EQ(commands[17], "AT$SERVER5=0,,#");
+    EXPECT_EQ(commands[18], "AT$RESTART=1#");
+    EXPECT_NE(rig.LogText().find("CMD->AT$RESTART=1#\r\n"), std::string::npos) << rig.LogText();
+}
+
+}  // namespace
