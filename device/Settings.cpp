@@ -101,14 +101,27 @@ std::string ReadSetting(std::string_view section, std::string_view key, size_t a
 }
 
 int WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
+    SettingsBatch batch;
+    batch.Write(section, key, value);
+    return batch.Commit();
+}
+
+void SettingsBatch::Write(std::string_view section, std::string_view key, std::string_view value) {
+    entries.push_back({std::string(section), std::string(key), std::string(value)});
+}
+
+int SettingsBatch::Commit() {
     const SettingsPlace place = LocateSettingsFile();
     std::lock_guard lock(writeMutex);
     IniFile file;
-    // A file that exists but cannot be read must not be replaced by one key.
+    // A file that exists but cannot be read must not be replaced.
     if (LoadIniFile(place.path, file) == IniLoad::kFailed) return -1;
-    if (!file.SetValue(section, key, value)) return -1;
+    bool allAccepted = true;
+    for (const Entry& entry : entries) allAccepted &= file.SetValue(entry.section, entry.key, entry.value);
+    entries.clear();
     if (!place.folderToCreate.empty() && !MakeFolders(place.folderToCreate, kUserFolderMode)) return -1;
-    return SaveIniFile(place.path, file);
+    const int saved = SaveIniFile(place.path, file);
+    return allAccepted ? saved : -1;
 }
 
 PortSettings LoadPortSettings() {
@@ -126,12 +139,12 @@ int SavePortSettings(const std::string& port, uint32_t speed, const std::string&
     // "%d" of the unsigned speed, as the file has always held it: a speed above
     // INT32_MAX is written negative (and then reads back as 0).
     const std::string speedText = std::to_string(static_cast<int32_t>(speed));
-    int result = 0;
-    if (WriteSetting(kPcSection, "COM", port) != 0) result = -1;
-    if (WriteSetting(kPcSection, "BDRT", speedText) != 0) result = -1;
-    if (WriteSetting(kPcSection, "RESETDEV", restart) != 0) result = -1;
-    if (WriteSetting(kPcSection, "DEVCOM", devicePort) != 0) result = -1;
-    return result;
+    SettingsBatch batch;
+    batch.Write(kPcSection, "COM", port);
+    batch.Write(kPcSection, "BDRT", speedText);
+    batch.Write(kPcSection, "RESETDEV", restart);
+    batch.Write(kPcSection, "DEVCOM", devicePort);
+    return batch.Commit();
 }
 
 bool AutoRestartEnabled() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The program's settings file (config.ini): section "PC" holds the program
 // settings, section "AT" the saved parameter set. Values cross this interface as
@@ -34,6 +35,23 @@ std::string ReadSetting(std::string_view section, std::string_view key, size_t a
 // Atomic (temporary file, then rename); 0, or -1 on failure, the file then as it
 // was. Values with a line break are refused (-1): they would add lines.
 int WriteSetting(std::string_view section, std::string_view key, std::string_view value);
+
+// Several key writes in one atomic rewrite of the file, with the same result
+// as WriteSetting for each in order: saving the whole parameter set rewrites
+// and syncs the file once, not once per key (which froze the window for
+// seconds). Nothing reaches the file before Commit.
+class SettingsBatch {
+public:
+    void Write(std::string_view section, std::string_view key, std::string_view value);
+    // 0, or -1 when a key was refused or the file could not be written.
+    int Commit();
+
+private:
+    struct Entry {
+        std::string section, key, value;
+    };
+    std::vector<Entry> entries;
+};
 
 struct PortSettings {
     std::string port;        // "COM"

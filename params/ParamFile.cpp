@@ -115,12 +115,8 @@ void LoadField(const KeyedField& entry) {
     }
 }
 
-// Stops at the first key the system refuses: the others would fail alike.
-bool WriteKeys(const std::vector<KeyedField>& keys) {
-    for (const KeyedField& entry : keys) {
-        if (WriteSetting(kSection, entry.key, ValueOf(entry.field)) != 0) return false;
-    }
-    return true;
+void WriteKeys(SettingsBatch& batch, const std::vector<KeyedField>& keys) {
+    for (const KeyedField& entry : keys) batch.Write(kSection, entry.key, ValueOf(entry.field));
 }
 
 }  // namespace
@@ -129,10 +125,13 @@ bool WriteKeys(const std::vector<KeyedField>& keys) {
 // section stay there; a load ignores them.
 int CDtuDevice::SaveParamFile() {
     LogText("开始写入配置文件...");
-    const bool written = WriteKeys(LeadingKeys(params)) &&
-                         WriteSetting(kSection, kCountKey, std::to_string(params.collectCount)) == 0 &&
-                         WriteKeys(ServerOneKeys(params)) && WriteKeys(ExtraChannelKeys(params)) &&
-                         WriteKeys(CollectCmdKeys(params, ValidCollectCount(params)));
+    SettingsBatch batch;
+    WriteKeys(batch, LeadingKeys(params));
+    batch.Write(kSection, kCountKey, std::to_string(params.collectCount));
+    WriteKeys(batch, ServerOneKeys(params));
+    WriteKeys(batch, ExtraChannelKeys(params));
+    WriteKeys(batch, CollectCmdKeys(params, ValidCollectCount(params)));
+    const bool written = batch.Commit() == 0;
     LogText(written ? "写入配置文件完成" : kSaveFailedLine);
     return written ? 0 : -1;
 }

@@ -69,6 +69,19 @@ TEST_F(SettingsTest, WriteKeepsTheRestOfTheFile) {
     EXPECT_EQ(ReadSetting("AT", "at_uart_baud", 16), "9600");
 }
 
+TEST_F(SettingsTest, BatchWritesAllKeysAtCommitOnly) {
+    WriteBytes(file_, "[PC]\r\nCOM=ttyS0\r\n");
+    SettingsBatch batch;
+    batch.Write("PC", "COM", "ttyUSB0");
+    batch.Write("AT", "AT_DFI", "100");
+    batch.Write("AT", "AT_DTUID", "line\nbreak");  // refused: it would add a line of its own
+    batch.Write("AT", "AT_DFI", "200");
+    EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCOM=ttyS0\r\n") << "nothing before Commit";
+    EXPECT_EQ(batch.Commit(), -1) << "a refused key is reported";
+    EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCOM=ttyUSB0\r\n[AT]\r\nAT_DFI=200\r\n")
+        << "the accepted keys are written, in order";
+}
+
 TEST_F(SettingsTest, NewFileIsForItsOwnerOnly) {
     ASSERT_EQ(WriteSetting("PC", "COM", "ttyS0"), 0);
     struct stat info {};
