@@ -155,6 +155,7 @@ void ControlSet::Build(QWidget* parent, const DialogTemplate& dialog) {
     if (dialog.caption && *dialog.caption) parent->setWindowTitle(QString::fromUtf8(dialog.caption));
 
     QLabel* pendingLabel = nullptr;
+    QGroupBox* pendingGroup = nullptr;
     for (const ControlTemplate& c : dialog.controls) {
         QWidget* widget = MakeControl(parent, c);
         QRect rect = units.Rect(c.x, c.y, c.width, c.height);
@@ -171,8 +172,13 @@ void ControlSet::Build(QWidget* parent, const DialogTemplate& dialog) {
         if (pendingLabel && IsInputKind(c.kind)) {
             pendingLabel->setBuddy(widget);
             widget->setAccessibleName(AccessibleCaption(pendingLabel->text()));
+        } else if (pendingGroup && IsInputKind(c.kind)) {
+            // An unlabelled control that opens a group box (the page tree, the
+            // log pane) is named by the box's title.
+            widget->setAccessibleName(AccessibleCaption(pendingGroup->title()));
         }
         pendingLabel = c.kind == ControlKind::Label ? qobject_cast<QLabel*>(widget) : nullptr;
+        pendingGroup = c.kind == ControlKind::GroupBox ? qobject_cast<QGroupBox*>(widget) : nullptr;
 
         if (c.id != kNoId) {
             widget->setObjectName(QStringLiteral("ctl%1").arg(c.id));

@@ -26,8 +26,9 @@ protected:
 // The widgets of one dialog template, built as children of a parent widget and
 // found by their numeric ids. Widgets are created in template order, which is
 // also their tab order. A label directly before an input control becomes its
-// buddy, so the control's accessible name is the label's text; buttons are
-// named by their captions.
+// buddy, so the control's accessible name is the label's text; an input
+// control directly after a group box takes the box's title; buttons are named
+// by their captions.
 class ControlSet {
 public:
     // Builds every control of `dialog` in `parent`, sets the dialog font and

@@ -1,0 +1,73 @@
+#include "app/ConnectDlg.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimerEvent>
+#include <system_error>
+
+#include "app/UiThread.h"
+#include "device/DtuDevice.h"
+#include "res/Templates.h"
+
+namespace {
+constexpr int kProgressId = 1057;
+constexpr int kCancelId = 2;
+constexpr int kProgressSteps = 100;
+}  // namespace
+
+CConnectDlg::CConnectDlg(QWidget* parent) : QDialog(parent) {
+    controls.Build(this, kConnectDialog);
+    auto* bar = controls.Get<QProgressBar>(kProgressId);
+    bar->setRange(0, kProgressSteps);
+    bar->setValue(0);
+    bar->setAccessibleName(windowTitle());
+    connect(controls.Get<QPushButton>(kCancelId), &QPushButton::clicked, this, &CConnectDlg::reject);
+
+    timer.start(kTickMs, this);
+    try {
+        workerThread = std::thread(HandshakeWorker, this);
+    } catch (const std::system_error&) {
+        CDtuDevice::Instance()->LogText("错误:无法启动连接线程");
+        handshakeDone = 1;
+    }
+}
+
+CConnectDlg::~CConnectDlg() {
+    StopWorker();
+}
+
+void CConnectDlg::HandshakeWorker(CConnectDlg* dialog) {
+    CDtuDevice* device = CDtuDevice::Instance();
+    for (int attempt = 0; attempt < kMaxAttempts && !dialog->stopRequested; ++attempt)
+        if (device->EnterConfigMode(dialog->stopRequested) == 0) break;
+    dialog->handshakeDone = 1;
+}
+
+void CConnectDlg::StopWorker() {
+    stopRequested = true;
+    WaitServingEvents([this] { return handshakeDone.load() == 1; });
+    if (workerThread.joinable()) workerThread.join();
+}
+
+void CConnectDlg::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != timer.timerId()) {
+        QDialog::timerEvent(event);
+        return;
+    }
+    auto* bar = controls.Get<QProgressBar>(kProgressId);
+    bar->setValue((bar->value() + 1) % kProgressSteps);
+    // While a cancel waits for the worker it serves events, ticks included:
+    // the cancel closes the dialog then, not the tick.
+    if (handshakeDone == 1 && !stopRequested) {
+        timer.stop();
+        if (workerThread.joinable()) workerThread.join();
+        done(CDtuDevice::Instance()->configMode == 1 ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
+void CConnectDlg::reject() {
+    if (stopRequested) return;
+    StopWorker();
+    timer.stop();
+    QDialog::reject();
+}

@@ -1,0 +1,70 @@
+#include "app/UartDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <string>
+#include <vector>
+
+#include "device/DtuDevice.h"
+#include "device/Settings.h"
+#include "res/Templates.h"
+
+namespace {
+
+constexpr int kRestartBoxId = 1026;
+constexpr int kPortBoxId = 1025;
+constexpr int kSpeedBoxId = 1027;
+constexpr int kDevicePortBoxId = 1067;
+constexpr int kConfirmId = 1028;
+constexpr int kCancelId = 1029;
+
+const QStringList kSpeeds = {QStringLiteral("9600"), QStringLiteral("115200")};
+const QStringList kDevicePorts = {QStringLiteral("串口1"), QStringLiteral("串口2")};
+
+// Fills a box and leaves it without a selection: only an exact match of the
+// stored text selects an item.
+void FillBox(QComboBox* box, const QStringList& items, bool sorted, const QString& stored) {
+    SetComboItems(box, items, sorted);
+    box->setCurrentIndex(-1);
+    SelectComboItem(box, stored);
+}
+
+// The selected item's text; typed text does not count.
+QString SelectedText(const QComboBox* box) {
+    return box->currentIndex() < 0 ? QString() : box->itemText(box->currentIndex());
+}
+
+}  // namespace
+
+CUartDlg::CUartDlg(QWidget* parent) : QDialog(parent) {
+    controls.Build(this, kSerialSettingsDialog);
+    CDtuDevice::Instance();
+
+    std::vector<std::string> names;
+    CDtuDevice::EnumerateSerialPorts(names);
+    QStringList ports;
+    for (const std::string& name : names) ports << QString::fromStdString(name);
+
+    const PortSettings stored = LoadPortSettings();
+    FillBox(controls.Get<QComboBox>(kPortBoxId), ports, true, QString::fromStdString(stored.port));
+    FillBox(controls.Get<QComboBox>(kSpeedBoxId), kSpeeds, false, QString::number(stored.speed));
+    FillBox(controls.Get<QComboBox>(kDevicePortBoxId), kDevicePorts, true,
+            QString::fromStdString(stored.devicePort));
+    controls.Get<QCheckBox>(kRestartBoxId)->setChecked(stored.restart == "1");
+
+    connect(controls.Get<QPushButton>(kConfirmId), &QPushButton::clicked, this, &CUartDlg::OnConfirm);
+    connect(controls.Get<QPushButton>(kCancelId), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CUartDlg::OnConfirm() {
+    CDtuDevice::Instance();
+    const QString port = SelectedText(controls.Get<QComboBox>(kPortBoxId));
+    const QString speed = SelectedText(controls.Get<QComboBox>(kSpeedBoxId));
+    const QString restart = QString::number(controls.Get<QCheckBox>(kRestartBoxId)->isChecked() ? 1 : 0);
+    const QString devicePort = SelectedText(controls.Get<QComboBox>(kDevicePortBoxId));
+    if (devicePort.isEmpty()) return;
+    SavePortSettings(port.toStdString(), ParseLeadingDecimal(speed.toStdString()), restart.toStdString(),
+                     devicePort.toStdString());
+    accept();
+}

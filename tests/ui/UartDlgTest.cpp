@@ -1,0 +1,201 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/UartDlg.h"
+#include "device/DtuDevice.h"
+#include "tests/ui/TestSettings.h"
+
+namespace {
+
+constexpr int kRestartBox = 1026;
+constexpr int kPortBox = 1025;
+constexpr int kSpeedBox = 1027;
+constexpr int kDevicePortBox = 1067;
+constexpr int kConfirm = 1028;
+
+QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+}
+
+QString Selected(const QComboBox* box) {
+    return box->currentIndex() < 0 ? QStringLiteral("<none>") : box->itemText(box->currentIndex());
+}
+
+// The first port the system lists, or "" on a machine without serial ports.
+QByteArray AListedPort() {
+    std::vector<std::string> ports;
+    CDtuDevice::EnumerateSerialPorts(ports);
+    return ports.empty() ? QByteArray() : QByteArray::fromStdString(ports.front());
+}
+
+}  // namespace
+
+class UartDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { CDtuDevice::Instance(); }
+    void ListsAndLabels();
+    void StoredValuesRoundTrip();
+    void EmptyChoices_data();
+    void EmptyChoices();
+    void WithoutDevicePortNothingIsSaved();
+    void EscapeSavesNothing();
+    void EnterConfirms();
+};
+
+void UartDlgTest::ListsAndLabels() {
+    TestSettings settings("");
+    CUartDlg dialog(nullptr);
+    auto* ports = qobject_cast<QComboBox*>(dialog.Control(kPortBox));
+    std::vector<std::string> listed;
+    CDtuDevice::EnumerateSerialPorts(listed);
+    QStringList expected;
+    for (const std::string& name : listed) expected << QString::fromStdString(name);
+    expected.sort();
+    QCOMPARE(Items(ports), expected);
+    QCOMPARE(Items(qobject_cast<QComboBox*>(dialog.Control(kSpeedBox))),
+             QStringList({QStringLiteral("9600"), QStringLiteral("115200")}));
+    QCOMPARE(Items(qobject_cast<QComboBox*>(dialog.Control(kDevicePortBox))),
+             QStringList({QStringLiteral("串口1"), QStringLiteral("串口2")}));
+
+    const struct {
+        int id;
+        const char* name;
+    } named[] = {{kPortBox, "PC串口"},         {kSpeedBox, "波特率"},
+                 {kDevicePortBox, "设备串口"}, {kRestartBox, "保存配置后自动重启设备"},
+                 {kConfirm, "确定"},           {1029, "取消"}};
+    for (const auto& control : named)
+        QVERIFY2(dialog.Control(control.id)->accessibleName() == QString::fromUtf8(control.name),
+                 qPrintable(QStringLiteral("control %1 is named \"%2\"").arg(control.id).arg(control.name)));
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        QVERIFY2(label->buddy() != nullptr, qPrintable(label->text() + QStringLiteral(" has a buddy")));
+}
+
+void UartDlgTest::StoredValuesRoundTrip() {
+    const QByteArray port = AListedPort();
+    const QByteArray content = "[PC]\r\nCOM=" + port + "\r\nBDRT=115200\r\nRESETDEV=1\r\nDEVCOM=串口2\r\n";
+    TestSettings settings(content);
+    CUartDlg dialog(nullptr);
+    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kPortBox))),
+             port.isEmpty() ? QStringLiteral("<none>") : QString::fromUtf8(port));
+    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kSpeedBox))), QStringLiteral("115200"));
+    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kDevicePortBox))), QStringLiteral("串口2"));
+    QVERIFY(qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->isChecked());
+
+    dialog.show();
+    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(TestSettings::Pc("COM"), port.toStdString());
+    QCOMPARE(TestSettings::Pc("BDRT"), std::string("115200"));
+    QCOMPARE(TestSettings::Pc("RESETDEV"), std::string("1"));
+    QCOMPARE(TestSettings::Pc("DEVCOM"), std::string("串口2"));
+}
+
+void UartDlgTest::EmptyChoices_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("typedPort");
+    QTest::addColumn<QString>("shownPort");
+    QTest::addColumn<QString>("shownSpeed");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QByteArray>("savedCom");
+    QTest::addColumn<QByteArray>("savedSpeed");
+    QTest::addColumn<QByteArray>("savedRestart");
+
+    const QByteArray tail = "DEVCOM=串口1\r\n";
+    QTest::newRow("speed not in the list")
+        << QByteArray("[PC]\r\nBDRT=57600\r\nRESETDEV=0\r\n" + tail) << QString() << "<none>"
+        << "<none>" << false << QByteArray("") << QByteArray("0") << QByteArray("0");
+    QTest::newRow("restart 10 is not ticked")
+        << QByteArray("[PC]\r\nBDRT=9600\r\nRESETDEV=10\r\n" + tail) << QString() << "<none>"
+        << "9600" << false << QByteArray("") << QByteArray("9600") << QByteArray("0");
+    QTest::newRow("port not in the list")
+        << QByteArray("[PC]\r\nCOM=/tmp/quorvel-demo/ttyDTU\r\nBDRT=9600\r\nRESETDEV=1\r\n" + tail)
+        << QString() << "<none>"
+        << "9600" << true << QByteArray("") << QByteArray("9600") << QByteArray("1");
+    QTest::newRow("typed port text is ignored")
+        << QByteArray("[PC]\r\nBDRT=9600\r\n" + tail) << QStringLiteral("ttyTYPED") << "<none>"
+        << "9600" << false << QByteArray("") << QByteArray("9600") << QByteArray("0");
+}
+
+void UartDlgTest::EmptyChoices() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, typedPort);
+    QFETCH(QString, shownPort);
+    QFETCH(QString, shownSpeed);
+    QFETCH(bool, ticked);
+    QFETCH(QByteArray, savedCom);
+    QFETCH(QByteArray, savedSpeed);
+    QFETCH(QByteArray, savedRestart);
+
+    TestSettings settings(stored);
+    CUartDlg dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* ports = qobject_cast<QComboBox*>(dialog.Control(kPortBox));
+    QCOMPARE(Selected(ports), shownPort);
+    QCOMPARE(ports->currentText(), QString());
+    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kSpeedBox))), shownSpeed);
+    QCOMPARE(qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->isChecked(), ticked);
+    if (!typedPort.isEmpty()) QTest::keyClicks(ports->lineEdit(), typedPort);
+
+    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(QByteArray::fromStdString(TestSettings::Pc("COM")), savedCom);
+    QCOMPARE(QByteArray::fromStdString(TestSettings::Pc("BDRT")), savedSpeed);
+    QCOMPARE(QByteArray::fromStdString(TestSettings::Pc("RESETDEV")), savedRestart);
+    QCOMPARE(TestSettings::Pc("DEVCOM"), std::string("串口1"));
+}
+
+void UartDlgTest::WithoutDevicePortNothingIsSaved() {
+    const QByteArray content = "[PC]\r\nCOM=ttyS0\r\nBDRT=9600\r\nRESETDEV=0\r\n";
+    for (const char* typed : {"", "串口1"}) {
+        TestSettings settings(content);
+        CUartDlg dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* devicePort = qobject_cast<QComboBox*>(dialog.Control(kDevicePortBox));
+        QCOMPARE(Selected(devicePort), QStringLiteral("<none>"));
+        // Text typed into the field is not a choice, even when it names an item.
+        devicePort->lineEdit()->setText(QString::fromUtf8(typed));
+        qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+        QVERIFY2(dialog.isVisible(), typed);
+        QVERIFY2(settings.Bytes() == TestSettings::FileBytes(content), typed);
+    }
+}
+
+void UartDlgTest::EscapeSavesNothing() {
+    const QByteArray content = "[PC]\r\nCOM=ttyS0\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口1\r\n";
+    TestSettings settings(content);
+    CUartDlg dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->setChecked(true);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(settings.Bytes(), TestSettings::FileBytes(content));
+}
+
+void UartDlgTest::EnterConfirms() {
+    TestSettings settings("[PC]\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口2\r\n");
+    CUartDlg dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* restart = qobject_cast<QCheckBox*>(dialog.Control(kRestartBox));
+    restart->setFocus();
+    restart->setChecked(true);
+    QTest::keyClick(restart, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(TestSettings::Pc("RESETDEV"), std::string("1"));
+}
+
+QTEST_MAIN(UartDlgTest)
+#include "UartDlgTest.moc"
