@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -72,6 +73,8 @@ QWidget* MakeControl(QWidget* parent, const ControlTemplate& c) {
         }
         case ControlKind::CheckBox:
             return new QCheckBox(text, parent);
+        case ControlKind::RadioButton:
+            return new QRadioButton(text, parent);
         case ControlKind::Edit:
             return new QLineEdit(text, parent);
         case ControlKind::PasswordEdit: {
@@ -91,6 +94,9 @@ QWidget* MakeControl(QWidget* parent, const ControlTemplate& c) {
             box->setEditable(c.kind == ControlKind::DropDownEdit);
             box->setInsertPolicy(QComboBox::NoInsert);
             if (!text.isEmpty()) SetComboItems(box, text.split(QLatin1Char('\n')), c.style & kSorted);
+            // A list's items come with the dialog but none of them is chosen
+            // until code selects one (Qt would pick the first by itself).
+            box->setCurrentIndex(-1);
             return box;
         }
         case ControlKind::Tree: {
@@ -167,7 +173,8 @@ void ControlSet::Build(QWidget* parent, const DialogTemplate& dialog) {
 
         const QString caption = AccessibleCaption(TemplateText(c.text));
         if (c.kind == ControlKind::Button || c.kind == ControlKind::DefaultButton ||
-            c.kind == ControlKind::ImageButton || c.kind == ControlKind::CheckBox)
+            c.kind == ControlKind::ImageButton || c.kind == ControlKind::CheckBox ||
+            c.kind == ControlKind::RadioButton)
             widget->setAccessibleName(caption);
         if (pendingLabel && IsInputKind(c.kind)) {
             pendingLabel->setBuddy(widget);

@@ -17,7 +17,9 @@ CAtDlg::CAtDlg(const DialogTemplate& dialog, QWidget* parent) : QWidget(parent) 
 }
 
 void CAtDlg::setVisible(bool visible) {
-    const bool changed = visible != isVisible();
+    // The page's own shown/hidden state, not isVisible(): pages are switched
+    // before the main window is first shown, when no child counts as visible.
+    const bool changed = visible == isHidden();
     if (changed && !visible && LoadsOnShow()) StoreParams();
     QWidget::setVisible(visible);
     if (changed && visible && LoadsOnShow()) LoadParams();

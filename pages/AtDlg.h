@@ -44,6 +44,10 @@ public:
 
     // A block field as control text: device code page to Unicode, at most 255 characters.
     static QString FieldText(const char* field, size_t size);
+    template <size_t N>
+    static QString FieldText(const char (&field)[N]) {
+        return FieldText(field, N);
+    }
     // Control text into a block field, cut to fit, never in the middle of a character.
     static void StoreText(const QString& text, char* field, size_t size);
 

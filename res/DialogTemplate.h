@@ -20,6 +20,7 @@ enum class ControlKind {
     DefaultButton,
     ImageButton,  // push button with a 16x16 image above its caption; `image` names it
     CheckBox,
+    RadioButton,
     Edit,          // one line
     PasswordEdit,  // one line, characters masked
     LogEdit,       // multi-line, read-only, vertical scroll bar

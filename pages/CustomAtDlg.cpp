@@ -1,0 +1,91 @@
+#include "pages/CustomAtDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <atomic>
+#include <thread>
+
+#include "app/UiThread.h"
+#include "device/DtuDevice.h"
+#include "platform/CodePage.h"
+#include "res/Templates.h"
+
+CCustomAtDlg* g_customAtDlg = nullptr;
+
+namespace {
+
+struct Row {
+    int tick;
+    int edit;
+};
+constexpr Row kRowIds[CCustomAtDlg::kRows] = {
+    {1060, 1061}, {1011, 1062}, {1012, 1020}, {1013, 1021}, {5, 1022}};
+constexpr int kSendButton = 1063;
+
+}  // namespace
+
+CCustomAtDlg::CCustomAtDlg(QWidget* parent) : CAtDlg(kCustomCommandPage, parent) {
+    for (int row = 0; row < kRows; ++row) {
+        auto* tick = Get<QCheckBox>(kRowIds[row].tick);
+        // The check box is the row's label.
+        Control(kRowIds[row].edit)->setAccessibleName(tick->accessibleName());
+        connect(tick, &QCheckBox::clicked, this, [this, row] { EnableRow(row); });
+    }
+    connect(Get<QPushButton>(kSendButton), &QPushButton::clicked, this, &CCustomAtDlg::OnSendClicked);
+}
+
+void CCustomAtDlg::LoadParams() {
+    for (int row = 0; row < kRows; ++row) EnableRow(row);
+}
+
+void CCustomAtDlg::EnableRow(int row) {
+    Control(kRowIds[row].edit)->setEnabled(Get<QCheckBox>(kRowIds[row].tick)->isChecked());
+}
+
+std::vector<std::string> CCustomAtDlg::TickedLines() const {
+    std::vector<std::string> lines;
+    for (const Row& row : kRowIds) {
+        if (!Get<QCheckBox>(row.tick)->isChecked()) continue;
+        char line[kMaxLineBytes + 1];
+        const size_t length =
+            StoreUtf8InField(Get<QLineEdit>(row.edit)->text().toStdString(), line, sizeof line);
+        if (length == 0) continue;
+        lines.emplace_back(line, length);
+        lines.back() += "\r\n";
+    }
+    return lines;
+}
+
+void CCustomAtDlg::SendCommands() {
+    CDtuDevice* device = CDtuDevice::Instance();
+    std::vector<std::string> lines;
+    RunOnUiThread([&] { lines = TickedLines(); });
+    for (const std::string& line : lines) {
+        // An unplugged adapter (or a port the window closed because of it)
+        // would answer every further line with an error box of its own.
+        if (!device->IsOpen() || device->DeviceGone()) break;
+        char reply[CDtuDevice::kReplySize] = {};
+        device->SendCommand(line.c_str(), reply);
+    }
+}
+
+// Five lines take up to two seconds. They are sent on a helper thread while
+// this thread keeps the window painted and serves the helper's log lines; the
+// window takes no input meanwhile, so nothing else can reach the port.
+void CCustomAtDlg::OnSendClicked() {
+    QWidget* mainWindow = window();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    mainWindow->setEnabled(false);
+    std::atomic<bool> done{false};
+    std::thread sender([this, &done] {
+        SendCommands();
+        done = true;
+    });
+    WaitServingEvents([&done] { return done.load(); });
+    sender.join();
+    mainWindow->setEnabled(true);
+    if (focus) focus->setFocus();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pages/AtDlg.h"
+
+// The custom command page: up to five command lines of the user's own, sent
+// when "发送" is pressed and at the end of every successful device read and
+// write. It edits nothing in the parameter block; the lines live only in its
+// controls for as long as the program runs.
+class CCustomAtDlg : public CAtDlg {
+    Q_OBJECT
+public:
+    static constexpr int kRows = 5;
+    // A line's bytes before its "\r\n" (the device's 128-byte command area, NUL included).
+    static constexpr size_t kMaxLineBytes = 127;
+
+    explicit CCustomAtDlg(QWidget* parent);
+
+    // Enables each row's edit box exactly when its row is ticked.
+    void LoadParams() override;
+    void StoreParams() override {}
+
+    // Sends every ticked, non-empty line, one transaction after the other.
+    // Any thread: the controls are read on the UI thread (a worker waits for
+    // that), the device I/O runs on the calling thread.
+    void SendCommands();
+
+private:
+    // The ticked, non-empty lines in device bytes, cut to kMaxLineBytes, with
+    // "\r\n" appended. UI thread.
+    std::vector<std::string> TickedLines() const;
+    void EnableRow(int row);
+    void OnSendClicked();
+};
+
+// The custom command page; the device reader and writer reach it through
+// this pointer. Set by the page framework right after constructing the page.
+extern CCustomAtDlg* g_customAtDlg;

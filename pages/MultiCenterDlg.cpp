@@ -1,0 +1,62 @@
+#include "pages/MultiCenterDlg.h"
+
+#include "device/DtuDevice.h"
+#include "params/DtuParams.h"
+#include "res/Templates.h"
+
+namespace {
+
+constexpr int kProtocolList = 1072;
+constexpr int kChannelCount = 1 + kExtraChannels;
+
+struct ChannelEdits {
+    int address;
+    int port;
+};
+constexpr ChannelEdits kChannelEdits[kChannelCount] = {
+    {1057, 1017}, {1051, 1016}, {1052, 1055}, {1053, 1023}, {1054, 1056},
+};
+
+const QString kPortHeading = QStringLiteral("端口");
+
+// The block's fields of channel `index` (0 for channel 1).
+struct ChannelFields {
+    char* address;
+    size_t addressSize;
+    char* port;
+    size_t portSize;
+};
+ChannelFields FieldsOf(DtuParams& p, int index) {
+    if (index == 0)
+        return {p.channel1Address, sizeof p.channel1Address, p.channel1Port, sizeof p.channel1Port};
+    DataChannel& channel = p.channels[index - 1];
+    return {channel.address, sizeof channel.address, channel.port, sizeof channel.port};
+}
+
+}  // namespace
+
+CMultiCenterDlg::CMultiCenterDlg(QWidget* parent) : CAtDlg(kDataChannelPage, parent) {
+    // A port edit has no label of its own: it is named by its row and column.
+    for (const ChannelEdits& edits : kChannelEdits)
+        Control(edits.port)->setAccessibleName(Control(edits.address)->accessibleName() + ' ' + kPortHeading);
+}
+
+void CMultiCenterDlg::LoadParams() {
+    DtuParams& p = CDtuDevice::Instance()->Params();
+    SelectComboByText(kProtocolList, FieldText(p.channelProtocol));
+    for (int i = 0; i < kChannelCount; ++i) {
+        const ChannelFields fields = FieldsOf(p, i);
+        LoadEdit(kChannelEdits[i].address, fields.address, fields.addressSize);
+        LoadEdit(kChannelEdits[i].port, fields.port, fields.portSize);
+    }
+}
+
+void CMultiCenterDlg::StoreParams() {
+    DtuParams& p = CDtuDevice::Instance()->Params();
+    GetComboText(kProtocolList, p.channelProtocol);
+    for (int i = 0; i < kChannelCount; ++i) {
+        const ChannelFields fields = FieldsOf(p, i);
+        StoreEdit(kChannelEdits[i].address, fields.address, fields.addressSize);
+        StoreEdit(kChannelEdits[i].port, fields.port, fields.portSize);
+    }
+}

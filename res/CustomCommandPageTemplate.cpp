@@ -1,0 +1,48 @@
+#include "res/PageLayout.h"
+#include "res/Templates.h"
+
+using namespace page_layout;
+
+namespace {
+
+constexpr int kCheckX = kMarginX;
+constexpr int kCheckWidth = 60;
+constexpr int kEditX = kCheckX + kCheckWidth + kGap;
+constexpr int kEditWidth = 220;
+constexpr int kHintX = kEditX + kEditWidth + kGap;
+constexpr int kHintWidth = HintWidth(kHintX);
+constexpr int kButtonY = RowY(5) + 2;
+constexpr int kButtonHeight = 16;
+
+constexpr char kHint[] = "DTU配置命令";
+
+// A row's edit box is named after its check box by the page.
+constexpr ControlTemplate kControls[] = {
+    {kNoId, ControlKind::GroupBox, "命令交互", 0, 0, kPageWidth, kPageHeight},
+
+    {1060, ControlKind::CheckBox, "交互命令1:", kCheckX, RowY(0), kCheckWidth, kControlHeight},
+    {1061, ControlKind::Edit, "", kEditX, RowY(0), kEditWidth, kControlHeight},
+    {kNoId, ControlKind::Label, kHint, kHintX, LabelY(0), kHintWidth, kLabelHeight},
+
+    {1011, ControlKind::CheckBox, "交互命令2:", kCheckX, RowY(1), kCheckWidth, kControlHeight},
+    {1062, ControlKind::Edit, "", kEditX, RowY(1), kEditWidth, kControlHeight},
+    {kNoId, ControlKind::Label, kHint, kHintX, LabelY(1), kHintWidth, kLabelHeight},
+
+    {1012, ControlKind::CheckBox, "交互命令3:", kCheckX, RowY(2), kCheckWidth, kControlHeight},
+    {1020, ControlKind::Edit, "", kEditX, RowY(2), kEditWidth, kControlHeight},
+    {kNoId, ControlKind::Label, kHint, kHintX, LabelY(2), kHintWidth, kLabelHeight},
+
+    {1013, ControlKind::CheckBox, "交互命令4:", kCheckX, RowY(3), kCheckWidth, kControlHeight},
+    {1021, ControlKind::Edit, "", kEditX, RowY(3), kEditWidth, kControlHeight},
+    {kNoId, ControlKind::Label, kHint, kHintX, LabelY(3), kHintWidth, kLabelHeight},
+
+    {5, ControlKind::CheckBox, "交互命令5:", kCheckX, RowY(4), kCheckWidth, kControlHeight},
+    {1022, ControlKind::Edit, "", kEditX, RowY(4), kEditWidth, kControlHeight},
+    {kNoId, ControlKind::Label, kHint, kHintX, LabelY(4), kHintWidth, kLabelHeight},
+
+    {1063, ControlKind::Button, "发送", kCheckX, kButtonY, kEditX + kEditWidth - kCheckX, kButtonHeight},
+};
+
+}  // namespace
+
+const DialogTemplate kCustomCommandPage{138, "", kPageWidth, kPageHeight, kControls};
