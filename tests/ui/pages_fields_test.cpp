@@ -1,0 +1,505 @@
+// Each parameter page against the block: load and store round trips, the
+// byte limits of the fields, list values that match no item, the derived
+// flags and the run parameters page's "SR" row.
+#include <QCheckBox>
+#include <QtTest>
+#include <functional>
+
+#include "PagesTestSupport.h"
+#include "device/DtuDevice.h"
+#include "pages/CustomAtDlg.h"
+#include "pages/DtuComportDlg.h"
+#include "pages/DtuNetDlg.h"
+#include "pages/DtuNrDlg.h"
+#include "pages/DtuOthersDlg.h"
+#include "pages/MultiCenterDlg.h"
+
+namespace {
+
+struct FieldRef {
+    char* data;
+    size_t size;
+};
+template <size_t N>
+FieldRef Ref(char (&field)[N]) {
+    return {field, N};
+}
+using FieldOf = FieldRef (*)(DtuParams&);
+
+QString Utf8Of(FieldRef field) {
+    return QString::fromStdString(
+        DeviceToUtf8(std::string_view(field.data, strnlen(field.data, field.size))));
+}
+void Set(FieldRef field, const QString& text) {
+    StoreUtf8InField(text.toStdString(), field.data, field.size);
+}
+
+DtuParams& Block() {
+    return CDtuDevice::Instance()->Params();
+}
+
+enum class Page { Serial, Net, Sms, RunParams, Channels, Custom };
+
+QString Repeat(const QString& text, int times) {
+    return text.repeated(times);
+}
+
+// The text an edit box or editable combo box holds.
+QString ControlText(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+    return qobject_cast<QComboBox*>(control)->currentText();
+}
+void Type(QWidget* control, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+    else
+        qobject_cast<QComboBox*>(control)->setEditText(text);
+}
+
+}  // namespace
+
+class PagesFieldsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PageHost> host;
+
+    CAtDlg* PageOf(Page page) const {
+        switch (page) {
+            case Page::Serial:
+                return host->Find<CDtuComportDlg>();
+            case Page::Net:
+                return host->Find<CDtuNetDlg>();
+            case Page::Sms:
+                return host->Find<CDtuNrDlg>();
+            case Page::RunParams:
+                return host->Find<CDtuOthersDlg>();
+            case Page::Channels:
+                return host->Find<CMultiCenterDlg>();
+            case Page::Custom:
+                return host->Find<CCustomAtDlg>();
+        }
+        return nullptr;
+    }
+    QWidget* ControlOf(Page page, int id) const { return ById<QWidget>(PageOf(page), id); }
+
+private slots:
+    void init() {
+        ApplyParamDefaults(Block());
+        host = std::make_unique<PageHost>();
+    }
+    void cleanup() { host.reset(); }
+
+    // Typed text is stored cut to the field's bytes in the device code page,
+    // never in the middle of a character, and loads back as stored.
+    void editsStoreCutAndLoadBack() {
+        const QString cjk = QStringLiteral("间");
+        const struct {
+            const char* name;
+            Page page;
+            int id;
+            FieldOf field;
+            QString typed;
+            QString stored;
+        } cases[] = {
+            {"packet interval 40 chars", Page::Serial, 1032,
+             [](DtuParams& p) { return Ref(p.packetInterval); }, Repeat("7", 40), Repeat("7", 31)},
+            {"packet interval empty", Page::Serial, 1032, [](DtuParams& p) { return Ref(p.packetInterval); },
+             "", ""},
+            {"packet interval letters", Page::Serial, 1032,
+             [](DtuParams& p) { return Ref(p.packetInterval); }, "fast", "fast"},
+            {"two-byte characters", Page::Serial, 1032, [](DtuParams& p) { return Ref(p.packetInterval); },
+             Repeat(cjk, 20), Repeat(cjk, 15)},
+            {"odd start, two-byte characters", Page::Serial, 1032,
+             [](DtuParams& p) { return Ref(p.packetInterval); }, "ab" + Repeat(cjk, 20),
+             "ab" + Repeat(cjk, 14)},
+            {"apn 40 chars", Page::Net, 1034, [](DtuParams& p) { return Ref(p.apn); }, Repeat("a", 40),
+             Repeat("a", 31)},
+            {"apn lower case", Page::Net, 1034, [](DtuParams& p) { return Ref(p.apn); }, "cmiot", "cmiot"},
+            {"apn user 70 chars", Page::Net, 1035, [](DtuParams& p) { return Ref(p.apnUser); },
+             Repeat("u", 70), Repeat("u", 63)},
+            {"apn password 70 chars", Page::Net, 1036, [](DtuParams& p) { return Ref(p.apnPassword); },
+             Repeat("p", 70), Repeat("p", 63)},
+            {"apn password empty", Page::Net, 1036, [](DtuParams& p) { return Ref(p.apnPassword); }, "", ""},
+            {"sms number 25 digits", Page::Sms, 1038, [](DtuParams& p) { return Ref(p.smsAuthNumbers[0]); },
+             Repeat("1", 25), Repeat("1", 25)},
+            {"sms number 5 of 40 digits", Page::Sms, 1042,
+             [](DtuParams& p) { return Ref(p.smsAuthNumbers[4]); }, Repeat("5", 40), Repeat("5", 31)},
+            {"sms password 8 chars", Page::Sms, 1043, [](DtuParams& p) { return Ref(p.smsPassword); },
+             "12345678", "123456"},
+            {"sms password two-byte", Page::Sms, 1043, [](DtuParams& p) { return Ref(p.smsPassword); },
+             Repeat(QStringLiteral("密码"), 2), QStringLiteral("密码密")},
+            {"dtu id 80 chars", Page::RunParams, 1044, [](DtuParams& p) { return Ref(p.dtuId); },
+             Repeat("i", 80), Repeat("i", 63)},
+            {"heartbeat interval 40", Page::RunParams, 1020,
+             [](DtuParams& p) { return Ref(p.heartbeatInterval); }, Repeat("9", 40), Repeat("9", 31)},
+            {"heartbeat content 70", Page::RunParams, 1021,
+             [](DtuParams& p) { return Ref(p.heartbeatContent); }, Repeat("h", 70), Repeat("h", 63)},
+            {"dtu phone 70", Page::RunParams, 1045, [](DtuParams& p) { return Ref(p.dtuPhone); },
+             Repeat("8", 70), Repeat("8", 63)},
+            {"reconnect 40", Page::RunParams, 1022, [](DtuParams& p) { return Ref(p.reconnectInterval); },
+             Repeat("3", 40), Repeat("3", 31)},
+            {"channel 1 host 200", Page::Channels, 1057, [](DtuParams& p) { return Ref(p.channel1Address); },
+             Repeat("h", 200), Repeat("h", 127)},
+            {"channel 1 port abc", Page::Channels, 1017, [](DtuParams& p) { return Ref(p.channel1Port); },
+             "abc", "abc"},
+            {"channel 3 address empty", Page::Channels, 1052,
+             [](DtuParams& p) { return Ref(p.channels[1].address); }, "", ""},
+            {"channel 5 port 40", Page::Channels, 1056, [](DtuParams& p) { return Ref(p.channels[3].port); },
+             Repeat("6", 40), Repeat("6", 31)},
+        };
+        for (const auto& c : cases) {
+            CAtDlg* page = PageOf(c.page);
+            QWidget* control = ControlOf(c.page, c.id);
+            const FieldRef field = c.field(Block());
+            std::memset(field.data, 'x', field.size);
+            Type(control, c.typed);
+            page->StoreParams();
+            QVERIFY2(Utf8Of(field) == c.stored, c.name);
+            QVERIFY2(field.data[field.size - 1] == '\0', c.name);
+
+            Type(control, "changed");
+            page->LoadParams();
+            QVERIFY2(ControlText(control) == c.stored, c.name);
+        }
+    }
+
+    // A block value that is no item of a list is not shown: the list keeps its
+    // selection, and the next store writes the selection's text.
+    void listValuesMatchExactlyOrNotAtAll() {
+        const struct {
+            const char* name;
+            Page page;
+            int id;
+            FieldOf field;
+            const char* item;
+            const char* noItem;
+        } cases[] = {
+            {"baud", Page::Serial, 1029, [](DtuParams& p) { return Ref(p.uartBaud); }, "115200", "230400"},
+            {"data bits", Page::Serial, 1031, [](DtuParams& p) { return Ref(p.uartDataBits); }, "7", "9"},
+            {"parity", Page::Serial, 1014, [](DtuParams& p) { return Ref(p.uartParity); }, "EVEN", "none"},
+            {"stop bits", Page::Serial, 1015, [](DtuParams& p) { return Ref(p.uartStopBits); }, "2", "1.5"},
+            {"flow control", Page::Serial, 1030, [](DtuParams& p) { return Ref(p.uartFlowControl); }, "ON",
+             "off"},
+            {"debug", Page::RunParams, 1013, [](DtuParams& p) { return Ref(p.debugMode); }, "ON", "on"},
+            {"protocol", Page::RunParams, 1014, [](DtuParams& p) { return Ref(p.workMode); }, "RQ", "sr"},
+            {"transport", Page::Channels, 1072, [](DtuParams& p) { return Ref(p.channelProtocol); }, "UDP",
+             "tcp"},
+        };
+        for (const auto& c : cases) {
+            CAtDlg* page = PageOf(c.page);
+            auto* list = ById<QComboBox>(page, c.id);
+            const FieldRef field = c.field(Block());
+            Set(field, c.item);
+            page->LoadParams();
+            QVERIFY2(list->currentText() == c.item, c.name);
+            Set(field, c.noItem);
+            page->LoadParams();
+            QVERIFY2(list->currentText() == c.item, c.name);
+            page->StoreParams();
+            QVERIFY2(Utf8Of(field) == c.item, c.name);
+        }
+    }
+
+    // Lists that come with the dialog have no selection until a load finds
+    // their value; storing none clears only the field's first byte.
+    void listsWithoutSelectionStoreAnEmptyText() {
+        const struct {
+            const char* name;
+            Page page;
+            int id;
+            FieldOf field;
+        } cases[] = {
+            {"debug", Page::RunParams, 1013, [](DtuParams& p) { return Ref(p.debugMode); }},
+            {"protocol", Page::RunParams, 1014, [](DtuParams& p) { return Ref(p.workMode); }},
+            {"transport", Page::Channels, 1072, [](DtuParams& p) { return Ref(p.channelProtocol); }},
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(ById<QComboBox>(PageOf(c.page), c.id)->currentIndex() == -1, c.name);
+            Set(c.field(Block()), "none");
+        }
+        for (Page page : {Page::RunParams, Page::Channels}) PageOf(page)->LoadParams();
+        for (const auto& c : cases)
+            QVERIFY2(ById<QComboBox>(PageOf(c.page), c.id)->currentIndex() == -1, c.name);
+        for (Page page : {Page::RunParams, Page::Channels}) PageOf(page)->StoreParams();
+        for (const auto& c : cases) {
+            const FieldRef field = c.field(Block());
+            QVERIFY2(field.data[0] == '\0' && field.data[1] == 'o', c.name);
+        }
+    }
+
+    void serialListsHoldTheirItemsAndStartAtTheFirst() {
+        CDtuComportDlg fresh(nullptr);
+        const struct {
+            int id;
+            QStringList items;
+        } lists[] = {
+            {1029,
+             {"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "28800", "38400", "57600",
+              "115200"}},
+            {1031, {"6", "7", "8"}},
+            {1014, {"NONE", "ODD", "EVEN"}},
+            {1015, {"1", "2"}},
+            {1030, {"ON", "OFF"}},
+        };
+        for (const auto& list : lists) {
+            auto* box = ById<QComboBox>(&fresh, list.id);
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+            QCOMPARE(items, list.items);
+            QCOMPARE(box->currentIndex(), 0);
+            QVERIFY(!box->isEditable());
+        }
+        QVERIFY(ById<QLineEdit>(&fresh, 1033)->isHidden());
+        fresh.LoadParams();
+        QCOMPARE(ById<QComboBox>(&fresh, 1029)->currentText(), QStringLiteral("9600"));
+        QCOMPARE(ById<QComboBox>(&fresh, 1030)->currentText(), QStringLiteral("OFF"));
+        QCOMPARE(ById<QComboBox>(&fresh, 1031)->currentText(), QStringLiteral("8"));
+    }
+
+    void otherListsHoldTheirItemsInOrder() {
+        const struct {
+            Page page;
+            int id;
+            QStringList items;
+        } lists[] = {
+            {Page::Net, 1034, {"cmnet", "uninet"}},
+            {Page::RunParams, 1013, {"OFF", "ON"}},
+            {Page::RunParams, 1014, {"NONE", "HD", "SR", "RM", "YN", "MD", "RQ"}},
+            {Page::Channels, 1072, {"TCP", "UDP"}},
+        };
+        for (const auto& list : lists) {
+            auto* box = ById<QComboBox>(PageOf(list.page), list.id);
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+            QCOMPARE(items, list.items);
+        }
+    }
+
+    // The access point is the edit part's text: any case, shown as stored.
+    void accessPointIsItsEditText() {
+        auto* net = PageOf(Page::Net);
+        auto* apn = ById<QComboBox>(net, 1034);
+        QVERIFY(apn->isEditable());
+        QCOMPARE(apn->currentText(), QStringLiteral("cmnet"));
+        net->LoadParams();
+        QCOMPARE(apn->currentText(), QStringLiteral("CMNET"));
+        net->StoreParams();
+        QCOMPARE(FieldUtf8(Block().apn), QStringLiteral("CMNET"));
+        apn->setCurrentIndex(apn->findText("uninet"));
+        net->StoreParams();
+        QCOMPARE(FieldUtf8(Block().apn), QStringLiteral("uninet"));
+    }
+
+    void passwordsAreMasked() {
+        QCOMPARE(ById<QLineEdit>(PageOf(Page::Net), 1036)->echoMode(), QLineEdit::Password);
+        QCOMPARE(ById<QLineEdit>(PageOf(Page::Sms), 1043)->echoMode(), QLineEdit::Password);
+    }
+
+    void smsAuthorisationFollowsThePassword() {
+        const struct {
+            const char* name;
+            const char* blockPassword;
+            char blockFlag;
+            const char* typed;  // nullptr: as loaded
+            char stored;
+        } cases[] = {
+            {"password read with the flag off", "abc123", '0', nullptr, '1'},
+            {"password cleared", "abc123", '1', "", '0'},
+            {"password typed", "", '0', "x", '1'},
+            {"no password, flag on", "", '1', nullptr, '0'},
+        };
+        CAtDlg* sms = PageOf(Page::Sms);
+        for (const auto& c : cases) {
+            SetField(Block().smsPassword, c.blockPassword);
+            Block().smsAuthEnabled = c.blockFlag;
+            sms->LoadParams();
+            if (c.typed) ById<QLineEdit>(sms, 1043)->setText(c.typed);
+            sms->StoreParams();
+            QVERIFY2(Block().smsAuthEnabled == c.stored, c.name);
+        }
+        // A shorter password leaves no bytes of a longer one behind.
+        SetField(Block().smsPassword, "abcdef");
+        sms->LoadParams();
+        ById<QLineEdit>(sms, 1043)->setText("ab");
+        sms->StoreParams();
+        QCOMPARE(QByteArray(Block().smsPassword, sizeof Block().smsPassword), QByteArray("ab\0\0\0\0\0", 7));
+    }
+
+    void smsPageLoadsEveryNumber() {
+        for (size_t i = 0; i < kSmsAuthNumbers; ++i)
+            SetField(Block().smsAuthNumbers[i], QString("1380000000%1").arg(i));
+        PageOf(Page::Sms)->LoadParams();
+        const int edits[] = {1038, 1039, 1040, 1041, 1042};
+        for (size_t i = 0; i < kSmsAuthNumbers; ++i)
+            QCOMPARE(ById<QLineEdit>(PageOf(Page::Sms), edits[i])->text(), QString("1380000000%1").arg(i));
+    }
+
+    void phoneRowFollowsTheProtocol() {
+        auto* page = PageOf(Page::RunParams);
+        auto* protocol = ById<QComboBox>(page, 1014);
+        const auto rowShown = [&] {
+            const bool label = !ControlOf(Page::RunParams, 1073)->isHidden();
+            const bool edit = !ControlOf(Page::RunParams, 1045)->isHidden();
+            const bool hint = !ControlOf(Page::RunParams, 1074)->isHidden();
+            return label && edit && hint ? 1 : !label && !edit && !hint ? 0 : -1;
+        };
+
+        // At load the block's value decides.
+        const struct {
+            const char* workMode;
+            int shown;
+            const char* listShows;
+        } loads[] = {{"SR", 1, "SR"}, {"HD", 0, "HD"}, {"", 0, "HD"}, {"sr", 0, "HD"}, {"SR", 1, "SR"}};
+        for (const auto& load : loads) {
+            SetField(Block().workMode, load.workMode);
+            page->LoadParams();
+            QVERIFY2(rowShown() == load.shown, load.workMode);
+            QVERIFY2(protocol->currentText() == load.listShows, load.workMode);
+        }
+
+        // A choice in the list decides at once; the block changes only on store.
+        host->pages.EnableAllPages(true);
+        SetField(Block().workMode, "RM");
+        page->LoadParams();
+        QCOMPARE(rowShown(), 0);
+        QTest::keyClick(protocol, Qt::Key_Up);
+        QCOMPARE(protocol->currentText(), QStringLiteral("SR"));
+        QCOMPARE(rowShown(), 1);
+        QCOMPARE(FieldUtf8(Block().workMode), QStringLiteral("RM"));
+        QTest::keyClick(protocol, Qt::Key_Up);
+        QCOMPARE(protocol->currentText(), QStringLiteral("HD"));
+        QCOMPARE(rowShown(), 0);
+
+        // A hidden row keeps its text and is stored.
+        ById<QLineEdit>(page, 1045)->setText("13900000000");
+        page->StoreParams();
+        QCOMPARE(FieldUtf8(Block().workMode), QStringLiteral("HD"));
+        QCOMPARE(FieldUtf8(Block().dtuPhone), QStringLiteral("13900000000"));
+    }
+
+    void hexFlagsAreOneCharacter() {
+        const struct {
+            const char* name;
+            char* flag;
+            int box;
+            char loaded;
+            bool ticked;
+            char stored;
+        } cases[] = {
+            {"id hex on", &Block().dtuIdHex, 1066, '1', true, '1'},
+            {"id hex off", &Block().dtuIdHex, 1066, '0', false, '0'},
+            {"id hex other", &Block().dtuIdHex, 1066, 'x', false, '0'},
+            {"id hex zero byte", &Block().dtuIdHex, 1066, '\0', false, '0'},
+            {"heartbeat hex on", &Block().heartbeatHex, 1067, '1', true, '1'},
+            {"heartbeat hex other", &Block().heartbeatHex, 1067, '2', false, '0'},
+        };
+        CAtDlg* page = PageOf(Page::RunParams);
+        for (const auto& c : cases) {
+            *c.flag = c.loaded;
+            page->LoadParams();
+            QVERIFY2(ById<QCheckBox>(page, c.box)->isChecked() == c.ticked, c.name);
+            page->StoreParams();
+            QVERIFY2(*c.flag == c.stored, c.name);
+        }
+        // The text is stored as typed whatever the flag says.
+        ById<QCheckBox>(page, 1066)->setChecked(true);
+        ById<QLineEdit>(page, 1044)->setText("not hex");
+        page->StoreParams();
+        QCOMPARE(FieldUtf8(Block().dtuId), QStringLiteral("not hex"));
+        QCOMPARE(Block().dtuIdHex, '1');
+    }
+
+    void channelsMapOntoTheirFieldsAndLeaveEnabledAlone() {
+        const struct {
+            int address;
+            int port;
+            FieldOf addressField;
+            FieldOf portField;
+        } rows[] = {
+            {1057, 1017, [](DtuParams& p) { return Ref(p.channel1Address); },
+             [](DtuParams& p) { return Ref(p.channel1Port); }},
+            {1051, 1016, [](DtuParams& p) { return Ref(p.channels[0].address); },
+             [](DtuParams& p) { return Ref(p.channels[0].port); }},
+            {1052, 1055, [](DtuParams& p) { return Ref(p.channels[1].address); },
+             [](DtuParams& p) { return Ref(p.channels[1].port); }},
+            {1053, 1023, [](DtuParams& p) { return Ref(p.channels[2].address); },
+             [](DtuParams& p) { return Ref(p.channels[2].port); }},
+            {1054, 1056, [](DtuParams& p) { return Ref(p.channels[3].address); },
+             [](DtuParams& p) { return Ref(p.channels[3].port); }},
+        };
+        CAtDlg* page = PageOf(Page::Channels);
+        for (DataChannel& channel : Block().channels) channel.enabled = 7;
+        for (int i = 0; i < 5; ++i) {
+            Set(rows[i].addressField(Block()), QString("host%1.example").arg(i + 1));
+            Set(rows[i].portField(Block()), QString::number(5000 + i));
+        }
+        page->LoadParams();
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray name = QByteArray("channel ") + QByteArray::number(i + 1);
+            QVERIFY2(ById<QLineEdit>(page, rows[i].address)->text() == QString("host%1.example").arg(i + 1),
+                     name);
+            QVERIFY2(ById<QLineEdit>(page, rows[i].port)->text() == QString::number(5000 + i), name);
+            ById<QLineEdit>(page, rows[i].address)->setText(QString("10.0.0.%1").arg(i + 1));
+            ById<QLineEdit>(page, rows[i].port)->setText(QString::number(7000 + i));
+        }
+        page->StoreParams();
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray name = QByteArray("channel ") + QByteArray::number(i + 1);
+            QVERIFY2(Utf8Of(rows[i].addressField(Block())) == QString("10.0.0.%1").arg(i + 1), name);
+            QVERIFY2(Utf8Of(rows[i].portField(Block())) == QString::number(7000 + i), name);
+        }
+        for (const DataChannel& channel : Block().channels) QCOMPARE(channel.enabled, 7);
+    }
+
+    void customRowsEnableTheirEditsFromTheFirstShow() {
+        auto* page = PageOf(Page::Custom);
+        const int ticks[] = {1060, 1011, 1012, 1013, 5};
+        const int edits[] = {1061, 1062, 1020, 1021, 1022};
+        // Enabled as far as the page goes, which is itself disabled until the port opens.
+        for (int edit : edits) QVERIFY(ById<QLineEdit>(page, edit)->isEnabledTo(page));
+        host->DoubleClick("命令交互");
+        for (int row = 0; row < 5; ++row) {
+            QVERIFY(!ById<QCheckBox>(page, ticks[row])->isChecked());
+            QVERIFY(!ById<QLineEdit>(page, edits[row])->isEnabledTo(page));
+        }
+        host->pages.EnableAllPages(true);
+        host->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host->window));
+        QTest::mouseClick(ById<QCheckBox>(page, 1012), Qt::LeftButton);
+        QVERIFY(ById<QLineEdit>(page, 1020)->isEnabled());
+        QVERIFY(!ById<QLineEdit>(page, 1061)->isEnabled());
+        QTest::mouseClick(ById<QCheckBox>(page, 1012), Qt::LeftButton);
+        QVERIFY(!ById<QLineEdit>(page, 1020)->isEnabled());
+    }
+
+    // Assistive technology reads each edit and list by its label.
+    void everyInputIsNamedByItsLabel() {
+        const struct {
+            Page page;
+            int id;
+            const char* name;
+        } cases[] = {
+            {Page::Serial, 1029, "波特率"},           {Page::Serial, 1032, "数据包间隔时间"},
+            {Page::Net, 1034, "GPRS访问接入点"},      {Page::Net, 1036, "GPRS访问密码"},
+            {Page::Sms, 1042, "服务授权号码5"},       {Page::Sms, 1043, "授权服务密码"},
+            {Page::RunParams, 1044, "DTU身份识别码"}, {Page::RunParams, 1014, "协议类型"},
+            {Page::RunParams, 1045, "DTU电话号码"},   {Page::Channels, 1072, "通讯方式"},
+            {Page::Channels, 1052, "数据通道3"},      {Page::Channels, 1055, "数据通道3 端口"},
+            {Page::Custom, 1020, "交互命令3"},        {Page::Custom, 1063, "发送"},
+        };
+        for (const auto& c : cases) QVERIFY2(ControlOf(c.page, c.id)->accessibleName() == c.name, c.name);
+
+        for (Page page :
+             {Page::Serial, Page::Net, Page::Sms, Page::RunParams, Page::Channels, Page::Custom}) {
+            for (QWidget* input :
+                 PageOf(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!qobject_cast<QLineEdit*>(input) && !qobject_cast<QComboBox*>(input)) continue;
+                if (input->isHidden() && input->objectName() != "ctl1045") continue;  // never shown
+                QVERIFY2(!input->accessibleName().isEmpty(), qPrintable(input->objectName()));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(PagesFieldsTest)
+#include "pages_fields_test.moc"

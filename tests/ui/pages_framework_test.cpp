@@ -1,0 +1,202 @@
+// The page framework: the tree, the page table, the page switch on a
+// double-click, and when pages load, store, enable and disable.
+#include <QSignalSpy>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+#include "PagesTestSupport.h"
+#include "app/UiThread.h"
+#include "collect/CollDataDlg.h"
+#include "device/DtuDevice.h"
+#include "pages/CustomAtDlg.h"
+#include "pages/DtuComportDlg.h"
+#include "pages/DtuNetDlg.h"
+#include "pages/DtuNrDlg.h"
+#include "pages/DtuOthersDlg.h"
+#include "pages/MultiCenterDlg.h"
+
+namespace {
+
+constexpr int kPacketIntervalEdit = 1032;
+constexpr int kApnBox = 1034;
+constexpr int kBaudList = 1029;
+
+QStringList ChildLabels(const QTreeWidgetItem* item) {
+    QStringList labels;
+    for (int i = 0; i < item->childCount(); ++i) labels << item->child(i)->text(0);
+    return labels;
+}
+
+}  // namespace
+
+class PagesFrameworkTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PageHost> host;
+
+    QLineEdit* PacketInterval() const {
+        return ById<QLineEdit>(host->Find<CDtuComportDlg>(), kPacketIntervalEdit);
+    }
+
+private slots:
+    void init() {
+        ApplyParamDefaults(CDtuDevice::Instance()->Params());
+        collectPageShown = false;
+        host = std::make_unique<PageHost>();
+    }
+    void cleanup() { host.reset(); }
+
+    void treeListsEveryPageInOrder() {
+        QCOMPARE(host->tree->topLevelItemCount(), 1);
+        const QTreeWidgetItem* root = host->tree->topLevelItem(0);
+        QCOMPARE(root->text(0), QStringLiteral("配置程序选项"));
+        QVERIFY(root->isExpanded());
+        QCOMPARE(ChildLabels(root), (QStringList{"DTU 参数设置", "命令交互"}));
+        QCOMPARE(ChildLabels(root->child(0)), (QStringList{"DTU连接设置参数", "移动服务参数", "短信服务授权",
+                                                           "运行参数", "数据采集", "数据通道设置"}));
+        QCOMPARE(root->child(1)->childCount(), 0);
+        QCOMPARE(host->tree->currentItem(), root->child(0));
+        QCOMPARE(host->window.focusWidget(), static_cast<QWidget*>(host->tree));
+    }
+
+    void startShowsOnlyTheSerialPageLoaded() {
+        auto* serial = host->Find<CDtuComportDlg>();
+        QCOMPARE(host->pages.CurrentPage(), serial);
+        QVERIFY(!serial->isHidden());
+        QCOMPARE(ById<QComboBox>(serial, kBaudList)->currentText(), QStringLiteral("9600"));
+        QCOMPARE(PacketInterval()->text(), QStringLiteral("100"));
+        // The other pages have not loaded: the access point shows the page's own first item.
+        QCOMPARE(ById<QComboBox>(host->Find<CDtuNetDlg>(), kApnBox)->currentText(), QStringLiteral("cmnet"));
+
+        const auto pages = host->window.findChildren<CAtDlg*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(pages.size(), 7);
+        for (CAtDlg* page : pages) {
+            const char* name = page->metaObject()->className();
+            QVERIFY2(page->isHidden() == (page != serial), name);
+            QVERIFY2(!page->isEnabled(), name);
+        }
+        QCOMPARE(g_customAtDlg, host->Find<CCustomAtDlg>());
+        QCOMPARE(g_collData, host->Find<CDTUCollData>());
+    }
+
+    void pagesLieRightOfTheOptionsBoxInsideTheFrame() {
+        const QRect box = host->options->geometry();
+        const QRect frame = host->frame->geometry();
+        for (CAtDlg* page : host->window.findChildren<CAtDlg*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const char* name = page->metaObject()->className();
+            QVERIFY2(page->x() == box.x() + box.width() + 10, name);
+            QVERIFY2(page->y() == box.y(), name);
+            // The collection page is not ours to size; ours fit the frame.
+            if (page != g_collData) QVERIFY2(frame.contains(page->geometry()), name);
+        }
+    }
+
+    void enableAllPagesReachesEveryPage() {
+        const auto pages = host->window.findChildren<CAtDlg*>(QString(), Qt::FindDirectChildrenOnly);
+        host->pages.EnableAllPages(true);
+        for (CAtDlg* page : pages) QVERIFY2(page->isEnabled(), page->metaObject()->className());
+        host->pages.EnableAllPages(false);
+        for (CAtDlg* page : pages) QVERIFY2(!page->isEnabled(), page->metaObject()->className());
+    }
+
+    void switchingStoresTheOldPageAndLoadsTheNew() {
+        PacketInterval()->setText("250");
+        SetField(CDtuDevice::Instance()->Params().apn, "INTERNET");
+        host->DoubleClick("移动服务参数");
+
+        auto* net = host->Find<CDtuNetDlg>();
+        QCOMPARE(host->pages.CurrentPage(), net);
+        QVERIFY(host->Find<CDtuComportDlg>()->isHidden());
+        QCOMPARE(FieldUtf8(CDtuDevice::Instance()->Params().packetInterval), QStringLiteral("250"));
+        QCOMPARE(ById<QComboBox>(net, kApnBox)->currentText(), QStringLiteral("INTERNET"));
+
+        // A typed value survives any number of switches away and back.
+        ById<QComboBox>(net, kApnBox)->setEditText("my.apn");
+        for (const char* label : {"运行参数", "DTU 参数设置", "命令交互", "数据采集", "移动服务参数"})
+            host->DoubleClick(label);
+        QCOMPARE(host->pages.CurrentPage(), net);
+        QCOMPARE(ById<QComboBox>(net, kApnBox)->currentText(), QStringLiteral("my.apn"));
+        QCOMPARE(FieldUtf8(CDtuDevice::Instance()->Params().apn), QStringLiteral("my.apn"));
+    }
+
+    void thePageShownAlreadyNeitherStoresNorLoads() {
+        // The block moves behind the page's back: a store would overwrite it,
+        // a load would show it.
+        SetField(CDtuDevice::Instance()->Params().packetInterval, "777");
+        for (const char* label : {"DTU 参数设置", "DTU连接设置参数", "DTU连接设置参数"}) {
+            host->DoubleClick(label);
+            QVERIFY2(host->pages.CurrentPage() == host->Find<CDtuComportDlg>(), label);
+            QVERIFY2(PacketInterval()->text() == "100", label);
+            QVERIFY2(FieldUtf8(CDtuDevice::Instance()->Params().packetInterval) == "777", label);
+        }
+        host->DoubleClick("运行参数");
+        QCOMPARE(FieldUtf8(CDtuDevice::Instance()->Params().packetInterval), QStringLiteral("100"));
+    }
+
+    void rootAndUnknownItemsSwitchNothingButLeaveTheCollectPage() {
+        host->DoubleClick("数据采集");
+        QVERIFY(collectPageShown);
+        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_collData));
+        QVERIFY(!g_collData->isHidden());
+        QVERIFY(host->Find<CDtuComportDlg>()->isHidden());
+
+        host->DoubleClick("配置程序选项");
+        QVERIFY(!collectPageShown);
+        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_collData));
+
+        host->tree->setCurrentItem(nullptr);
+        collectPageShown = true;
+        host->pages.OnTreeDoubleClick();
+        QVERIFY(!collectPageShown);
+        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_collData));
+    }
+
+    void secondGroupIsFoundAmongTheGroups() {
+        host->DoubleClick("数据采集");
+        host->DoubleClick("命令交互");
+        QVERIFY(!collectPageShown);
+        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_customAtDlg));
+        QVERIFY(g_collData->isHidden());
+    }
+
+    // The real input paths: a mouse double-click on an item, Enter on the selected item.
+    void mouseDoubleClickAndEnterSwitch() {
+        host->window.show();
+        host->window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host->window));
+        host->Item("DTU 参数设置")->setExpanded(true);
+
+        QWidget* viewport = host->tree->viewport();
+        const QPoint point = host->tree->visualItemRect(host->Item("运行参数")).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+        QCOMPARE(host->pages.CurrentPage(), host->Find<CDtuOthersDlg>());
+
+        host->tree->setFocus();
+        host->tree->setCurrentItem(host->Item("短信服务授权"));
+        QTest::keyClick(host->tree, Qt::Key_Return);
+        QCOMPARE(host->pages.CurrentPage(), host->Find<CDtuNrDlg>());
+
+        // A selection change alone switches nothing.
+        QTest::keyClick(host->tree, Qt::Key_Down);
+        QCOMPARE(host->tree->currentItem(), host->Item("运行参数"));
+        QCOMPARE(host->pages.CurrentPage(), host->Find<CDtuNrDlg>());
+    }
+
+    void hooksReachThePagesFromAWorker() {
+        QCOMPARE(&Pages(), static_cast<PageHooks*>(&host->pages));
+        std::atomic<bool> done{false};
+        std::thread worker([&done] {
+            Pages().LoadCollectPage();
+            done = true;
+        });
+        WaitServingEvents([&done] { return done.load(); });
+        worker.join();
+        host.reset();
+        QVERIFY(dynamic_cast<PageFramework*>(&Pages()) == nullptr);
+    }
+};
+
+QTEST_MAIN(PagesFrameworkTest)
+#include "pages_framework_test.moc"
