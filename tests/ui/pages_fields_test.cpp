@@ -84,6 +84,7 @@ class PagesFieldsTest : public QObject {
 
 private slots:
     void init() {
+        ClearParams(Block());
         ApplyParamDefaults(Block());
         host = std::make_unique<PageHost>();
     }

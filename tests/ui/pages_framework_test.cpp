@@ -41,6 +41,7 @@ class PagesFrameworkTest : public QObject {
 
 private slots:
     void init() {
+        ClearParams(CDtuDevice::Instance()->Params());
         ApplyParamDefaults(CDtuDevice::Instance()->Params());
         collectPageShown = false;
         host = std::make_unique<PageHost>();
