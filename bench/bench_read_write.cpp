@@ -1,0 +1,162 @@
+// quorvel-bench-read-write: a complete write and a complete read of a block
+// with 16 collection commands, against the simulated DTU over a real
+// pseudo-terminal. Each run's wall time is divided by the protocol's floor,
+// the waits the protocol itself prescribes:
+//
+//   write wall time / (350 ms x commands sent)            goal <= 1.03
+//   read wall time / (200 ms + 350 ms x commands sent)    goal <= 1.03
+//
+// Prints the figures and whether each goal is met; exits 0 whatever the
+// figures (1 only when it cannot measure at all).
+
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "device/DtuDevice.h"
+#include "device/Settings.h"
+#include "params/DtuParams.h"
+#include "params/ParamTransfer.h"
+#include "platform/Clock.h"
+#include "platform/FixedText.h"
+#include "platform/TermiosLine.h"
+#include "sim/SimProcess.h"
+
+namespace {
+
+constexpr uint32_t kBaud = 9600;
+constexpr double kReplyWaitMs = 350.0;   // every command's wait for its answer
+constexpr double kReadSettleMs = 200.0;  // before a read's first query
+constexpr double kRatioGoal = 1.03;
+constexpr int kDefaultRuns = 1;
+
+struct Settings {
+    std::string simulator = QUORVEL_DTUSIM;
+    int runs = kDefaultRuns;
+};
+
+bool ParseArgs(int argc, char** argv, Settings& settings) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--sim" && hasValue) {
+            settings.simulator = argv[++i];
+        } else if (option == "--runs" && hasValue) {
+            settings.runs = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: quorvel-bench-read-write [--sim PATH] [--runs N]\n");
+            return false;
+        }
+    }
+    return settings.runs > 0;
+}
+
+// Counts the commands the device sends: one "CMD->" log line each.
+void CountCommand(const char* text, void* context) {
+    if (std::strncmp(text, "CMD->", 5) == 0) ++*static_cast<int*>(context);
+}
+
+// The defaults with all 16 collection commands in use.
+void FillBlock(DtuParams& params) {
+    ClearParams(params);
+    ApplyParamDefaults(params);
+    params.collectCount = static_cast<int8_t>(kCollectCmdSlots);
+    for (size_t i = 0; i < kCollectCmdSlots; ++i) {
+        CollectCmd& cmd = params.collectCmds[i];
+        CopyText(cmd.deviceAddress, std::to_string(i + 1));
+        CopyText(cmd.functionCode, "03");
+        CopyText(cmd.registerAddress, std::to_string(i * 100));
+        CopyText(cmd.registerCount, "10");
+        CopyText(cmd.preambleType, "0");
+        CopyText(cmd.preamble, "CMD" + std::to_string(i + 1));
+    }
+}
+
+const char* Verdict(bool met) {
+    return met ? "met" : "NOT met";
+}
+
+struct Timed {
+    RunOutcome outcome;
+    double wallMs;
+    int commands;
+};
+
+Timed TimeRun(CDtuDevice& device, int& counter, RunOutcome (*run)(CDtuDevice&)) {
+    counter = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const RunOutcome outcome = run(device);
+    const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
+    return {outcome, wall.count(), counter};
+}
+
+// Prints one run's figure; false when the run did not complete.
+bool Report(const char* what, const Timed& timed, double floorMs) {
+    if (timed.outcome != RunOutcome::Completed) {
+        std::printf("%s: did not complete (outcome %d)\n", what, static_cast<int>(timed.outcome));
+        return false;
+    }
+    const double ratio = timed.wallMs / floorMs;
+    std::printf("%s wall time / floor: %.3f (%.0f ms for %d commands, floor %.0f ms; goal <= %.2f: %s)\n",
+                what, ratio, timed.wallMs, timed.commands, floorMs, kRatioGoal, Verdict(ratio <= kRatioGoal));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (!ParseArgs(argc, argv, settings)) return 2;
+
+    SimProcess sim;
+    std::string error;
+    if (!sim.Start(settings.simulator, {}, error)) {
+        std::fprintf(stderr, "quorvel-bench-read-write: %s\n", error.c_str());
+        return 1;
+    }
+    // A settings file of its own that does not exist: no restart after the
+    // write, whatever a config.ini beside the program says.
+    SetSettingsFile(sim.Folder() + "/config.ini");
+
+    DtuParams params;
+    CDtuDevice device(MakeTermiosLine(), SystemClock(), params);
+    int commands = 0;
+    device.onLog = CountCommand;
+    device.onLogContext = &commands;
+    if (device.OpenPort(sim.Path(), kBaud) != 0) {
+        std::fprintf(stderr, "quorvel-bench-read-write: cannot open %s\n", sim.Path().c_str());
+        return 1;
+    }
+    std::printf("quorvel-bench-read-write: CDtuDevice against quorvel-dtusim on %s at %u bit/s\n",
+                sim.Path().c_str(), kBaud);
+    // Sleeps overshoot on a busy machine; the load says how far to trust the figures.
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) std::printf("machine load (1 min average): %.2f\n", load[0]);
+
+    const std::atomic<bool> stop{false};
+    if (device.EnterConfigMode(stop) != 0) {
+        std::fprintf(stderr, "quorvel-bench-read-write: the handshake failed\n");
+        return 1;
+    }
+
+    for (int run = 1; run <= settings.runs; ++run) {
+        std::printf("run %d of %d\n", run, settings.runs);
+        FillBlock(params);
+        const Timed write = TimeRun(device, commands, WriteDeviceParams);
+        if (!Report("  write", write, kReplyWaitMs * write.commands)) return 1;
+
+        const Timed read = TimeRun(device, commands, ReadDeviceParams);
+        if (!Report("  read ", read, kReadSettleMs + kReplyWaitMs * read.commands)) return 1;
+        if (params.collectCount != static_cast<int8_t>(kCollectCmdSlots)) {
+            std::printf("  read gave %d collection commands, not %zu\n", params.collectCount,
+                        kCollectCmdSlots);
+            return 1;
+        }
+    }
+    return 0;
+}

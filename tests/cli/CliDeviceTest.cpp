@@ -1,0 +1,195 @@
+// quorvel-cli against the simulated DTU: the handshake, free command lines,
+// every way a run fails (exit 1) and Ctrl-C during a handshake (exit 130).
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/CliRig.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitStopped = 130;
+constexpr char kPowerUpRequest[] = "请将模块上电,以便可以进入配置模式...\n";
+constexpr size_t kMaxLineBytes = 127;  // a free command line is cut to this before its "\r\n"
+
+// Section "PC" asking for the handshake before every device command.
+std::string HandshakeSettings() {
+    return GbkLines({"[PC]", "DEVCOM=串口1"});
+}
+
+TEST(CliDevice, ConnectRunsTheHandshake) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
+    const CliResult run = rig.Run(Args({rig.PortArgs(), {"connect"}}));
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Occurrences(run.err, kPowerUpRequest), 1u) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "进入配置模式成功\n"), 1u) << run.err;
+    EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
+    EXPECT_EQ(rig.Received({}), std::vector<std::string>{});
+}
+
+TEST(CliDevice, SendShowsEveryExchangeWithLineFeeds) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
+    const std::string longLine = "AT$NOTE=" + std::string(200, 'x');
+    const CliResult run = rig.Run(Args({rig.PortArgs(), {"send", "AT$VERSION?", "AT$DFI?", longLine}}));
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "");
+    for (const char* line : {"CMD->AT$VERSION?\n", "ACK->+VERSION:DTUSIM-1.0,QUORVEL SIMULATED DTU\n",
+                             "CMD->AT$DFI?\n", "ACK->+DFI:100\n"}) {
+        EXPECT_EQ(Occurrences(run.err, line), 1u) << line << "\n" << run.err;
+    }
+    EXPECT_EQ(run.err.find('\r'), std::string::npos) << "\"\\r\\n\" shows as \"\\n\"\n" << run.err;
+    const std::vector<std::string> expected = {"AT$VERSION?", "AT$DFI?", longLine.substr(0, kMaxLineBytes)};
+    EXPECT_EQ(rig.Received(expected), expected);
+}
+
+// --- exit status 1 ---------------------------------------------------------
+
+struct FailureCase {
+    const char* name;
+    bool simulator;                       // false: no device at all
+    std::vector<std::string> simOptions;  // the simulator's fault mode
+    SimStore store;
+    std::string settings;              // the settings file's bytes; empty: no file
+    bool settingsFolderMissing;        // --config names a file in a folder that does not exist
+    std::vector<std::string> command;  // after --config FILE [--port the simulator's terminal --baud 9600]
+    const char* said;                  // a line on standard error
+    size_t times;                      // how often it is said
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<FailureCase> FailureCases() {
+    const SimStore twoCollectCmds = {{"MDBCMD1", "0103000A0014,0,ABC"}, {"MDBCMD2", "0203000B0001,0,DEF"}};
+    return {
+        {"RefusedPortName",
+         false,
+         {},
+         {},
+         "",
+         false,
+         {"--port", "/etc/passwd", "--baud", "9600", "read"},
+         "原因:/etc/passwd不是串口名称或终端设备路径,没有打开任何设备\n",
+         1},
+        // Each attempt meets 600 bytes of boot messages without "+++" and gives up at once.
+        {"HandshakeFails",
+         true,
+         {"--handshake-noise", "600"},
+         {},
+         HandshakeSettings(),
+         false,
+         {"read"},
+         "连接设备超时\n",
+         4},
+        {"ReadWithoutUartAnswer",
+         true,
+         {"--answer-from", "UART:6"},
+         {},
+         "",
+         false,
+         {"read", "--json"},
+         "错误[001]:参数读取失败...\n",
+         1},
+        {"ReadFailsAtTheDtuId",
+         true,
+         {"--error", "DTUID"},
+         {},
+         "",
+         false,
+         {"read", "--json"},
+         "ACK->ERROR,1\n",
+         1},
+        {"ReadMeetsAMalformedCollectCmd",
+         true,
+         {"--bad-mdbcmd", "1"},
+         twoCollectCmds,
+         "",
+         false,
+         {"read", "--json"},
+         "错误[003]:采集指令读取失败...\n",
+         1},
+        {"ReadUnplugged",
+         true,
+         {"--unplug-after", "2"},
+         {},
+         "",
+         false,
+         {"read", "--json"},
+         "错误[005]:串口连接已断开...\n",
+         1},
+        {"WriteWithoutUartOk",
+         true,
+         {"--answer-from", "UART:6"},
+         {},
+         "",
+         false,
+         {"write"},
+         "错误[002]:参数写入失败...\n",
+         1},
+        {"SaveCannotBeWritten",
+         true,
+         {},
+         {},
+         "",
+         true,
+         {"read", "--save"},
+         "错误[004]:配置文件写入失败...\n",
+         1},
+    };
+}
+
+class CliFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(CliFailure, ExitsWithStatus1AndSaysWhy) {
+    const FailureCase& c = GetParam();
+    CliRig rig;
+    std::vector<std::string> args;
+    if (c.simulator) {
+        ASSERT_NO_FATAL_FAILURE(StartSimWithStore(rig.sim, c.simOptions, c.store)) << c.name;
+        args = rig.PortArgs();
+    }
+    if (c.settingsFolderMissing) rig.SetConfigPath(rig.sim.Folder() + "/no-such-folder/config.ini");
+    if (!c.settings.empty()) rig.WriteConfig(c.settings);
+    args.insert(args.end(), c.command.begin(), c.command.end());
+
+    const CliResult run = rig.Run(args);
+    EXPECT_EQ(run.status, kExitFailed) << c.name << "\n" << run.err;
+    EXPECT_EQ(Occurrences(run.err, c.said), c.times) << c.name << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << c.name << ": no block is printed for a run that failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliFailure, ::testing::ValuesIn(FailureCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Ctrl-C ----------------------------------------------------------------
+
+TEST(CliDevice, CtrlCDuringTheHandshakeExitsWith130) {
+    struct Case {
+        const char* name;
+        std::string settings;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"connect", "", "connect"},
+        {"read with the handshake first", HandshakeSettings(), "read"},
+    };
+    for (const Case& c : cases) {
+        CliRig rig;
+        ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {"--no-handshake"})) << c.name;
+        if (!c.settings.empty()) rig.WriteConfig(c.settings);
+        const CliResult run = rig.Run(Args({rig.PortArgs(), {c.command}}), kPowerUpRequest);
+        EXPECT_EQ(run.status, kExitStopped) << c.name << "\n" << run.err;
+        EXPECT_EQ(rig.Received({}), std::vector<std::string>{}) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// quorvel-cli run as a child process, its standard output and standard error
+// collected apart.
+
+struct CliResult {
+    int status = -1;  // exit status; 128 + the signal when one ended it; -1 when it had to be killed
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args` (standard input empty) and waits for it to end.
+// When `interruptOnErr` is not empty, SIGINT is sent once standard error holds
+// that text. A run that has not ended after `limitMs` is killed, so that a hang
+// fails its test instead of stalling the suite.
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& interruptOnErr, int limitMs);

@@ -1,0 +1,143 @@
+// quorvel-cli write --load from a parameter set written by hand (GBK, CRLF):
+// the simulated DTU receives exactly the writer's commands, with the SMS
+// authorisation derived from the password, since the file does not carry it.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/CliRig.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+
+std::string Gbk(const std::string& utf8) {
+    std::string bytes;
+    EXPECT_TRUE(ConvertText("UTF-8", "GBK", utf8, bytes)) << utf8;
+    return bytes;
+}
+
+// Section "AT" as a user might type it: "AT_DTUID_HEX" is missing (sent as
+// '0'), channels 4 and 5 are missing (sent empty), and command 3 was left
+// behind by an earlier, larger save (ignored: the count is 2).
+std::vector<std::string> ParameterSet(const std::string& smsPassword) {
+    return {
+        "[AT]",
+        "AT_UART_BAUD=38400",
+        "AT_UART_FLOW=ON",
+        "AT_UART_PARITY=ODD",
+        "AT_UART_DATABITS=8",
+        "AT_UART_STOPBIT=1",
+        "AT_DFI=50",
+        "AT_GPRS_APN=CMNET",
+        "AT_GPRS_USR=",
+        "AT_GPRS_PWD=密码1",
+        "AT_WKPH1=13900000001",
+        "AT_WKPH5=13900000005",
+        "AT_PSWD=" + smsPassword,
+        "AT_DTUID=00000000077",
+        "AT_DEBUG=OFF",
+        "AT_BEATID=心跳",
+        "AT_BEATID_HEX=0",
+        "AT_BEATTIME=90",
+        "AT_NET_RECONGAP=20",
+        "AT_WKMODE=SR",
+        "AT_SRID=13700002222",
+        "AT_COLL_GAP=3",
+        "AT_REPT_GAP=30",
+        "AT_COLL_CMDNUM=2",
+        "AT_NET_TCP=TCP",
+        "AT_SVR1_ADDR=dtu.example.cn",
+        "AT_SVR1_PORT=9000",
+        "AT_SVR2_ADDR=10.1.1.2",
+        "AT_SVR2_PORT=9002",
+        "AT_SVR3_ADDR=10.1.1.3",
+        "AT_SVR3_PORT=",
+        "AT_MDBCMD1_ADDR=1",
+        "AT_MDBCMD1_FUNC=03",
+        "AT_MDBCMD1_REGADDR=10",
+        "AT_MDBCMD1_REGNUM=20",
+        "AT_MDBCMD1_TOKENTYPE=0",
+        "AT_MDBCMD1_TOKEN=前导",
+        "AT_MDBCMD2_ADDR=300",
+        "AT_MDBCMD2_FUNC=10",
+        "AT_MDBCMD2_REGADDR=70000",
+        "AT_MDBCMD2_REGNUM=2",
+        "AT_MDBCMD2_TOKENTYPE=1",
+        "AT_MDBCMD2_TOKEN=ABCD",
+        "AT_MDBCMD3_ADDR=9",
+        "AT_MDBCMD3_FUNC=03",
+    };
+}
+
+// What the writer sends for that set, the SMS authorisation line apart.
+std::vector<std::string> Commands(const std::string& smsAuthLine) {
+    return {
+        "AT$UART=38400,8,1,1,1#",
+        "AT$DFI=50#",
+        "AT$APN=CMNET,," + Gbk("密码1") + "#",
+        "AT$WKPH=13900000001,,,,13900000005#",
+        smsAuthLine,
+        "AT$DTUID=00000000077,0#",
+        "AT$DBGMODE=0#",
+        "AT$HBTIME=90#",
+        "AT$HBHEAD=" + Gbk("心跳") + ",0#",
+        "AT$REDIALGAP=20#",
+        "AT$WKMODE=3#",
+        "AT$PHNO=13700002222#",
+        "AT$MDBCOLL=3,30#",
+        "AT$MDBCMD=0#",
+        "AT$MDBCMD=1,0103000A0014,0," + Gbk("前导") + "#",
+        // 300 keeps its low 8 bits (2C), the function text "10" is decimal ten (0A),
+        // 70000 keeps its low 16 bits (1170).
+        "AT$MDBCMD=2,2C0A11700002,1,ABCD#",
+        "AT$SERVER1=TCP,dtu.example.cn,9000#",
+        "AT$SERVER2=1,10.1.1.2,9002#",
+        "AT$SERVER3=0,10.1.1.3,#",
+        "AT$SERVER4=0,,#",
+        "AT$SERVER5=0,,#",
+    };
+}
+
+struct PasswordCase {
+    const char* name;
+    std::string password;
+    std::string smsAuthLine;
+};
+
+void PrintTo(const PasswordCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CliWrite : public ::testing::TestWithParam<PasswordCase> {};
+
+TEST_P(CliWrite, LoadSendsTheParameterSetAsWritten) {
+    const PasswordCase& c = GetParam();
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
+    std::vector<std::string> lines = {"[PC]", "COM=" + rig.sim.Path(), "BDRT=9600", "RESETDEV=0",
+                                      "DEVCOM=串口2"};
+    const std::vector<std::string> parameterSet = ParameterSet(c.password);
+    lines.insert(lines.end(), parameterSet.begin(), parameterSet.end());
+    rig.WriteConfig(GbkLines(lines));
+
+    const CliResult run = rig.Run({"write", "--load"});
+    EXPECT_EQ(run.status, kExitOk) << c.name << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << c.name;
+    const std::vector<std::string> expected = Commands(c.smsAuthLine);
+    EXPECT_EQ(rig.Received(expected), expected) << c.name;
+    EXPECT_EQ(run.err.find("错误["), std::string::npos) << c.name << "\n" << run.err;
+    for (const std::string& secret : {std::string("密码1"), std::string("8888")})
+        EXPECT_EQ(run.err.find(secret), std::string::npos)
+            << c.name << ": " << secret << " in clear in the log";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliWrite,
+                         ::testing::Values(PasswordCase{"WithPassword", "8888", "AT$PSWDAUTH=1,8888#"},
+                                           PasswordCase{"WithoutPassword", "", "AT$PSWDAUTH=0#"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

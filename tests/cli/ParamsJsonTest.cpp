@@ -1,0 +1,95 @@
+// The block as quorvel-cli prints it with read --json: valid UTF-8 JSON
+// whatever bytes the block holds, the collection commands limited by the
+// count, and passwords masked per character.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/ParamsJson.h"
+#include "params/DtuParams.h"
+#include "platform/CodePage.h"
+#include "platform/FixedText.h"
+#include "tests/cli/JsonReader.h"
+
+namespace {
+
+std::string Gbk(const std::string& utf8) {
+    std::string bytes;
+    EXPECT_TRUE(ConvertText("UTF-8", "GBK", utf8, bytes)) << utf8;
+    return bytes;
+}
+
+class ParamsJson : public ::testing::Test {
+protected:
+    ParamsJson() {
+        ClearParams(params);
+        ApplyParamDefaults(params);
+    }
+
+    // The block printed and parsed back; fails the test when it is no JSON.
+    JsonValue Printed(bool showSecrets = false) {
+        const std::string json = ParamsToJson(params, showSecrets);
+        JsonValue value;
+        std::string error;
+        EXPECT_TRUE(ParseJson(json, value, error)) << error << "\n" << json;
+        return value;
+    }
+
+    DtuParams params;
+};
+
+std::string TextOf(const JsonValue& object, const std::string& key) {
+    const JsonValue* member = object.Member(key);
+    return member && member->kind == JsonValue::Kind::String ? member->text : "<no text>";
+}
+
+TEST_F(ParamsJson, CollectCmdsFollowTheCountUpToSixteen) {
+    struct Case {
+        int8_t count;
+        size_t printed;
+    };
+    const Case cases[] = {{-1, 0}, {0, 0}, {3, 3}, {16, 16}, {17, 16}, {127, 16}};
+    for (size_t i = 0; i < kCollectCmdSlots; ++i) CopyText(params.collectCmds[i].deviceAddress, "7");
+    for (const Case& c : cases) {
+        params.collectCount = c.count;
+        const JsonValue value = Printed();
+        const JsonValue* count = value.Member("collectCount");
+        ASSERT_TRUE(count && count->kind == JsonValue::Kind::Number) << int{c.count};
+        EXPECT_EQ(count->number, c.count) << "the count as the block holds it";
+        const JsonValue* cmds = value.Member("collectCmds");
+        ASSERT_TRUE(cmds && cmds->kind == JsonValue::Kind::Array) << int{c.count};
+        EXPECT_EQ(cmds->items.size(), c.printed) << "count " << int{c.count};
+    }
+}
+
+TEST_F(ParamsJson, TextIsDecodedAndEscaped) {
+    struct Case {
+        const char* name;
+        std::string bytes;    // the field's bytes in the block
+        std::string decoded;  // the JSON string's text
+    };
+    const Case cases[] = {
+        {"Chinese", Gbk("心跳包"), "心跳包"},
+        {"quote and backslash", "a\"b\\c", "a\"b\\c"},
+        {"control characters", "\x01\t\x1f", "\x01\t\x1f"},
+        {"bytes that are no GBK", "A\xff", "A\xEF\xBF\xBD"},  // U+FFFD
+    };
+    for (const Case& c : cases) {
+        CopyText(params.heartbeatContent, c.bytes);
+        EXPECT_EQ(TextOf(Printed(), "heartbeatContent"), c.decoded) << c.name;
+    }
+}
+
+TEST_F(ParamsJson, PasswordsAreOneStarPerCharacterUnlessShown) {
+    CopyText(params.apnPassword, Gbk("密码ab"));
+    CopyText(params.smsPassword, "123456");
+    const JsonValue masked = Printed();
+    EXPECT_EQ(TextOf(masked, "apnPassword"), "****");
+    EXPECT_EQ(TextOf(masked, "smsPassword"), "******");
+    const JsonValue shown = Printed(true);
+    EXPECT_EQ(TextOf(shown, "apnPassword"), "密码ab");
+    EXPECT_EQ(TextOf(shown, "smsPassword"), "123456");
+}
+
+}  // namespace

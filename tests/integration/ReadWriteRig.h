@@ -1,0 +1,131 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/DtuDevice.h"
+#include "device/Settings.h"
+#include "params/PageHooks.h"
+#include "params/ParamTransfer.h"
+#include "tests/integration/LinkRig.h"
+#include "tests/integration/ReadWriteSimStore.h"
+#include "tests/integration/SimFixture.h"
+
+// A parameter read or write against quorvel-dtusim over a real pseudo-terminal,
+// with the device built as the programs build it.
+
+inline void PrintTo(RunOutcome outcome, std::ostream* out) {
+    switch (outcome) {
+        case RunOutcome::Completed:
+            *out << "Completed";
+            return;
+        case RunOutcome::TransactionFailed:
+            *out << "TransactionFailed";
+            return;
+        case RunOutcome::DeviceGone:
+            *out << "DeviceGone";
+            return;
+        case RunOutcome::NoUartAnswer:
+            *out << "NoUartAnswer";
+            return;
+        case RunOutcome::UartNotAccepted:
+            *out << "UartNotAccepted";
+            return;
+        case RunOutcome::BadCollectAnswer:
+            *out << "BadCollectAnswer";
+            return;
+    }
+    *out << static_cast<int>(outcome);
+}
+
+// The custom command page with one ticked line, as the window would install
+// it: the reader and the writer send it at the end of a complete run.
+class TickedCustomLine : public PageHooks {
+public:
+    TickedCustomLine(CDtuDevice& device, std::string line) : device(device), line(std::move(line)) {}
+
+    void SendCustomCommands() override {
+        char reply[CDtuDevice::kReplySize];
+        device.SendCommand((line + "\r\n").c_str(), reply);
+    }
+
+private:
+    CDtuDevice& device;
+    std::string line;
+};
+
+// The line TickedCustomLine sends in these tests; the simulator answers it.
+inline const std::string kCustomLine = "AT$VERSION?";
+
+// The lines a write of the defaults block (ApplyParamDefaults) sends, in order.
+inline const std::vector<std::string> kDefaultBlockWrite = {
+    "AT$UART=9600,8,0,1,0#", "AT$DFI=100#",
+    "AT$APN=CMNET,,#",       "AT$WKPH=13812345678,,,,#",
+    "AT$PSWDAUTH=0#",        "AT$DTUID=00000000001,0#",
+    "AT$DBGMODE=0#",         "AT$HBTIME=300#",
+    "AT$HBHEAD=@@,0#",       "AT$REDIALGAP=8#",
+    "AT$WKMODE=0#",          "AT$MDBCOLL=2,60#",
+    "AT$MDBCMD=0#",          "AT$SERVER1=TCP,192.168.1.1,6000#",
+    "AT$SERVER2=0,,#",       "AT$SERVER3=0,,#",
+    "AT$SERVER4=0,,#",       "AT$SERVER5=0,,#",
+};
+
+constexpr int kReadWriteBaud = 9600;
+// A device that answers does so within a few handshake cycles.
+constexpr int kReadWriteHandshakeStopMs = 3000;
+// The trace file lags the answers a little; generous for a loaded machine.
+constexpr int kReadWriteTraceWaitMs = 5000;
+
+class ReadWriteRig {
+public:
+    // Every rig has a settings file of its own, so that no config.ini beside
+    // the test program decides about the restart after a write.
+    ReadWriteRig() { SetSettingsFile(SettingsPath()); }
+    ~ReadWriteRig() {
+        SetPageHooks(nullptr);
+        SetSettingsFile("");
+    }
+    ReadWriteRig(const ReadWriteRig&) = delete;
+    ReadWriteRig& operator=(const ReadWriteRig&) = delete;
+
+    // Starts the simulator with `store` (nothing: factory values), opens the
+    // port and runs the handshake, as the window does before a read or write.
+    void Start(const std::vector<std::string>& options, const SimStore& store = {}) {
+        ASSERT_NO_FATAL_FAILURE(StartSimWithStore(sim, options, store));
+        ASSERT_EQ(link.device.OpenPort(sim.Path(), kReadWriteBaud), 0) << sim.Path();
+        ASSERT_EQ(link.HandshakeStoppedAfter(kReadWriteHandshakeStopMs), 0) << link.LogText();
+    }
+
+    // Installs the custom command page with its one ticked line.
+    void TickCustomLine() { SetPageHooks(&customLine); }
+
+    // The settings file: section "PC" as bytes (GBK, CRLF), as a user leaves it.
+    std::string SettingsPath() const { return sim.Folder() + "/config.ini"; }
+    void WriteSettings(const std::string& bytes) const {
+        std::ofstream(SettingsPath(), std::ios::binary) << bytes;
+    }
+
+    DtuParams& Block() { return link.params; }
+    RunOutcome Read() { return ReadDeviceParams(link.device); }
+    RunOutcome Write() { return WriteDeviceParams(link.device); }
+
+    // The command lines the simulator received (without "\r\n"), once they
+    // equal `expected` or the wait ran out.
+    std::vector<std::string> Received(const std::vector<std::string>& expected) const {
+        WaitUntil(kReadWriteTraceWaitMs, [&] { return sim.ReceivedCommands() == expected; });
+        return sim.ReceivedCommands();
+    }
+
+    // The simulator goes after the device, as a program closes its port
+    // before the adapter is pulled.
+    SimProcess sim;
+    LinkRig link;
+
+private:
+    TickedCustomLine customLine{link.device, kCustomLine};
+};
