@@ -52,9 +52,11 @@ public:
         const std::string utf8 = DeviceToUtf8(std::string_view(field, strnlen(field, N)));
         AppendEscaped(out, secret ? Masked(utf8) : utf8);
     }
+    // A flag holds whatever byte the device sent: decoded like the texts, so
+    // that a byte outside ASCII cannot make the output invalid UTF-8.
     void Flag(std::string_view key, char flag) {
         Key(key);
-        AppendEscaped(out, flag ? std::string_view(&flag, 1) : std::string_view());
+        AppendEscaped(out, flag ? DeviceToUtf8(std::string_view(&flag, 1)) : std::string());
     }
     void Number(std::string_view key, long value) {
         Key(key);

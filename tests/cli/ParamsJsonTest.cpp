@@ -81,6 +81,27 @@ TEST_F(ParamsJson, TextIsDecodedAndEscaped) {
     }
 }
 
+// A flag holds whatever byte the device sent; the output stays UTF-8.
+TEST_F(ParamsJson, FlagsAreTheirCharacterDecodedFromTheCodePage) {
+    struct Case {
+        const char* name;
+        char flag;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"digit", '1', "1"},
+        {"NUL", '\0', ""},
+        {"a GBK lead byte alone", '\xB4', "\xEF\xBF\xBD"},  // U+FFFD
+        {"a byte that is no GBK", '\xFF', "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        params.dtuIdHex = params.heartbeatHex = params.smsAuthEnabled = c.flag;
+        const JsonValue value = Printed();
+        for (const char* key : {"dtuIdHex", "heartbeatHex", "smsAuthEnabled"})
+            EXPECT_EQ(TextOf(value, key), c.printed) << c.name << " in " << key;
+    }
+}
+
 TEST_F(ParamsJson, PasswordsAreOneStarPerCharacterUnlessShown) {
     CopyText(params.apnPassword, Gbk("密码ab"));
     CopyText(params.smsPassword, "123456");
