@@ -1,5 +1,6 @@
-#include <QApplication>
+#include "app/VelquinApp.h"
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    CVelquinApp app(argc, argv);
+    return app.Run();
 }

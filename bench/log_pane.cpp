@@ -1,11 +1,14 @@
 // The log pane's cost per appended line at 100,000 lines against its cost at
 // the first 1,000. Goal: ratio <= 1.5 (appending stays constant time).
 //
-// Each line is appended as the device logs it and the events are served after
-// each, as when a worker's log line reaches the window.
+// Lines are appended as the device logs them, and the events are served after
+// each (the pane repaints), as when a worker's log line reaches the window.
+// The machine may be busy: the two costs are measured in alternating rounds
+// and the best round of each counts.
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -13,14 +16,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 constexpr int kBlock = 1000;
 constexpr int kTotalLines = 100000;
+constexpr int kRounds = 5;
 constexpr double kGoalRatio = 1.5;
 
-// Seconds per line for `count` lines starting at line `first`.
+// Appends `count` lines starting at line number `first`; seconds per line.
 double AppendLines(LogPane& pane, int first, int count) {
-    const Clock::time_point start = Clock::now();
+    const SteadyClock::time_point start = SteadyClock::now();
     for (int i = first; i < first + count; ++i) {
         if (i % 2 == 0) {  // a command line: one piece with its line end
             pane.Append(QStringLiteral("CMD->AT$SERVER%1?\r\n").arg(i % 4 + 2));
@@ -31,27 +35,42 @@ double AppendLines(LogPane& pane, int first, int count) {
         }
         QCoreApplication::processEvents();
     }
-    return std::chrono::duration<double>(Clock::now() - start).count() / count;
+    return std::chrono::duration<double>(SteadyClock::now() - start).count() / count;
+}
+
+// A pane of the size it has in the main window.
+void ShowAsInWindow(QPlainTextEdit& edit) {
+    edit.resize(822, 143);
+    edit.show();
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QPlainTextEdit edit;
-    edit.resize(822, 143);  // the pane's size in the main window
-    edit.show();
-    QCoreApplication::processEvents();
-    LogPane pane(&edit);
+    QPlainTextEdit freshEdit;
+    QPlainTextEdit fullEdit;
+    ShowAsInWindow(freshEdit);
+    ShowAsInWindow(fullEdit);
+    LogPane fresh(&freshEdit);
+    LogPane full(&fullEdit);
 
-    const double first = AppendLines(pane, 0, kBlock);
-    AppendLines(pane, kBlock, kTotalLines - 2 * kBlock);
-    const double last = AppendLines(pane, kTotalLines - kBlock, kBlock);
-    const double ratio = last / first;
-    std::printf("log pane (%d lines, platform %s)\n", kTotalLines,
-                QGuiApplication::platformName().toUtf8().constData());
-    std::printf("  per line, first %d: %.1f us\n", kBlock, first * 1e6);
-    std::printf("  per line, last %d:  %.1f us\n", kBlock, last * 1e6);
+    int fullLines = kTotalLines - kBlock * kRounds / 2;
+    AppendLines(full, 0, fullLines);
+    double atStart = 1e9;
+    double atFull = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        fresh.Clear();
+        atStart = std::min(atStart, AppendLines(fresh, 0, kBlock));
+        atFull = std::min(atFull, AppendLines(full, fullLines, kBlock));
+        fullLines += kBlock;
+    }
+    const double ratio = atFull / atStart;
+    std::printf("log pane (platform %s, best of %d rounds)\n",
+                QGuiApplication::platformName().toUtf8().constData(), kRounds);
+    std::printf("  per line, first %d lines:     %.1f us\n", kBlock, atStart * 1e6);
+    std::printf("  per line, around %d lines: %.1f us\n", kTotalLines, atFull * 1e6);
     std::printf("  ratio: %.2f (goal <= %.1f: %s)\n", ratio, kGoalRatio,
                 ratio <= kGoalRatio ? "met" : "MISSED");
     return 0;

@@ -1,0 +1,35 @@
+#include "app/VelquinApp.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QIcon>
+
+#include "app/Resources.h"
+#include "app/VelquinDlg.h"
+#include "device/Settings.h"
+
+CVelquinApp::CVelquinApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Quorvel"));
+    setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+}
+
+int CVelquinApp::Run() {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Configures a cellular DTU over a serial port."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("The settings file to use in place of config.ini."),
+                                    QStringLiteral("FILE"));
+    parser.addOption(config);
+    parser.process(*this);
+
+    if (parser.isSet(config))
+        SetSettingsFile(QFileInfo(parser.value(config)).absoluteFilePath().toStdString());
+    ApplyCodePageSetting();
+    setWindowIcon(AppIcon());
+
+    CVelquinDlg window;
+    window.exec();
+    return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QApplication>
+
+// The application: reads the command line, applies the settings file and the
+// device code page, and runs the main window as a modal dialog; the program
+// ends when the window closes.
+class CVelquinApp : public QApplication {
+    Q_OBJECT
+public:
+    CVelquinApp(int& argc, char** argv);
+
+    // Returns the program's exit status.
+    int Run();
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QHash>
+#include <initializer_list>
+#include <memory>
+
+#include "app/Branding.h"
+#include "app/ControlSet.h"
+#include "app/DeviceWorker.h"
+#include "app/LogPane.h"
+#include "pages/PageFramework.h"
+
+class CDtuDevice;
+class QAction;
+class QMenuBar;
+
+// The main window (dialog 102 with menu 140): the command buttons, the page
+// tree with the parameter pages, the log pane and the banner. It moves the
+// link from a closed port to an open port to a connected device, starts the
+// read and write workers, and shows every log line of the device.
+//
+// Threads: everything runs on the UI thread except OnDeviceLog and
+// OnDeviceWorkDone, which the device calls on its workers; they carry each
+// window operation over to the UI thread and wait for it there.
+class CVelquinDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CVelquinDlg(QWidget* parent = nullptr);
+    ~CVelquinDlg() override;
+
+    // Escape and the close box end the program, but not while a worker runs.
+    void reject() override;
+
+    QWidget* Control(int id) const { return controls.Control(id); }
+    QAction* MenuItem(int id) const { return menuItems.value(id, nullptr); }
+    QAction* AboutItem() const { return aboutItem; }
+    PageFramework& Pages() { return pages; }
+
+    // The device's log sink and completion function; `window` is the main window.
+    static void OnDeviceLog(const char* text, void* window);
+    static void OnDeviceWorkDone(void* window);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // Start-up (VelquinDlg.cpp).
+    void BuildMenuBar();
+    void CreateAboutItem();
+    void SetUpBanner();
+    void ConnectCommands();
+    void ShowAboutBox();
+
+    // Commands (VelquinCommands.cpp).
+    void OnOpenPort();
+    void OnClosePort();
+    void OnSerialSettings();
+    void OnConnect();
+    void OnReadParams();
+    void OnWriteParams();
+    void OnRestart();
+    void OnQueryVersion();
+    void OnClearLog();
+    void OnLoadParamFile();
+    void OnSaveParamFile();
+    void UpdateMenuState();
+    void StartDeviceWorker(DeviceWorker::Routine routine);
+    // After an unplugged adapter the port is closed as by the close command,
+    // so the user can plug it in again and reopen it.
+    void CloseIfDeviceGone();
+    void LoadCurrentPage();
+    void StoreCurrentPage();
+    void SetButtonsEnabled(std::initializer_list<int> ids, bool enabled);
+    bool ButtonEnabled(int id) const;
+
+    QWidget* client;  // the dialog's area below the menu bar
+    QMenuBar* menuBar;
+    ControlSet controls;
+    QHash<int, QAction*> menuItems;
+    QAction* aboutItem = nullptr;  // none when string 101 is empty
+    std::unique_ptr<LogPane> logPane;
+    PageFramework pages;
+    DeviceWorker worker;
+    CDtuDevice* device;
+    int closePortAfterWork = 0;
+    Branding branding;
+    QFont bannerFont;
+};

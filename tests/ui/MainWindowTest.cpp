@@ -1,0 +1,493 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "app/Branding.h"
+#include "app/ConnectDlg.h"
+#include "app/UartDlg.h"
+#include "app/VelquinDlg.h"
+#include "device/DtuDevice.h"
+#include "device/UiHooks.h"
+#include "pages/AtDlg.h"
+#include "sim/SimProcess.h"
+#include "tests/ui/ModalWatcher.h"
+#include "tests/ui/TestSettings.h"
+
+namespace {
+
+enum Id {
+    kOpenPort = 1058,
+    kClosePort = 1059,
+    kSerialSettings = 1060,
+    kConnect = 1021,
+    kRead = 1015,
+    kWrite = 1016,
+    kRestart = 1019,
+    kVersion = 1020,
+    kClear = 1009,
+    kLogPane = 1001,
+    kTree = 1007,
+};
+
+constexpr int kWorkerDeadlineMs = 120000;
+constexpr int kDialogDeadlineMs = 30000;
+
+// The serial page's controls used here.
+constexpr int kPageBaud = 1029;
+constexpr int kPagePacketInterval = 1032;
+
+// One row of the window's state table: which buttons are on, whether the
+// pages take input, whether the port is open.
+struct State {
+    const char* name;
+    std::map<int, bool> buttons;
+    bool pages;
+    bool portOpen;
+};
+
+const State kStart{"start",
+                   {{kOpenPort, true},
+                    {kClosePort, false},
+                    {kSerialSettings, true},
+                    {kConnect, false},
+                    {kRead, false},
+                    {kWrite, false},
+                    {kRestart, false},
+                    {kVersion, false},
+                    {kClear, true}},
+                   false,
+                   false};
+const State kOpenWaitingForConnect{"port open to 串口1",
+                                   {{kOpenPort, false},
+                                    {kClosePort, true},
+                                    {kSerialSettings, false},
+                                    {kConnect, true},
+                                    {kRead, false},
+                                    {kWrite, false},
+                                    {kRestart, false},
+                                    {kVersion, false},
+                                    {kClear, true}},
+                                   true,
+                                   true};
+const State kDeviceReady{"device commands on",
+                         {{kOpenPort, false},
+                          {kClosePort, true},
+                          {kSerialSettings, false},
+                          {kConnect, false},
+                          {kRead, true},
+                          {kWrite, true},
+                          {kRestart, true},
+                          {kVersion, true},
+                          {kClear, true}},
+                         true,
+                         true};
+
+QByteArray PcSection(const std::string& port, const char* devicePort, const char* restart) {
+    QByteArray text =
+        "[PC]\r\nCOM=" + QByteArray::fromStdString(port) + "\r\nBDRT=9600\r\nRESETDEV=" + restart + "\r\n";
+    if (devicePort) text += QByteArray("DEVCOM=") + devicePort + "\r\n";
+    return text;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void StartState();
+    void OpenToPort1WaitsForConnect();
+    void OpenToOtherPortOffersCommandsAtOnce_data();
+    void OpenToOtherPortOffersCommandsAtOnce();
+    void FailedOpenChangesNothing();
+    void ConnectSucceeds();
+    void ConnectCancelled();
+    void ConnectFailsAfterFourAttempts();
+    void ReadParams();
+    void WriteWithoutRestart();
+    void WriteWithRestartClosesThePort();
+    void RoundTripChangesBaudRate();
+    void RestartClosesThePort();
+    void CloseReturnsToStart();
+    void VersionQueryLogsTheExchange();
+    void LogLineReloadsTheVisiblePage();
+    void ClearEmptiesTheLog();
+    void SerialSettingsFromMenuWithPortOpen();
+    void UnplugDuringReadClosesThePort();
+    void EnterDoesNothingEscapeCloses();
+    void NoCloseWhileWorkerRuns();
+    void MessageBoxFromWorkerDoesNotHang();
+    void AccessibleNames();
+    void MenuBarAndAboutBox();
+
+private:
+    // Starts the simulator with `simOptions`, writes section "PC" for its
+    // terminal and shows a fresh main window.
+    bool Start(const std::vector<std::string>& simOptions, const char* devicePort, const char* restart = "0");
+    void ExpectState(const State& state);
+    QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(window->Control(id)); }
+    QString Log() { return qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText(); }
+    CAtDlg* Page() { return window->Pages().CurrentPage(); }
+    bool RunWorker(int buttonId);
+    bool Connect();
+
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<TestSettings> settings;
+    std::unique_ptr<CVelquinDlg> window;
+};
+
+bool MainWindowTest::Start(const std::vector<std::string>& simOptions, const char* devicePort,
+                           const char* restart) {
+    sim = std::make_unique<SimProcess>();
+    std::string error;
+    if (!sim->Start(QUORVEL_DTUSIM, simOptions, error)) {
+        qWarning("simulator: %s", error.c_str());
+        return false;
+    }
+    settings = std::make_unique<TestSettings>(PcSection(sim->Path(), devicePort, restart));
+    window = std::make_unique<CVelquinDlg>();
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
+void MainWindowTest::cleanup() {
+    window.reset();
+    sim.reset();
+    settings.reset();
+}
+
+void MainWindowTest::ExpectState(const State& state) {
+    for (const auto& [id, on] : state.buttons)
+        QVERIFY2(
+            Button(id)->isEnabledTo(window.get()) == on,
+            qPrintable(
+                QStringLiteral("%1: button %2 should be %3").arg(state.name).arg(id).arg(on ? "on" : "off")));
+    QVERIFY2(
+        Page() && Page()->isEnabledTo(window.get()) == state.pages,
+        qPrintable(QStringLiteral("%1: pages should be %2").arg(state.name).arg(state.pages ? "on" : "off")));
+    const std::map<int, bool> menu = {{32778, true},
+                                      {32780, true},
+                                      {32781, !state.portOpen},
+                                      {32782, state.portOpen},
+                                      {32783, true},
+                                      {32784, state.buttons.at(kWrite)},
+                                      {32785, state.buttons.at(kRead)}};
+    for (const auto& [id, on] : menu)
+        QVERIFY2(window->MenuItem(id)->isEnabled() == on,
+                 qPrintable(QStringLiteral("%1: menu item %2 should be %3")
+                                .arg(state.name)
+                                .arg(id)
+                                .arg(on ? "on" : "grey")));
+    QVERIFY2(CDtuDevice::Instance()->IsOpen() == state.portOpen, state.name);
+}
+
+bool MainWindowTest::RunWorker(int buttonId) {
+    Button(buttonId)->click();
+    if (window->isEnabled()) return false;  // the window is off while the worker runs
+    return QTest::qWaitFor([this] { return window->isEnabled(); }, kWorkerDeadlineMs);
+}
+
+bool MainWindowTest::Connect() {
+    ModalWatcher safety(ModalWatcher::PressEscape(kDialogDeadlineMs));
+    Button(kConnect)->click();
+    return safety.Seen() == 1;
+}
+
+void MainWindowTest::StartState() {
+    QVERIFY(Start({}, "串口1"));
+    ExpectState(kStart);
+    QVERIFY2(Page()->isVisible(), "the serial page is shown");
+    QCOMPARE(Log(), QString());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Quorvel"));
+}
+
+void MainWindowTest::OpenToPort1WaitsForConnect() {
+    QVERIFY(Start({}, "串口1"));
+    Button(kOpenPort)->click();
+    ExpectState(kOpenWaitingForConnect);
+    QCOMPARE(Log(),
+             QStringLiteral("串口:%1, 波特率:9600, 打开成功\n").arg(QString::fromStdString(sim->Path())));
+}
+
+void MainWindowTest::OpenToOtherPortOffersCommandsAtOnce_data() {
+    QTest::addColumn<QByteArray>("devicePort");
+    QTest::newRow("串口2") << QByteArray("串口2");
+    QTest::newRow("device port missing") << QByteArray();
+}
+
+void MainWindowTest::OpenToOtherPortOffersCommandsAtOnce() {
+    QFETCH(QByteArray, devicePort);
+    QVERIFY(Start({}, devicePort.isEmpty() ? nullptr : devicePort.constData()));
+    window->MenuItem(32781)->trigger();
+    ExpectState(kDeviceReady);
+}
+
+void MainWindowTest::FailedOpenChangesNothing() {
+    QVERIFY(Start({}, "串口2"));
+    settings.reset();
+    settings = std::make_unique<TestSettings>(PcSection("/nonexistent/ttyQUORVEL", "串口2", "0"));
+    ModalWatcher boxes(ModalWatcher::PressEscape());
+    Button(kOpenPort)->click();
+    ExpectState(kStart);
+    QVERIFY2(Log().startsWith(QStringLiteral("串口:/nonexistent/ttyQUORVEL, 波特率:9600, 打开失败\n")),
+             qPrintable(Log()));
+}
+
+void MainWindowTest::ConnectSucceeds() {
+    QVERIFY(Start({}, "串口1"));
+    Button(kOpenPort)->click();
+    QVERIFY2(Connect(), "the connect dialog was shown once");
+    ExpectState(kDeviceReady);
+    QVERIFY2(Log().contains(QStringLiteral("进入配置模式成功\n")), qPrintable(Log()));
+    QCOMPARE(CDtuDevice::Instance()->configMode.load(), 1);
+}
+
+void MainWindowTest::ConnectCancelled() {
+    QVERIFY(Start({"--no-handshake"}, "串口1"));
+    Button(kOpenPort)->click();
+    int firstStep = -1;
+    int lastStep = -1;
+    ModalWatcher watcher([&](QWidget* dialog) {
+        auto* bar = dialog->findChild<QProgressBar*>();
+        firstStep = bar->value();
+        QTimer::singleShot(1000, dialog, [&, dialog, bar] {
+            lastStep = bar->value();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    });
+    Button(kConnect)->click();
+    QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("连接设置")});
+    QVERIFY2(lastStep != firstStep, "the bar moves while the dialog waits");
+    ExpectState(kOpenWaitingForConnect);
+    QVERIFY2(!Log().contains(QStringLiteral("连接设备超时")), "a stopped attempt logs nothing");
+    QCOMPARE(CDtuDevice::Instance()->configMode.load(), 0);
+}
+
+void MainWindowTest::ConnectFailsAfterFourAttempts() {
+    // A device that sends more boot noise than the handshake keeps fails
+    // each attempt at once.
+    QVERIFY(Start({"--handshake-noise", "600"}, "串口1"));
+    Button(kOpenPort)->click();
+    QVERIFY(Connect());
+    QCOMPARE(Log().count(QStringLiteral("连接设备超时\n")), CConnectDlg::kMaxAttempts);
+    ExpectState(kOpenWaitingForConnect);
+}
+
+void MainWindowTest::ReadParams() {
+    QVERIFY(Start({}, "串口1"));
+    Button(kOpenPort)->click();
+    QVERIFY(Connect());
+    QVERIFY2(RunWorker(kRead), "the read ends and the window is on again");
+    ExpectState(kDeviceReady);
+    QVERIFY2(Log().contains(QStringLiteral("CMD->AT$UART?\n")), qPrintable(Log()));
+    QVERIFY2(Log().contains(QStringLiteral("ACK->+UART")), qPrintable(Log()));
+    QVERIFY2(!Log().contains(QStringLiteral("错误")), qPrintable(Log()));
+}
+
+void MainWindowTest::WriteWithoutRestart() {
+    QVERIFY(Start({}, "串口2", "0"));
+    Button(kOpenPort)->click();
+    QVERIFY(RunWorker(kWrite));
+    ExpectState(kDeviceReady);
+    QVERIFY2(Log().contains(QStringLiteral("CMD->AT$UART=")), qPrintable(Log()));
+    QVERIFY2(!Log().contains(QStringLiteral("AT$RESTART")), qPrintable(Log()));
+}
+
+void MainWindowTest::WriteWithRestartClosesThePort() {
+    QVERIFY(Start({}, "串口2", "1"));
+    Button(kOpenPort)->click();
+    QVERIFY(RunWorker(kWrite));
+    ExpectState(kStart);
+    QVERIFY2(Log().contains(QStringLiteral("CMD->AT$RESTART=1#\n")), qPrintable(Log()));
+}
+
+void MainWindowTest::RoundTripChangesBaudRate() {
+    QVERIFY(Start({}, "串口1"));
+    Button(kOpenPort)->click();
+    QVERIFY(Connect());
+    QVERIFY(RunWorker(kRead));
+    auto* baud = Page()->Get<QComboBox>(kPageBaud);
+    const QString changed =
+        baud->currentText() == QStringLiteral("57600") ? QStringLiteral("19200") : QStringLiteral("57600");
+    baud->setCurrentIndex(baud->findText(changed));
+    window->MenuItem(32784)->trigger();
+    QVERIFY(QTest::qWaitFor([this] { return window->isEnabled(); }, kWorkerDeadlineMs));
+    baud->setCurrentIndex(0);  // what the page shows now must come from the device
+    Page()->StoreParams();
+    window->MenuItem(32785)->trigger();
+    QVERIFY(QTest::qWaitFor([this] { return window->isEnabled(); }, kWorkerDeadlineMs));
+    QCOMPARE(baud->currentText(), changed);
+    QVERIFY2(!Log().contains(QStringLiteral("错误")), qPrintable(Log()));
+}
+
+void MainWindowTest::RestartClosesThePort() {
+    QVERIFY(Start({}, "串口2"));
+    Button(kOpenPort)->click();
+    Button(kRestart)->click();
+    ExpectState(kStart);
+    QVERIFY2(Log().endsWith(QStringLiteral("CMD->AT$RESTART=1#\n")), qPrintable(Log()));
+}
+
+void MainWindowTest::CloseReturnsToStart() {
+    QVERIFY(Start({}, "串口1"));
+    Button(kOpenPort)->click();
+    QVERIFY(Connect());
+    Button(kClosePort)->click();
+    ExpectState(kStart);
+    QCOMPARE(CDtuDevice::Instance()->configMode.load(), 0);
+    Button(kOpenPort)->click();
+    ExpectState(kOpenWaitingForConnect);
+}
+
+void MainWindowTest::VersionQueryLogsTheExchange() {
+    QVERIFY(Start({}, "串口2"));
+    Button(kOpenPort)->click();
+    Button(kVersion)->click();
+    ExpectState(kDeviceReady);
+    QVERIFY2(Log().contains(QStringLiteral("CMD->AT$VERSION?\nACK->+")), qPrintable(Log()));
+}
+
+void MainWindowTest::LogLineReloadsTheVisiblePage() {
+    QVERIFY(Start({}, "串口2"));
+    Button(kOpenPort)->click();
+    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    const QString stored = interval->text();
+    interval->setText(stored + QStringLiteral("9"));
+    Button(kVersion)->click();
+    QCOMPARE(interval->text(), stored);
+}
+
+void MainWindowTest::ClearEmptiesTheLog() {
+    QVERIFY(Start({}, "串口1"));
+    Button(kOpenPort)->click();
+    Button(kClear)->click();
+    QCOMPARE(Log(), QString());
+    ExpectState(kOpenWaitingForConnect);
+    Button(kClosePort)->click();
+    Button(kOpenPort)->click();
+    QVERIFY2(Log().startsWith(QStringLiteral("串口:")), qPrintable(Log()));
+}
+
+void MainWindowTest::SerialSettingsFromMenuWithPortOpen() {
+    QVERIFY(Start({}, "串口2"));
+    Button(kOpenPort)->click();
+    ModalWatcher watcher(ModalWatcher::PressEscape());
+    window->MenuItem(32783)->trigger();
+    QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("串口配置")});
+    ExpectState(kDeviceReady);
+}
+
+void MainWindowTest::UnplugDuringReadClosesThePort() {
+    QVERIFY(Start({"--unplug-after", "2"}, "串口2"));
+    Button(kOpenPort)->click();
+    ModalWatcher boxes(ModalWatcher::PressEscape());
+    QVERIFY(RunWorker(kRead));
+    ExpectState(kStart);
+    QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
+    QVERIFY2(boxes.Seen() == 0, qPrintable(boxes.Texts().join(QLatin1Char('|'))));
+}
+
+void MainWindowTest::EnterDoesNothingEscapeCloses() {
+    QVERIFY(Start({}, "串口2"));
+    Button(kOpenPort)->click();
+    const QString log = Log();
+    for (QWidget* focus : {window->Control(kTree), window->Control(kLogPane),
+                           static_cast<QWidget*>(Page()->Get<QLineEdit>(kPagePacketInterval))}) {
+        focus->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY2(window->isVisible(), qPrintable(focus->objectName()));
+    }
+    QCOMPARE(Log(), log);
+    ExpectState(kDeviceReady);
+    QTest::keyClick(window->Control(kTree), Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->result(), int(QDialog::Rejected));
+}
+
+void MainWindowTest::NoCloseWhileWorkerRuns() {
+    QVERIFY(Start({}, "串口2"));
+    Button(kOpenPort)->click();
+    Button(kRead)->click();
+    QVERIFY(!window->isEnabled());
+    window->reject();
+    window->close();
+    QVERIFY2(window->isVisible(), "the window stays while the read runs");
+    QVERIFY(QTest::qWaitFor([this] { return window->isEnabled(); }, kWorkerDeadlineMs));
+}
+
+void MainWindowTest::MessageBoxFromWorkerDoesNotHang() {
+    QVERIFY(Start({}, "串口2"));
+    ModalWatcher watcher(ModalWatcher::PressEscape(100));
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        ShowErrorBox("串口没有打开");
+        returned = true;
+    });
+    const bool ended = QTest::qWaitFor([&] { return returned.load(); }, kDialogDeadlineMs);
+    worker.join();
+    QVERIFY2(ended, "the worker's message box was shown and closed");
+    QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("错误")});
+    QCOMPARE(watcher.Texts(), QStringList{QStringLiteral("串口没有打开")});
+}
+
+void MainWindowTest::AccessibleNames() {
+    QVERIFY(Start({}, "串口1"));
+    const std::map<int, const char*> names = {
+        {kOpenPort, "打开串口"}, {kClosePort, "关闭串口"},   {kSerialSettings, "配置串口"},
+        {kConnect, "连接设备"},  {kRead, "读取设备参数"},    {kWrite, "写入设备参数"},
+        {kRestart, "重启设备"},  {kVersion, "获取软件版本"}, {kClear, "清空"},
+        {kTree, "选项"},         {kLogPane, "日志窗口"},
+    };
+    for (const auto& [id, name] : names)
+        QVERIFY2(window->Control(id)->accessibleName() == QString::fromUtf8(name),
+                 qPrintable(QStringLiteral("control %1 is named \"%2\", not \"%3\"")
+                                .arg(id)
+                                .arg(name, window->Control(id)->accessibleName())));
+    for (int id : {kOpenPort, kClosePort, kSerialSettings, kConnect, kRead, kWrite, kRestart, kVersion})
+        QVERIFY2(!Button(id)->icon().isNull(), qPrintable(QStringLiteral("button %1 has its image").arg(id)));
+}
+
+void MainWindowTest::MenuBarAndAboutBox() {
+    QVERIFY(Start({}, "串口1"));
+    QMenuBar* bar = window->findChild<QMenuBar*>();
+    QStringList menus;
+    for (QAction* menu : bar->actions()) {
+        QStringList items;
+        for (QAction* item : menu->menu()->actions()) items << item->text();
+        menus << menu->text() + QLatin1Char(':') + items.join(QLatin1Char(','));
+    }
+    QCOMPARE(menus, QStringList({QStringLiteral("文件:读取配置文件,保存配置文件"),
+                                 QStringLiteral("串口:打开串口,关闭串口,串口配置"),
+                                 QStringLiteral("配置:保存配置,读取配置")}));
+
+    QAction* about = window->AboutItem();
+    QCOMPARE(about->text(), QStringLiteral("&关于Quorvel"));
+    QCOMPARE(about->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    QStringList texts;
+    ModalWatcher watcher([&](QWidget* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    about->trigger();
+    QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("Quorvel")});
+    QVERIFY2(texts.contains(QStringLiteral("Quorvel, Version 2.2.4")),
+             qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(texts.contains(LoadBranding().aboutLine), qPrintable(texts.join(QLatin1Char('|'))));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
