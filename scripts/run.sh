@@ -12,6 +12,10 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 quorvel_require_packages "${QUORVEL_BUILD_PACKAGES[@]}"
 scripts/build.sh >/dev/null
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display: run this in a desktop session (or under xvfb-run)." >&2
+  exit 1
+fi
 
 demo=build/demo
 config=$demo/config.ini

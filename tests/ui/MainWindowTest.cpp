@@ -2,8 +2,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -19,6 +21,7 @@
 #include "app/UartDlg.h"
 #include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
+#include "device/Settings.h"
 #include "device/UiHooks.h"
 #include "pages/AtDlg.h"
 #include "sim/SimProcess.h"
@@ -39,6 +42,7 @@ enum Id {
     kClear = 1009,
     kLogPane = 1001,
     kTree = 1007,
+    kParameterFrame = 1003,
 };
 
 constexpr int kWorkerDeadlineMs = 120000;
@@ -126,12 +130,14 @@ private slots:
     void LogLineReloadsTheVisiblePage();
     void ClearEmptiesTheLog();
     void SerialSettingsFromMenuWithPortOpen();
+    void ParameterFileStoresAndLoadsTheVisiblePage();
     void UnplugDuringReadClosesThePort();
     void EnterDoesNothingEscapeCloses();
     void NoCloseWhileWorkerRuns();
     void MessageBoxFromWorkerDoesNotHang();
     void AccessibleNames();
     void MenuBarAndAboutBox();
+    void AboutItemInTheContextMenu();
 
 private:
     // Starts the simulator with `simOptions`, writes section "PC" for its
@@ -390,6 +396,18 @@ void MainWindowTest::SerialSettingsFromMenuWithPortOpen() {
     ExpectState(kDeviceReady);
 }
 
+void MainWindowTest::ParameterFileStoresAndLoadsTheVisiblePage() {
+    QVERIFY(Start({}, "串口1"));
+    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    interval->setText(QStringLiteral("1234"));
+    window->MenuItem(32780)->trigger();
+    QCOMPARE(ReadSetting("AT", "AT_DFI", 64), std::string("1234"));
+    interval->setText(QStringLiteral("999"));
+    window->MenuItem(32778)->trigger();
+    QCOMPARE(interval->text(), QStringLiteral("1234"));
+    ExpectState(kStart);
+}
+
 void MainWindowTest::UnplugDuringReadClosesThePort() {
     QVERIFY(Start({"--unplug-after", "2"}, "串口2"));
     Button(kOpenPort)->click();
@@ -487,6 +505,24 @@ void MainWindowTest::MenuBarAndAboutBox() {
     QVERIFY2(texts.contains(QStringLiteral("Quorvel, Version 2.2.4")),
              qPrintable(texts.join(QLatin1Char('|'))));
     QVERIFY2(texts.contains(LoadBranding().aboutLine), qPrintable(texts.join(QLatin1Char('|'))));
+}
+
+void MainWindowTest::AboutItemInTheContextMenu() {
+    QVERIFY(Start({}, "串口1"));
+    QStringList items;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* item : popup->actions()) items << item->text();
+            popup->close();
+        }
+    });
+    poll.start(20);
+    QWidget* emptyArea = window->Control(kParameterFrame);
+    const QPoint where(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, where, emptyArea->mapToGlobal(where));
+    QApplication::sendEvent(emptyArea, &event);
+    QCOMPARE(items, QStringList{QStringLiteral("&关于Quorvel")});
 }
 
 QTEST_MAIN(MainWindowTest)
