@@ -11,17 +11,16 @@
 
 #include "cli/ParamsJson.h"
 #include "device/DtuDevice.h"
+#include "device/FreeCommandLine.h"
 #include "device/Settings.h"
 #include "params/DtuParams.h"
 #include "params/ParamTransfer.h"
-#include "platform/CodePage.h"
 
 namespace {
 
 constexpr int kHandshakeAttempts = 4;
 constexpr const char* kPowerUpRequest = "请将模块上电,以便可以进入配置模式...";
 constexpr const char* kFirstDevicePort = "串口1";
-constexpr size_t kMaxLineBytes = 127;  // a free command line, before its "\r\n"
 
 std::atomic<bool> stopRequested{false};
 std::atomic<bool> handshakeRunning{false};
@@ -61,9 +60,8 @@ int EnterConfigModeWithRetries(CDtuDevice& device) {
 
 // Sends one free command line as the custom command page does.
 int SendLine(CDtuDevice& device, const std::string& line) {
-    char bytes[kMaxLineBytes + 1];
-    const size_t length = StoreUtf8InField(line, bytes, sizeof bytes);
-    const std::string command = std::string(bytes, length) + "\r\n";
+    const std::string command = FreeCommandLine(line);
+    if (command.empty()) return kExitOk;
     char reply[CDtuDevice::kReplySize];
     device.SendCommand(command.c_str(), reply);
     return device.DeviceGone() ? kExitFailed : kExitOk;

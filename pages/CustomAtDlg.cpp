@@ -10,7 +10,7 @@
 
 #include "app/UiThread.h"
 #include "device/DtuDevice.h"
-#include "platform/CodePage.h"
+#include "device/FreeCommandLine.h"
 #include "res/Templates.h"
 
 CCustomAtDlg* g_customAtDlg = nullptr;
@@ -49,12 +49,8 @@ std::vector<std::string> CCustomAtDlg::TickedLines() const {
     std::vector<std::string> lines;
     for (const Row& row : kRowIds) {
         if (!Get<QCheckBox>(row.tick)->isChecked()) continue;
-        char line[kMaxLineBytes + 1];
-        const size_t length =
-            StoreUtf8InField(Get<QLineEdit>(row.edit)->text().toStdString(), line, sizeof line);
-        if (length == 0) continue;
-        lines.emplace_back(line, length);
-        lines.back() += "\r\n";
+        std::string line = FreeCommandLine(Get<QLineEdit>(row.edit)->text().toStdString());
+        if (!line.empty()) lines.push_back(std::move(line));
     }
     return lines;
 }

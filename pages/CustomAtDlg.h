@@ -13,8 +13,6 @@ class CCustomAtDlg : public CAtDlg {
     Q_OBJECT
 public:
     static constexpr int kRows = 5;
-    // A line's bytes before its "\r\n" (the device's 128-byte command area, NUL included).
-    static constexpr size_t kMaxLineBytes = 127;
 
     explicit CCustomAtDlg(QWidget* parent);
 
@@ -28,7 +26,7 @@ public:
     void SendCommands();
 
 private:
-    // The ticked, non-empty lines in device bytes, cut to kMaxLineBytes, with
+    // The ticked, non-empty lines as the device receives them (FreeCommandLine),
     // "\r\n" appended. UI thread.
     std::vector<std::string> TickedLines() const;
     void EnableRow(int row);
