@@ -27,6 +27,21 @@ bool HoldsAnswer(const char* area) {
     return std::strstr(area, "+++") != nullptr;
 }
 
+// Sleeps to the next cycle's deadline rather than a fixed 10 ms, so the cycle's
+// own work and late wake-ups on a busy PC do not stretch the pace. A cycle that
+// is late by a whole period or more starts a new schedule one period from now
+// instead of sending a burst of wake bytes to catch up.
+void SleepUntilNextCycle(Clock& clock, uint64_t& nextCycleAt) {
+    nextCycleAt += kHandshakeCycleMs;
+    const uint64_t now = clock.NowMs();
+    if (now < nextCycleAt) {
+        clock.SleepMs(static_cast<uint32_t>(nextCycleAt - now));
+    } else if (now - nextCycleAt >= kHandshakeCycleMs) {
+        nextCycleAt = now + kHandshakeCycleMs;
+        clock.SleepMs(kHandshakeCycleMs);
+    }
+}
+
 }  // namespace
 
 int CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
@@ -40,6 +55,7 @@ int CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
 
     char area[kHandshakeAreaSize] = {};
     size_t held = 0;
+    uint64_t nextCycleAt = clock.NowMs();
     for (int cycle = 0; cycle < kHandshakeCycles; ++cycle) {
         if (stop.load()) return -1;
         if (ReportIfGone()) return -1;
@@ -52,7 +68,7 @@ int CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
             held += waiting;
         }
         if (HoldsAnswer(area)) break;
-        clock.SleepMs(kHandshakeCycleMs);
+        SleepUntilNextCycle(clock, nextCycleAt);
     }
 
     if (!HoldsAnswer(area)) {

@@ -65,6 +65,27 @@ TEST(Handshake, SilentDeviceGetsAllCyclesOneWakeByteEach) {
     EXPECT_EQ(rig.log, kTimeoutLog);
 }
 
+TEST(Handshake, KeepsItsPaceWhenSleepsOverrun) {
+    struct PaceCase {
+        const char* name;
+        uint64_t overrunMs;  // added to every sleep, as on a busy PC
+        uint64_t expectedEndMs;
+    };
+    const PaceCase cases[] = {
+        {"a sleep 3 ms late keeps the 10 ms schedule", 3, 6001u * 10u + 3u},
+        {"a sleep 25 ms late starts a new schedule, no burst", 25, 6001u * 35u},
+    };
+    for (const PaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceRig rig;
+        rig.clock.onSleep = [&rig, &c](uint64_t) { rig.clock.now += c.overrunMs; };
+        const std::atomic<bool> stop{false};
+        EXPECT_EQ(rig.device.EnterConfigMode(stop), -1);
+        EXPECT_EQ(rig.line->written, std::string(6001, '\xAA'));
+        EXPECT_EQ(rig.clock.now, c.expectedEndMs);
+    }
+}
+
 TEST(Handshake, StopEndsAtTheNextCycleSilently) {
     DeviceRig rig;
     std::atomic<bool> stop{false};
