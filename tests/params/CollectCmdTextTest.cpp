@@ -6,6 +6,7 @@
 #include "device/DtuDevice.h"
 #include "params/ParamTransfer.h"
 #include "platform/FixedText.h"
+#include "tests/params/ParamBlocks.h"
 
 namespace {
 
@@ -84,12 +85,7 @@ TEST(DecodeCollectCmdReply, RefusesEveryOtherShapeAndLeavesTheEntry) {
 CollectCmd Cmd(const char* address, const char* function, const char* registerAddress, const char* count,
                const char* type, const char* preamble) {
     CollectCmd cmd{};
-    CopyText(cmd.deviceAddress, address);
-    CopyText(cmd.functionCode, function);
-    CopyText(cmd.registerAddress, registerAddress);
-    CopyText(cmd.registerCount, count);
-    CopyText(cmd.preambleType, type);
-    CopyText(cmd.preamble, preamble);
+    SetCollectCmd(cmd, address, function, registerAddress, count, type, preamble);
     return cmd;
 }
 

@@ -9,57 +9,21 @@
 #include "settings/TempFolder.h"
 #include "tests/params/BlockText.h"
 #include "tests/params/DtuRig.h"
+#include "tests/params/ParamBlocks.h"
 
 namespace {
 
-constexpr char kHeartbeatGbk[] = "\xD0\xC4\xCC\xF8";         // "心跳"
 constexpr char kPreambleGbk[] = "\xC7\xB0\xB5\xBC\xC2\xEB";  // "前导码"
-
-void SetCmd(CollectCmd& cmd, const char* address, const char* function, const char* registerAddress,
-            const char* count, const char* type, const char* preamble) {
-    CopyText(cmd.deviceAddress, address);
-    CopyText(cmd.functionCode, function);
-    CopyText(cmd.registerAddress, registerAddress);
-    CopyText(cmd.registerCount, count);
-    CopyText(cmd.preambleType, type);
-    CopyText(cmd.preamble, preamble);
-}
 
 // A block whose every saved field differs from the defaults.
 DtuParams SavedBlock() {
-    DtuParams p{};
-    CopyText(p.uartBaud, "115200");
-    CopyText(p.uartFlowControl, "ON");
-    CopyText(p.uartDataBits, "7");
-    CopyText(p.uartParity, "EVEN");
-    CopyText(p.uartStopBits, "2");
-    CopyText(p.channelProtocol, "UDP");
-    CopyText(p.apn, "UNINET");
-    CopyText(p.apnUser, "user1");
-    CopyText(p.apnPassword, "secret");
-    CopyText(p.channel1Address, "example.org");
-    CopyText(p.channel1Port, "7000");
-    CopyText(p.dtuId, "ABCDEF");
-    p.dtuIdHex = '1';
-    CopyText(p.heartbeatInterval, "120");
-    CopyText(p.heartbeatContent, kHeartbeatGbk);
-    p.heartbeatHex = '0';
-    CopyText(p.dtuPhone, "13700000000");
-    CopyText(p.packetInterval, "250");
-    CopyText(p.debugMode, "ON");
-    CopyText(p.workMode, "SR");
-    CopyText(p.reconnectInterval, "30");
-    CopyText(p.smsAuthNumbers[0], "13900000001");
+    DtuParams p = NonDefaultBlock();
     CopyText(p.smsAuthNumbers[4], "13900000005");
-    CopyText(p.smsPassword, "123456");
-    p.smsAuthEnabled = '1';
     p.channels[0] = DataChannel{1, "10.0.0.2", "7002"};
     p.channels[3] = DataChannel{0, "host5", "7005"};
-    CopyText(p.reportInterval, "120");
-    CopyText(p.collectInterval, "5");
     p.collectCount = 2;
-    SetCmd(p.collectCmds[0], "1", "03", "10", "20", "0", "ABC");
-    SetCmd(p.collectCmds[1], "255", "10", "65535", "1", "1", kPreambleGbk);
+    SetCollectCmd(p.collectCmds[0], "1", "03", "10", "20", "0", "ABC");
+    SetCollectCmd(p.collectCmds[1], "255", "10", "65535", "1", "1", kPreambleGbk);
     return p;
 }
 
@@ -144,7 +108,7 @@ DtuParams OtherBlock() {
     ApplyParamDefaults(p);
     p.smsAuthEnabled = '0';
     for (DataChannel& channel : p.channels) channel = DataChannel{1, "other", "1"};
-    for (CollectCmd& cmd : p.collectCmds) SetCmd(cmd, "9", "01", "9", "9", "1", "other");
+    for (CollectCmd& cmd : p.collectCmds) SetCollectCmd(cmd, "9", "01", "9", "9", "1", "other");
     p.collectCount = 16;
     return p;
 }
@@ -181,11 +145,11 @@ TEST_F(ParamFileTest, ChinesePreambleSavedAndLoadedUnchanged) {
 TEST_F(ParamFileTest, KeysOfALargerEarlierSaveStayAndAreIgnored) {
     DtuParams five = SavedBlock();
     five.collectCount = 5;
-    for (int i = 2; i < 5; ++i) SetCmd(five.collectCmds[i], "7", "03", "7", "7", "0", "five");
+    for (int i = 2; i < 5; ++i) SetCollectCmd(five.collectCmds[i], "7", "03", "7", "7", "0", "five");
     ASSERT_EQ(Save(five), 0);
     DtuParams three = five;
     three.collectCount = 3;
-    SetCmd(three.collectCmds[2], "3", "03", "3", "3", "0", "three");
+    SetCollectCmd(three.collectCmds[2], "3", "03", "3", "3", "0", "three");
     ASSERT_EQ(Save(three), 0);
 
     const std::string text = ReadBytes(file);
@@ -312,7 +276,7 @@ TEST_F(ParamFileTest, CommandCountOutsideTheTable) {
 
 TEST_F(ParamFileTest, SaveWithCountOutsideTheTable) {
     DtuParams block = SavedBlock();
-    for (CollectCmd& cmd : block.collectCmds) SetCmd(cmd, "1", "03", "0", "1", "0", "x");
+    for (CollectCmd& cmd : block.collectCmds) SetCollectCmd(cmd, "1", "03", "0", "1", "0", "x");
     block.collectCount = 20;
     ASSERT_EQ(Save(block), 0);
     std::string text = ReadBytes(file);

@@ -14,61 +14,26 @@
 #include "tests/integration/LinkRig.h"
 #include "tests/integration/SimFixture.h"
 #include "tests/params/BlockText.h"
+#include "tests/params/ParamBlocks.h"
 #include "tests/params/RecordingPages.h"
 
 namespace {
 
 constexpr uint32_t kBaud = 9600;
 constexpr int kTraceTimeoutMs = 5000;
-constexpr char kHeartbeatGbk[] = "\xD0\xC4\xCC\xF8";         // "心跳"
 constexpr char kPreambleGbk[] = "\xC7\xB0\xB5\xBC\xC2\xEB";  // "前导码"
-
-void SetCmd(CollectCmd& cmd, const std::string& address, const char* function,
-            const std::string& registerAddress, const char* count, const char* type,
-            const std::string& preamble) {
-    CopyText(cmd.deviceAddress, address);
-    CopyText(cmd.functionCode, function);
-    CopyText(cmd.registerAddress, registerAddress);
-    CopyText(cmd.registerCount, count);
-    CopyText(cmd.preambleType, type);
-    CopyText(cmd.preamble, preamble);
-}
 
 // Non-default values in every group, 16 collection commands, work mode "SR".
 DtuParams WrittenBlock() {
-    DtuParams p{};
-    CopyText(p.uartBaud, "115200");
-    CopyText(p.uartFlowControl, "ON");
-    CopyText(p.uartDataBits, "7");
-    CopyText(p.uartParity, "EVEN");
-    CopyText(p.uartStopBits, "2");
-    CopyText(p.packetInterval, "250");
-    CopyText(p.apn, "UNINET");
-    CopyText(p.apnUser, "user1");
-    CopyText(p.apnPassword, "secret");
-    CopyText(p.smsAuthNumbers[0], "13900000001");
+    DtuParams p = NonDefaultBlock();
     CopyText(p.smsAuthNumbers[2], "13900000003");
-    p.smsAuthEnabled = '1';
-    CopyText(p.smsPassword, "123456");
     CopyText(p.dtuId, "DTU-7");
     p.dtuIdHex = '0';
-    CopyText(p.debugMode, "ON");
-    CopyText(p.heartbeatInterval, "120");
-    CopyText(p.heartbeatContent, kHeartbeatGbk);
-    p.heartbeatHex = '0';
-    CopyText(p.reconnectInterval, "30");
-    CopyText(p.workMode, "SR");
-    CopyText(p.dtuPhone, "13700000000");
-    CopyText(p.collectInterval, "5");
-    CopyText(p.reportInterval, "120");
     p.collectCount = 16;
-    SetCmd(p.collectCmds[0], "300", "10", "70000", "20", "1", "0A0B");
-    SetCmd(p.collectCmds[1], "1", "03", "10", "20", "0", kPreambleGbk);
+    SetCollectCmd(p.collectCmds[0], "300", "10", "70000", "20", "1", "0A0B");
+    SetCollectCmd(p.collectCmds[1], "1", "03", "10", "20", "0", kPreambleGbk);
     for (int i = 2; i < 16; ++i)
-        SetCmd(p.collectCmds[i], std::to_string(i), "03", std::to_string(i * 100), "2", "0", "P");
-    CopyText(p.channelProtocol, "UDP");
-    CopyText(p.channel1Address, "example.org");
-    CopyText(p.channel1Port, "7000");
+        SetCollectCmd(p.collectCmds[i], std::to_string(i), "03", std::to_string(i * 100), "2", "0", "P");
     p.channels[0] = DataChannel{0, "10.0.0.2", "7002"};
     p.channels[1] = DataChannel{0, "10.0.0.3", ""};
     p.channels[3] = DataChannel{0, "host5", "7005"};
@@ -123,11 +88,11 @@ std::vector<std::string> ReadCommands() {
 DtuParams ReadBackBlock() {
     DtuParams p = WrittenBlock();
     CopyText(p.uartFlowControl, "OFF");
-    SetCmd(p.collectCmds[0], "44", "0A", "4464", "20", "1", "0A0B");
+    SetCollectCmd(p.collectCmds[0], "44", "0A", "4464", "20", "1", "0A0B");
     for (int i = 2; i < 16; ++i) {
         char function[3];
         std::snprintf(function, sizeof function, "%02X", 3);
-        SetCmd(p.collectCmds[i], std::to_string(i), function, std::to_string(i * 100), "2", "0", "P");
+        SetCollectCmd(p.collectCmds[i], std::to_string(i), function, std::to_string(i * 100), "2", "0", "P");
     }
     p.channels[0].enabled = 1;
     p.channels[1] = DataChannel{};

@@ -8,13 +8,13 @@
 #include "platform/FixedText.h"
 #include "tests/params/BlockText.h"
 #include "tests/params/DtuRig.h"
+#include "tests/params/ParamBlocks.h"
 
 namespace {
 
 using Answers = std::map<std::string, std::string>;
 
-constexpr char kHeartbeatGbk[] = "\xD0\xC4\xCC\xF8";  // "心跳"
-constexpr char kPreambleGbk[] = "\xCE\xC2\xB6\xC8";   // "温度"
+constexpr char kPreambleGbk[] = "\xCE\xC2\xB6\xC8";  // "温度"
 
 // A device whose every group differs from the defaults.
 Answers FullDevice() {
@@ -71,47 +71,17 @@ const std::vector<std::string> kFullReadCommands = {
 
 // The block FullDevice() reads into.
 DtuParams FullDeviceBlock() {
-    DtuParams p{};
-    CopyText(p.uartBaud, "115200");
+    DtuParams p = NonDefaultBlock();
     CopyText(p.uartFlowControl, "OFF");
-    CopyText(p.uartDataBits, "7");
-    CopyText(p.uartParity, "EVEN");
-    CopyText(p.uartStopBits, "2");
-    CopyText(p.packetInterval, "250");
-    CopyText(p.apn, "UNINET");
-    CopyText(p.apnUser, "user1");
-    CopyText(p.apnPassword, "secret");
-    CopyText(p.smsAuthNumbers[0], "13900000001");
     CopyText(p.smsAuthNumbers[1], "13900000002");
     CopyText(p.smsAuthNumbers[4], "13900000005");
-    p.smsAuthEnabled = '1';
-    CopyText(p.smsPassword, "123456");
-    CopyText(p.dtuId, "ABCDEF");
-    p.dtuIdHex = '1';
-    CopyText(p.debugMode, "ON");
-    CopyText(p.heartbeatInterval, "120");
-    CopyText(p.heartbeatContent, kHeartbeatGbk);
-    p.heartbeatHex = '0';
-    CopyText(p.reconnectInterval, "30");
-    CopyText(p.workMode, "SR");
-    CopyText(p.dtuPhone, "13700000000");
-    CopyText(p.collectInterval, "5");
-    CopyText(p.reportInterval, "120");
     p.collectCount = 3;
     const char* cmds[3][6] = {{"1", "03", "10", "20", "ABC", "0"},
                               {"255", "10", "65535", "256", kPreambleGbk, "0"},
                               {"7", "01", "43981", "1", "", "1"}};
-    for (int i = 0; i < 3; ++i) {
-        CopyText(p.collectCmds[i].deviceAddress, cmds[i][0]);
-        CopyText(p.collectCmds[i].functionCode, cmds[i][1]);
-        CopyText(p.collectCmds[i].registerAddress, cmds[i][2]);
-        CopyText(p.collectCmds[i].registerCount, cmds[i][3]);
-        CopyText(p.collectCmds[i].preamble, cmds[i][4]);
-        CopyText(p.collectCmds[i].preambleType, cmds[i][5]);
-    }
-    CopyText(p.channelProtocol, "UDP");
-    CopyText(p.channel1Address, "example.org");
-    CopyText(p.channel1Port, "7000");
+    for (int i = 0; i < 3; ++i)
+        SetCollectCmd(p.collectCmds[i], cmds[i][0], cmds[i][1], cmds[i][2], cmds[i][3], cmds[i][5],
+                      cmds[i][4]);
     p.channels[0] = DataChannel{1, "10.0.0.2", "7002"};
     p.channels[2] = DataChannel{1, "host4.example.org", "7004"};
     return p;

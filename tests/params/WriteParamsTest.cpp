@@ -8,58 +8,23 @@
 #include "platform/FixedText.h"
 #include "settings/TempFolder.h"
 #include "tests/params/DtuRig.h"
+#include "tests/params/ParamBlocks.h"
 
 namespace {
 
-constexpr char kHeartbeatGbk[] = "\xD0\xC4\xCC\xF8";  // "心跳"
-constexpr char kPreambleGbk[] = "\xCE\xC2\xB6\xC8";   // "温度"
-
-void SetCmd(CollectCmd& cmd, const char* address, const char* function, const char* registerAddress,
-            const char* count, const char* type, const char* preamble) {
-    CopyText(cmd.deviceAddress, address);
-    CopyText(cmd.functionCode, function);
-    CopyText(cmd.registerAddress, registerAddress);
-    CopyText(cmd.registerCount, count);
-    CopyText(cmd.preambleType, type);
-    CopyText(cmd.preamble, preamble);
-}
+constexpr char kPreambleGbk[] = "\xCE\xC2\xB6\xC8";  // "温度"
 
 // A block whose every group differs from the defaults.
 DtuParams FullBlock() {
-    DtuParams p{};
-    CopyText(p.uartBaud, "115200");
-    CopyText(p.uartFlowControl, "ON");
-    CopyText(p.uartDataBits, "7");
+    DtuParams p = NonDefaultBlock();
     CopyText(p.uartParity, "ODD");
-    CopyText(p.uartStopBits, "2");
-    CopyText(p.packetInterval, "250");
-    CopyText(p.apn, "UNINET");
-    CopyText(p.apnUser, "user1");
-    CopyText(p.apnPassword, "secret");
-    CopyText(p.smsAuthNumbers[0], "13900000001");
     CopyText(p.smsAuthNumbers[1], "13900000002");
     CopyText(p.smsAuthNumbers[4], "13900000005");
-    p.smsAuthEnabled = '1';
-    CopyText(p.smsPassword, "123456");
-    CopyText(p.dtuId, "ABCDEF");
-    p.dtuIdHex = '1';
-    CopyText(p.debugMode, "ON");
-    CopyText(p.heartbeatInterval, "120");
-    CopyText(p.heartbeatContent, kHeartbeatGbk);
-    p.heartbeatHex = '0';
-    CopyText(p.reconnectInterval, "30");
-    CopyText(p.workMode, "SR");
-    CopyText(p.dtuPhone, "13700000000");
-    CopyText(p.collectInterval, "5");
-    CopyText(p.reportInterval, "120");
     p.collectCount = 3;
-    SetCmd(p.collectCmds[0], "1", "03", "10", "20", "0", "ABC");
-    SetCmd(p.collectCmds[1], "300", "10", "70000", "1", "1", kPreambleGbk);
-    SetCmd(p.collectCmds[2], "255", "01", "65535", "125", "0", "");
-    SetCmd(p.collectCmds[3], "9", "03", "1", "1", "0", "behind the count");
-    CopyText(p.channelProtocol, "UDP");
-    CopyText(p.channel1Address, "example.org");
-    CopyText(p.channel1Port, "7000");
+    SetCollectCmd(p.collectCmds[0], "1", "03", "10", "20", "0", "ABC");
+    SetCollectCmd(p.collectCmds[1], "300", "10", "70000", "1", "1", kPreambleGbk);
+    SetCollectCmd(p.collectCmds[2], "255", "01", "65535", "125", "0", "");
+    SetCollectCmd(p.collectCmds[3], "9", "03", "1", "1", "0", "behind the count");
     p.channels[0] = DataChannel{0, "10.0.0.2", "7002"};
     p.channels[1] = DataChannel{1, "10.0.0.3", ""};
     p.channels[2] = DataChannel{1, "", ""};
@@ -293,7 +258,7 @@ TEST_F(WriteParamsTest, NeverMoreThanSixteenNumberedCommands) {
     for (const auto& c : cases) {
         DtuParams block = FullBlock();
         for (size_t i = 0; i < kCollectCmdSlots; ++i)
-            SetCmd(block.collectCmds[i], "1", "03", "0", "1", "0", "");
+            SetCollectCmd(block.collectCmds[i], "1", "03", "0", "1", "0", "");
         block.collectCount = c.count;
         Commands().clear();
         EXPECT_EQ(Write(block), RunOutcome::Completed) << int(c.count);
@@ -321,7 +286,7 @@ TEST_F(WriteParamsTest, CommandsAtFullFieldCapacitiesAreSentWhole) {
     }
     block.collectCount = 16;
     for (CollectCmd& cmd : block.collectCmds)
-        SetCmd(cmd, "1", "03", "0", "1", "1", std::string(64, 'P').c_str());
+        SetCollectCmd(cmd, "1", "03", "0", "1", "1", std::string(64, 'P'));
     EXPECT_EQ(Write(block), RunOutcome::Completed);
 
     EXPECT_EQ(Commands().at(2), "AT$APN=" + std::string(31, 'a') + "," + std::string(63, 'u') + "," +
