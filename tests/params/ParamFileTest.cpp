@@ -6,10 +6,10 @@
 #include "device/Settings.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
-#include "settings/TempFolder.h"
 #include "tests/params/BlockText.h"
 #include "tests/params/DtuRig.h"
 #include "tests/params/ParamBlocks.h"
+#include "tests/support/ScopedSettingsFile.h"
 
 namespace {
 
@@ -83,9 +83,6 @@ const char kSavedSection[] =
 
 class ParamFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetSettingsFile(file); }
-    void TearDown() override { SetSettingsFile(""); }
-
     int Save(const DtuParams& block) {
         rig.params = block;
         return rig.device->SaveParamFile();
@@ -97,8 +94,8 @@ protected:
         return rig.params;
     }
 
-    TempFolder folder;
-    const std::string file = folder.Path("config.ini");
+    ScopedSettingsFile settings;
+    const std::string& file = settings.path;
     DtuRig rig;
 };
 
@@ -293,8 +290,8 @@ TEST_F(ParamFileTest, SaveWithCountOutsideTheTable) {
 }
 
 TEST_F(ParamFileTest, FailedSaveIsReported) {
-    WriteBytes(folder.Path("not-a-folder"), "");
-    SetSettingsFile(folder.Path("not-a-folder/config.ini"));
+    WriteBytes(settings.folder.Path("not-a-folder"), "");
+    SetSettingsFile(settings.folder.Path("not-a-folder/config.ini"));
     EXPECT_EQ(Save(SavedBlock()), -1);
     EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败...\n\r\n");
 }

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "device/Settings.h"
 #include "params/ParamTransfer.h"
 #include "platform/FixedText.h"
-#include "settings/TempFolder.h"
 #include "tests/integration/LinkRig.h"
 #include "tests/integration/SimFixture.h"
 #include "tests/params/BlockText.h"
 #include "tests/params/ParamBlocks.h"
 #include "tests/params/RecordingPages.h"
+#include "tests/support/ScopedSettingsFile.h"
 
 namespace {
 
@@ -103,18 +102,10 @@ DtuParams ReadBackBlock() {
 class ParamsOverPty : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetSettingsFile(settingsFile);
-        SetRestart("0");
+        settings.SetRestart("0");
         SetPageHooks(&pages);
     }
-    void TearDown() override {
-        SetPageHooks(nullptr);
-        SetSettingsFile("");
-    }
-
-    void SetRestart(const std::string& value) {
-        WriteBytes(settingsFile, "[PC]\r\nRESETDEV=" + value + "\r\n");
-    }
+    void TearDown() override { SetPageHooks(nullptr); }
 
     void Open(const std::vector<std::string>& options) {
         ASSERT_NO_FATAL_FAILURE(StartSim(sim, options));
@@ -127,8 +118,7 @@ protected:
         return sim.ReceivedCommands();
     }
 
-    TempFolder folder;
-    const std::string settingsFile = folder.Path("config.ini");
+    ScopedSettingsFile settings;
     std::vector<std::string> pageEvents;
     RecordingPages pages{pageEvents};
     SimProcess sim;  // outlives the device, as an adapter outlives the port
@@ -232,7 +222,7 @@ TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
 }
 
 TEST_F(ParamsOverPty, RestartAfterTheWriteWhenSettingsAskForIt) {
-    SetRestart("1");
+    settings.SetRestart("1");
     ASSERT_NO_FATAL_FAILURE(Open({}));
     ApplyParamDefaults(rig.params);
     EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "device/Settings.h"
-#include "settings/TempFolder.h"
 #include "tests/params/DtuRig.h"
+#include "tests/support/ScopedSettingsFile.h"
 
 namespace {
 
@@ -32,8 +31,7 @@ TEST(Workers, CompletionRunsOnceAfterTheRunWhetherItSucceededOrNot) {
         {"write, complete", CDtuDevice::WriteWorker, "OK\r\n", RecordingPages::kSendCustomCommands},
         {"write, failed transaction", CDtuDevice::WriteWorker, "ERROR,1\r\n", "AT$UART=9600,8,0,1,0#"},
     };
-    TempFolder folder;
-    SetSettingsFile(folder.Path("config.ini"));  // no restart after the write
+    const ScopedSettingsFile settings;  // no restart after the write
     for (const auto& c : cases) {
         DtuRig rig;
         ApplyParamDefaults(rig.params);
@@ -50,7 +48,6 @@ TEST(Workers, CompletionRunsOnceAfterTheRunWhetherItSucceededOrNot) {
         c.worker(rig.device.get());
         EXPECT_EQ(completion.calls, 1) << c.name << ": not called again without being set";
     }
-    SetSettingsFile("");
 }
 
 }  // namespace

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "device/Settings.h"
 #include "params/ParamTransfer.h"
 #include "platform/FixedText.h"
-#include "settings/TempFolder.h"
 #include "tests/params/DtuRig.h"
 #include "tests/params/ParamBlocks.h"
+#include "tests/support/ScopedSettingsFile.h"
 
 namespace {
 
@@ -61,14 +60,8 @@ const std::vector<std::string> kFullWriteCommands = {
 class WriteParamsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetSettingsFile(settingsFile);
-        SetRestart("0");
+        settings.SetRestart("0");
         rig.dtu->otherwise = "OK\r\n";
-    }
-    void TearDown() override { SetSettingsFile(""); }
-
-    void SetRestart(const std::string& value) {
-        WriteBytes(settingsFile, "[PC]\r\nRESETDEV=" + value + "\r\n");
     }
 
     RunOutcome Write(const DtuParams& block) {
@@ -84,8 +77,7 @@ protected:
         return {};
     }
 
-    TempFolder folder;
-    const std::string settingsFile = folder.Path("config.ini");
+    ScopedSettingsFile settings;
     DtuRig rig;
 };
 
@@ -152,7 +144,7 @@ TEST_F(WriteParamsTest, FailedTransactionEndsTheWrite) {
         DtuRig fresh;
         fresh.dtu->otherwise = "OK\r\n";
         fresh.dtu->Answer(kFullWriteCommands[failing], "ERROR,1\r\n");
-        SetRestart("1");
+        settings.SetRestart("1");
         fresh.params = FullBlock();
         const RunOutcome outcome = WriteDeviceParams(fresh.Device());
         EXPECT_EQ(outcome, RunOutcome::TransactionFailed) << failing;
@@ -307,7 +299,7 @@ TEST_F(WriteParamsTest, RestartAfterTheWriteWhenSettingsAskForIt) {
         bool restarted;
     } cases[] = {{"1", true}, {"10", true}, {"0", false}, {"", false}, {"01", false}};
     for (const auto& c : cases) {
-        SetRestart(c.resetdev);
+        settings.SetRestart(c.resetdev);
         Commands().clear();
         EXPECT_EQ(Write(FullBlock()), RunOutcome::Completed) << c.resetdev;
         std::vector<std::string> expected = kFullWriteCommands;
@@ -327,7 +319,7 @@ TEST_F(WriteParamsTest, UnpluggedAdapterEndsTheWrite) {
 }
 
 TEST_F(WriteParamsTest, AdapterUnpluggedBeforeTheRestartIsReported) {
-    SetRestart("1");
+    settings.SetRestart("1");
     rig.pages->whileSendingCustomCommands = [&] { rig.line->Unplug(); };
     const RunOutcome outcome = Write(FullBlock());
     EXPECT_EQ(outcome, RunOutcome::DeviceGone);
