@@ -6,17 +6,15 @@
 //   transaction CPU time / wall      goal < 5 %    (the waits must sleep, not spin)
 //   handshake 0xAA interval          goal 10 +- 1 ms
 
-#include <stdlib.h>
 #include <time.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/BenchLink.h"
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "platform/Clock.h"
@@ -34,6 +32,7 @@ constexpr double kAaIntervalToleranceMs = 1.0;
 constexpr int kDefaultTransactions = 20;
 constexpr int kDefaultHandshakeBytes = 200;  // about two seconds of handshake
 constexpr char kCommand[] = "AT$VERSION?\r\n";
+constexpr char kProgram[] = "quorvel-bench-link";
 
 struct Settings {
     std::string simulator = QUORVEL_DTUSIM;
@@ -45,10 +44,6 @@ double Seconds(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-const char* Verdict(bool met) {
-    return met ? "met" : "NOT met";
 }
 
 bool ParseArgs(int argc, char** argv, Settings& settings) {
@@ -89,29 +84,12 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, settings)) return 2;
 
     SimProcess sim;
-    std::string error;
-    if (!sim.Start(settings.simulator, {"--trace-aa", "--boot-aa", std::to_string(settings.handshakeBytes)},
-                   error)) {
-        std::fprintf(stderr, "quorvel-bench-link: %s\n", error.c_str());
+    if (!StartBenchSim(kProgram, sim, settings.simulator,
+                       {"--trace-aa", "--boot-aa", std::to_string(settings.handshakeBytes)}))
         return 1;
-    }
     DtuParams params{};
     CDtuDevice device(MakeTermiosLine(), SystemClock(), params);
-    if (device.OpenPort(sim.Path(), kBaud) != 0) {
-        std::fprintf(stderr, "quorvel-bench-link: cannot open %s\n", sim.Path().c_str());
-        return 1;
-    }
-    std::printf("quorvel-bench-link: CDtuDevice against quorvel-dtusim on %s at %u bit/s\n",
-                sim.Path().c_str(), kBaud);
-    // Sleeps overshoot on a busy machine; the load says how far to trust the figures.
-    double load[1] = {0};
-    if (getloadavg(load, 1) == 1) std::printf("machine load (1 min average): %.2f\n", load[0]);
-
-    const std::atomic<bool> stop{false};
-    if (device.EnterConfigMode(stop) != 0) {
-        std::fprintf(stderr, "quorvel-bench-link: the handshake failed\n");
-        return 1;
-    }
+    if (!ConnectBenchDevice(kProgram, sim, device, kBaud)) return 1;
 
     char reply[CDtuDevice::kReplySize];
     int answered = 0;

@@ -9,15 +9,13 @@
 // Prints the figures and whether each goal is met; exits 0 whatever the
 // figures (1 only when it cannot measure at all).
 
-#include <stdlib.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "bench/BenchLink.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "params/DtuParams.h"
@@ -34,6 +32,7 @@ constexpr double kReplyWaitMs = 350.0;   // every command's wait for its answer
 constexpr double kReadSettleMs = 200.0;  // before a read's first query
 constexpr double kRatioGoal = 1.03;
 constexpr int kDefaultRuns = 1;
+constexpr char kProgram[] = "quorvel-bench-read-write";
 
 struct Settings {
     std::string simulator = QUORVEL_DTUSIM;
@@ -77,10 +76,6 @@ void FillBlock(DtuParams& params) {
     }
 }
 
-const char* Verdict(bool met) {
-    return met ? "met" : "NOT met";
-}
-
 struct Timed {
     RunOutcome outcome;
     double wallMs;
@@ -114,11 +109,7 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, settings)) return 2;
 
     SimProcess sim;
-    std::string error;
-    if (!sim.Start(settings.simulator, {}, error)) {
-        std::fprintf(stderr, "quorvel-bench-read-write: %s\n", error.c_str());
-        return 1;
-    }
+    if (!StartBenchSim(kProgram, sim, settings.simulator, {})) return 1;
     // A settings file of its own that does not exist: no restart after the
     // write, whatever a config.ini beside the program says.
     SetSettingsFile(sim.Folder() + "/config.ini");
@@ -128,21 +119,7 @@ int main(int argc, char** argv) {
     int commands = 0;
     device.onLog = CountCommand;
     device.onLogContext = &commands;
-    if (device.OpenPort(sim.Path(), kBaud) != 0) {
-        std::fprintf(stderr, "quorvel-bench-read-write: cannot open %s\n", sim.Path().c_str());
-        return 1;
-    }
-    std::printf("quorvel-bench-read-write: CDtuDevice against quorvel-dtusim on %s at %u bit/s\n",
-                sim.Path().c_str(), kBaud);
-    // Sleeps overshoot on a busy machine; the load says how far to trust the figures.
-    double load[1] = {0};
-    if (getloadavg(load, 1) == 1) std::printf("machine load (1 min average): %.2f\n", load[0]);
-
-    const std::atomic<bool> stop{false};
-    if (device.EnterConfigMode(stop) != 0) {
-        std::fprintf(stderr, "quorvel-bench-read-write: the handshake failed\n");
-        return 1;
-    }
+    if (!ConnectBenchDevice(kProgram, sim, device, kBaud)) return 1;
 
     for (int run = 1; run <= settings.runs; ++run) {
         std::printf("run %d of %d\n", run, settings.runs);

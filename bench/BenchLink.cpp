@@ -1,0 +1,37 @@
+#include "bench/BenchLink.h"
+
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstdio>
+
+const char* Verdict(bool met) {
+    return met ? "met" : "NOT met";
+}
+
+bool StartBenchSim(const char* program, SimProcess& sim, const std::string& simulator,
+                   const std::vector<std::string>& options) {
+    std::string error;
+    if (sim.Start(simulator, options, error)) return true;
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return false;
+}
+
+bool ConnectBenchDevice(const char* program, const SimProcess& sim, CDtuDevice& device, uint32_t baud) {
+    if (device.OpenPort(sim.Path(), baud) != 0) {
+        std::fprintf(stderr, "%s: cannot open %s\n", program, sim.Path().c_str());
+        return false;
+    }
+    std::printf("%s: CDtuDevice against quorvel-dtusim on %s at %u bit/s\n", program, sim.Path().c_str(),
+                baud);
+    // Sleeps overshoot on a busy machine; the load says how far to trust the figures.
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) std::printf("machine load (1 min average): %.2f\n", load[0]);
+
+    const std::atomic<bool> stop{false};
+    if (device.EnterConfigMode(stop) != 0) {
+        std::fprintf(stderr, "%s: the handshake failed\n", program);
+        return false;
+    }
+    return true;
+}

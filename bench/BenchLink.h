@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "device/DtuDevice.h"
+#include "sim/SimProcess.h"
+
+// What the link benchmarks share: the simulated DTU they measure against and
+// the way they report. `program` names the benchmark in every message; a
+// failure is said on standard error and the benchmark exits 1.
+
+// "met" or "NOT met", after each figure's goal.
+const char* Verdict(bool met);
+
+// Starts the simulator `simulator` with `options`.
+bool StartBenchSim(const char* program, SimProcess& sim, const std::string& simulator,
+                   const std::vector<std::string>& options);
+
+// Opens `device` on the simulator's terminal at `baud`, says what is measured
+// and how loaded the machine is, and runs the handshake, as the window does
+// before its commands.
+bool ConnectBenchDevice(const char* program, const SimProcess& sim, CDtuDevice& device, uint32_t baud);
