@@ -7,18 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "settings/TempFolder.h"
 #include "tests/cli/CliRig.h"
 #include "tests/cli/JsonReader.h"
+#include "tests/support/GbkText.h"
 
 namespace {
 
 constexpr int kExitOk = 0;
-
-std::string Gbk(const std::string& utf8) {
-    std::string bytes;
-    EXPECT_TRUE(ConvertText("UTF-8", "GBK", utf8, bytes)) << utf8;
-    return bytes;
-}
 
 // The device's values, as the simulator stores the last setting of each group.
 SimStore DeviceValues() {
@@ -254,7 +250,7 @@ TEST(CliRead, SaveStoresSectionAtAndKeepsTheRestOfTheFile) {
     EXPECT_EQ(TextOf(block, "apnPassword"), "pw密码");
     EXPECT_EQ(TextOf(block, "smsPassword"), "8888");
 
-    const std::string saved = FileBytes(rig.ConfigPath());
+    const std::string saved = ReadBytes(rig.ConfigPath());
     ASSERT_GE(saved.size(), userFile.size());
     EXPECT_EQ(saved.substr(0, userFile.size()), userFile) << "the user's lines stay byte for byte";
     EXPECT_EQ(saved.substr(userFile.size()), SavedSection());

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "platform/CodePage.h"
 #include "tests/cli/CliRun.h"
 #include "tests/integration/ReadWriteSimStore.h"
 #include "tests/integration/SimFixture.h"
+#include "tests/support/GbkText.h"
 
 // quorvel-cli against quorvel-dtusim: the simulator on its pseudo-terminal and
 // a settings file of the test's own, written by hand as a user leaves it.
@@ -23,14 +22,7 @@ constexpr int kCliTraceWaitMs = 5000;
 inline std::string GbkLines(const std::vector<std::string>& utf8Lines) {
     std::string text;
     for (const std::string& line : utf8Lines) text += line + "\r\n";
-    std::string bytes;
-    EXPECT_TRUE(ConvertText("UTF-8", "GBK", text, bytes));
-    return bytes;
-}
-
-inline std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return Gbk(text);
 }
 
 class CliRig {

@@ -9,16 +9,11 @@
 #include <vector>
 
 #include "tests/cli/CliRig.h"
+#include "tests/support/GbkText.h"
 
 namespace {
 
 constexpr int kExitOk = 0;
-
-std::string Gbk(const std::string& utf8) {
-    std::string bytes;
-    EXPECT_TRUE(ConvertText("UTF-8", "GBK", utf8, bytes)) << utf8;
-    return bytes;
-}
 
 // Section "AT" as a user might type it: "AT_DTUID_HEX" is missing (sent as
 // '0'), channels 4 and 5 are missing (sent empty), and command 3 was left

@@ -11,14 +11,9 @@
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
 #include "tests/cli/JsonReader.h"
+#include "tests/support/GbkText.h"
 
 namespace {
-
-std::string Gbk(const std::string& utf8) {
-    std::string bytes;
-    EXPECT_TRUE(ConvertText("UTF-8", "GBK", utf8, bytes)) << utf8;
-    return bytes;
-}
 
 class ParamsJson : public ::testing::Test {
 protected:

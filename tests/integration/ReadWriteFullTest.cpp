@@ -15,15 +15,9 @@
 #include "platform/FixedText.h"
 #include "tests/integration/ReadWriteBlockText.h"
 #include "tests/integration/ReadWriteRig.h"
+#include "tests/support/GbkText.h"
 
 namespace {
-
-// Chinese text as the block and the device hold it.
-std::string Gbk(std::string_view utf8) {
-    std::string bytes;
-    EXPECT_TRUE(ConvertText("UTF-8", "GBK", utf8, bytes)) << utf8;
-    return bytes;
-}
 
 // One collection command: its fields in the block and the 12 hexadecimal
 // digits the writer sends for them (address, function, register, count).
