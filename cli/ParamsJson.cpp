@@ -1,11 +1,11 @@
 #include "cli/ParamsJson.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include "params/DtuParams.h"
 #include "platform/CodePage.h"
+#include "platform/FixedText.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ public:
     template <size_t N>
     void Text(std::string_view key, const char (&field)[N], bool secret = false) {
         Key(key);
-        const std::string utf8 = DeviceToUtf8(std::string_view(field, strnlen(field, N)));
+        const std::string utf8 = DeviceToUtf8(FieldText(field));
         AppendEscaped(out, secret ? Masked(utf8) : utf8);
     }
     // A flag holds whatever byte the device sent: decoded like the texts, so
@@ -61,6 +61,17 @@ public:
     void Number(std::string_view key, long value) {
         Key(key);
         out += std::to_string(value);
+    }
+    // An array of `count` items, item `i` appended to the output by `appendItem(i)`.
+    template <typename AppendItem>
+    void Array(std::string_view key, size_t count, AppendItem appendItem) {
+        Key(key);
+        out += '[';
+        for (size_t i = 0; i < count; ++i) {
+            if (i) out += ',';
+            appendItem(i);
+        }
+        out += ']';
     }
 
 private:
@@ -95,33 +106,20 @@ std::string ParamsToJson(const DtuParams& p, bool showSecrets) {
         o.Text("debugMode", p.debugMode);
         o.Text("workMode", p.workMode);
         o.Text("reconnectInterval", p.reconnectInterval);
-        o.Key("smsAuthNumbers");
-        out += '[';
-        for (size_t i = 0; i < kSmsAuthNumbers; ++i) {
-            if (i) out += ',';
-            const auto& number = p.smsAuthNumbers[i];
-            AppendEscaped(out, DeviceToUtf8(std::string_view(number, strnlen(number, sizeof number))));
-        }
-        out += ']';
+        o.Array("smsAuthNumbers", kSmsAuthNumbers,
+                [&](size_t i) { AppendEscaped(out, DeviceToUtf8(FieldText(p.smsAuthNumbers[i]))); });
         o.Text("smsPassword", p.smsPassword, !showSecrets);
         o.Flag("smsAuthEnabled", p.smsAuthEnabled);
-        o.Key("channels");
-        out += '[';
-        for (size_t i = 0; i < kExtraChannels; ++i) {
-            if (i) out += ',';
+        o.Array("channels", kExtraChannels, [&](size_t i) {
             JsonObject channel(out);
             channel.Number("enabled", p.channels[i].enabled);
             channel.Text("address", p.channels[i].address);
             channel.Text("port", p.channels[i].port);
-        }
-        out += ']';
+        });
         o.Text("reportInterval", p.reportInterval);
         o.Text("collectInterval", p.collectInterval);
         o.Number("collectCount", p.collectCount);
-        o.Key("collectCmds");
-        out += '[';
-        for (size_t i = 0; i < ValidCollectCount(p); ++i) {
-            if (i) out += ',';
+        o.Array("collectCmds", ValidCollectCount(p), [&](size_t i) {
             const CollectCmd& cmd = p.collectCmds[i];
             JsonObject entry(out);
             entry.Text("deviceAddress", cmd.deviceAddress);
@@ -130,8 +128,7 @@ std::string ParamsToJson(const DtuParams& p, bool showSecrets) {
             entry.Text("registerCount", cmd.registerCount);
             entry.Text("preamble", cmd.preamble);
             entry.Text("preambleType", cmd.preambleType);
-        }
-        out += ']';
+        });
     }
     return out;
 }
