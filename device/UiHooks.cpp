@@ -5,12 +5,18 @@
 
 namespace {
 
-void PrintToStderr(const char* text, const char* caption) { std::fprintf(stderr, "%s: %s\n", caption, text); }
+void PrintToStderr(const char* text, const char* caption) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+}
 
 std::atomic<MessageBoxHook> messageBoxHook{PrintToStderr};
 
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook hook) { messageBoxHook = hook ? hook : PrintToStderr; }
+void SetMessageBoxHook(MessageBoxHook hook) {
+    messageBoxHook = hook ? hook : PrintToStderr;
+}
 
-void ShowErrorBox(const char* text) { messageBoxHook.load()(text, "错误"); }
+void ShowErrorBox(const char* text) {
+    messageBoxHook.load()(text, "错误");
+}
