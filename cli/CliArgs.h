@@ -5,19 +5,34 @@
 #include <vector>
 
 // The command line of quorvel-cli:
-//   quorvel-cli [--config FILE] [--port NAME] [--baud N] COMMAND [ARGS...]
+//   quorvel-cli [--config FILE] [--port NAME] [--baud N] [--params FILE] [--fast]
+//               COMMAND [ARGS...]
+// Every option that takes a value is accepted as "--option value" and as
+// "--option=value"; the global options may also follow the command.
 struct CliArgs {
     std::optional<std::string> config;
-    std::optional<std::string> port;  // in place of "COM", not stored
-    std::optional<std::string> baud;  // in place of "BDRT", not stored
+    std::optional<std::string> port;    // in place of "COM", not stored
+    std::optional<std::string> baud;    // in place of "BDRT", not stored; decimal, > 0
+    std::optional<std::string> params;  // the parameter set's file in place of the settings file
+    bool fast = false;                  // fast replies for this run, in place of "FASTREPLY"
     bool help = false;
+    bool version = false;
 
     std::string command;
-    bool json = false;               // read
-    bool showSecrets = false;        // read
+    bool json = false;               // ports, read, diff, provision
+    bool longList = false;           // ports --long
+    bool showSecrets = false;        // read, diff, send
     bool save = false;               // read
     bool load = false;               // write
+    bool defaults = false;           // write
+    bool verify = false;             // write
     std::vector<std::string> lines;  // send
+
+    // provision
+    std::string manifest;
+    std::vector<std::string> provisionPorts;
+    std::optional<std::string> audit;
+    bool noVerify = false;
 };
 
 // Parses argv; on a wrong command line returns false with a one-line `error`.

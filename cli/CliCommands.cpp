@@ -84,17 +84,19 @@ int RunOnDevice(const CliArgs& args, CDtuDevice& device) {
         if (args.save && device.SaveParamFile() != 0) return kExitFailed;
         return kExitOk;
     }
-    if (args.command == "write") {
-        if (args.load) {
-            device.LoadParamFile();
-            // The file does not carry the flag; without a page to derive it, a
-            // loaded password is written as the SMS page would write it.
-            DtuParams& params = device.Params();
-            params.smsAuthEnabled = params.smsPassword[0] ? '1' : '0';
-        }
+    if (args.command == "write")
         return WriteDeviceParams(device) == RunOutcome::Completed ? kExitOk : kExitFailed;
-    }
     return kExitOk;  // connect: the handshake was the whole command
+}
+
+// The parameter set for `write --load`. The file does not carry the SMS flag;
+// without a page to derive it, a loaded password is written as the SMS page
+// would write it.
+int LoadParamSet(CDtuDevice& device) {
+    if (device.LoadParamFile() != 0) return -1;
+    DtuParams& params = device.Params();
+    params.smsAuthEnabled = params.smsPassword[0] ? '1' : '0';
+    return 0;
 }
 
 int ListPorts() {
@@ -114,6 +116,8 @@ int RunCliCommand(const CliArgs& args) {
     InstallInterruptHandler();
     CDtuDevice& device = *CDtuDevice::Instance();
     device.onLog = LogToStderr;
+    // A parameter set that cannot be loaded is refused before the port is touched.
+    if (args.command == "write" && args.load && LoadParamSet(device) != 0) return kExitFailed;
 
     const PortSettings settings = LoadPortSettings();
     const std::string port = args.port.value_or(settings.port);

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "QuorvelVersion.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     }
     if (args.help) {
         std::fputs(CliUsage(), stdout);
+        return kExitOk;
+    }
+    if (args.version) {
+        std::printf("quorvel-cli %s\n", kQuorvelVersion);
         return kExitOk;
     }
     return RunCliCommand(args);

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "QuorvelVersion.h"
 #include "tests/cli/CliRig.h"
 
 namespace {
 
 constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 TEST(CliCommandLine, HelpPrintsTheUsageAndSucceeds) {
@@ -38,6 +40,23 @@ TEST(CliCommandLine, AWrongCommandLineIsOneLineAndStatus2) {
         {{"--config"}, "--config"},
         {{"--baud", "9600"}, "missing command"},
         {{"send"}, "send"},
+        {{"write"}, "write needs --load"},
+        {{"write", "--load", "--defaults"}, "not both"},
+        {{"ports", "--long", "--json"}, "not both"},
+        {{"--baud", "abc", "read"}, "invalid value for --baud: \"abc\""},
+        {{"--baud", "0", "read"}, "invalid value for --baud"},
+        {{"--baud", "-1", "read"}, "invalid value for --baud"},
+        {{"--baud=", "read"}, "invalid value for --baud"},
+        {{"--baud=9600x", "read"}, "invalid value for --baud"},
+        {{"--baud", "99999999999", "read"}, "invalid value for --baud"},
+        {{"--port=", "read"}, "invalid value for --port"},
+        {{"read", "--save=yes"}, "--save takes no value"},
+        {{"read", "extra"}, "unexpected argument for read: extra"},
+        {{"provision", "--ports", "a"}, "--manifest"},
+        {{"provision", "--manifest", "u.csv"}, "--ports"},
+        {{"provision", "--manifest", "u.csv", "--ports", "a,,b"}, "invalid value for --ports"},
+        {{"provision", "--manifest", "u.csv", "--ports", "a,a"}, "invalid value for --ports"},
+        {{"diff", "--save"}, "unknown option for diff: --save"},
     };
     for (const Case& c : cases) {
         std::string name = "quorvel-cli";
@@ -48,6 +67,28 @@ TEST(CliCommandLine, AWrongCommandLineIsOneLineAndStatus2) {
         EXPECT_EQ(Occurrences(run.err, "\n"), 1u) << name << ": one line\n" << run.err;
         EXPECT_TRUE(run.err.ends_with('\n')) << name;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << name << "\n" << run.err;
+    }
+}
+
+TEST(CliCommandLine, VersionPrintsTheNameAndVersion) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--version"}, {"read", "--version"}}) {
+        const CliResult run = RunProgram(QUORVEL_CLI, args, "", kCliRunLimitMs);
+        EXPECT_EQ(run.status, kExitOk) << args[0] << "\n" << run.err;
+        EXPECT_EQ(run.out, std::string("quorvel-cli ") + kQuorvelVersion + "\n") << args[0];
+        EXPECT_EQ(run.err, "") << args[0];
+    }
+}
+
+// Both spellings of an option with a value reach the same setting: the port
+// named either way is the one that fails to open, so the run gets past parsing.
+TEST(CliCommandLine, AnOptionsValueMayFollowAnEqualsSign) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--port=/nonexistent/ttyQ", "--baud=9600", "connect"},
+             {"connect", "--port", "/nonexistent/ttyQ", "--baud", "9600"}}) {
+        const CliResult run = RunProgram(QUORVEL_CLI, args, "", kCliRunLimitMs);
+        EXPECT_EQ(run.status, kExitFailed) << args[0] << "\n" << run.err;
+        EXPECT_NE(run.err.find("/nonexistent/ttyQ"), std::string::npos) << args[0] << "\n" << run.err;
     }
 }
 

@@ -132,7 +132,7 @@ std::vector<FailureCase> FailureCases() {
          {},
          "",
          false,
-         {"write"},
+         {"write", "--defaults"},
          "错误[002]:参数写入失败...\n",
          1},
         {"SaveCannotBeWritten",
