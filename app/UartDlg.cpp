@@ -30,6 +30,16 @@ void FillBox(QComboBox* box, const QStringList& items, bool sorted, const QStrin
     SelectComboItem(box, stored);
 }
 
+// A stored port the system does not list (a path such as /dev/serial/by-id/...
+// or a pseudo-terminal, or an adapter not plugged in) gets an entry of its own
+// at the top: confirming the dialog for another setting must not erase it.
+void FillPortBox(QComboBox* box, const QStringList& ports, const QString& stored) {
+    FillBox(box, ports, true, stored);
+    if (stored.isEmpty() || box->currentIndex() >= 0) return;
+    box->insertItem(0, stored);
+    box->setCurrentIndex(0);
+}
+
 // The selected item's text; typed text does not count.
 QString SelectedText(const QComboBox* box) {
     return box->currentIndex() < 0 ? QString() : box->itemText(box->currentIndex());
@@ -47,7 +57,7 @@ CUartDlg::CUartDlg(QWidget* parent) : QDialog(parent) {
     for (const std::string& name : names) ports << QString::fromStdString(name);
 
     const PortSettings stored = LoadPortSettings();
-    FillBox(controls.Get<QComboBox>(kPortBoxId), ports, true, QString::fromStdString(stored.port));
+    FillPortBox(controls.Get<QComboBox>(kPortBoxId), ports, QString::fromStdString(stored.port));
     FillBox(controls.Get<QComboBox>(kSpeedBoxId), kSpeeds, false, QString::number(stored.speed));
     FillBox(controls.Get<QComboBox>(kDevicePortBoxId), kDevicePorts, true,
             QString::fromStdString(stored.devicePort));
@@ -57,14 +67,19 @@ CUartDlg::CUartDlg(QWidget* parent) : QDialog(parent) {
     connect(controls.Get<QPushButton>(kCancelId), &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// A save that fails is said in the log as a failed parameter-set save is, and
+// the dialog stays open: closing it would pass for a save.
 void CUartDlg::OnConfirm() {
-    CDtuDevice::Instance();
+    CDtuDevice* device = CDtuDevice::Instance();
     const QString port = SelectedText(controls.Get<QComboBox>(kPortBoxId));
     const QString speed = SelectedText(controls.Get<QComboBox>(kSpeedBoxId));
     const QString restart = QString::number(controls.Get<QCheckBox>(kRestartBoxId)->isChecked() ? 1 : 0);
     const QString devicePort = SelectedText(controls.Get<QComboBox>(kDevicePortBoxId));
     if (devicePort.isEmpty()) return;
-    SavePortSettings(port.toStdString(), ParseLeadingDecimal(speed.toStdString()), restart.toStdString(),
-                     devicePort.toStdString());
+    if (SavePortSettings(port.toStdString(), ParseLeadingDecimal(speed.toStdString()), restart.toStdString(),
+                         devicePort.toStdString()) != 0) {
+        device->LogText(kSettingsSaveFailedLine);
+        return;
+    }
     accept();
 }

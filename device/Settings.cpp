@@ -126,7 +126,7 @@ int SettingsBatch::Commit() {
 
 PortSettings LoadPortSettings() {
     PortSettings settings;
-    settings.port = ReadSetting(kPcSection, "COM", kPortSettingChars);
+    settings.port = ReadSetting(kPcSection, "COM", kPortNameChars);
     settings.speedText = ReadSetting(kPcSection, "BDRT", kPortSettingChars);
     settings.restart = ReadSetting(kPcSection, "RESETDEV", kPortSettingChars);
     settings.devicePort = ReadSetting(kPcSection, "DEVCOM", kPortSettingChars);

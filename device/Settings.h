@@ -62,10 +62,18 @@ struct PortSettings {
 };
 
 constexpr size_t kPortSettingChars = 32;
+// "COM" may hold a path: a stable /dev/serial/by-id/ name runs well past the
+// 31 characters of the other keys, and a cut one names nothing.
+constexpr size_t kPortNameChars = 4096;
 
 PortSettings LoadPortSettings();
+// 0, or -1 when the file could not be written (it then holds the old values).
 int SavePortSettings(const std::string& port, uint32_t speed, const std::string& restart,
                      const std::string& devicePort);
+
+// The log line of a save that did not reach the settings file, said instead
+// of a completion line so that it is not taken for one that did.
+inline constexpr char kSettingsSaveFailedLine[] = "错误[004]:配置文件写入失败...\n";
 
 // True when "RESETDEV" begins with '1'.
 bool AutoRestartEnabled();

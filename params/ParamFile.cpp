@@ -22,10 +22,6 @@ constexpr size_t kValueAreaChars = 128;  // a value read has at most 127 charact
 constexpr std::string_view kCountKey = "AT_COLL_CMDNUM";
 constexpr int kFirstExtraChannel = 2;
 
-// Said instead of the completion line, so that a save that did not reach the disk is not taken for one that
-// did.
-constexpr char kSaveFailedLine[] = "错误[004]:配置文件写入失败...\n";
-
 struct KeyedField {
     std::string key;
     FieldRef field;
@@ -132,7 +128,7 @@ int CDtuDevice::SaveParamFile() {
     WriteKeys(batch, ExtraChannelKeys(params));
     WriteKeys(batch, CollectCmdKeys(params, ValidCollectCount(params)));
     const bool written = batch.Commit() == 0;
-    LogText(written ? "写入配置文件完成" : kSaveFailedLine);
+    LogText(written ? "写入配置文件完成" : kSettingsSaveFailedLine);
     return written ? 0 : -1;
 }
 

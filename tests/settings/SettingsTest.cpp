@@ -44,7 +44,7 @@ TEST_F(SettingsTest, ValueIsCutToItsArea) {
     ASSERT_EQ(WriteSetting("PC", "DEVCOM", chinese40), 0);
 
     EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), ascii40.substr(0, 31));
-    EXPECT_EQ(LoadPortSettings().port, ascii40.substr(0, 31));
+    EXPECT_EQ(LoadPortSettings().port, ascii40) << "COM may hold a /dev/serial/by-id/ path: not cut";
     EXPECT_EQ(LoadPortSettings().devicePort, chinese40.substr(0, 31 * 3)) << "counts characters, not bytes";
     EXPECT_EQ(ReadSetting("PC", "COM", 1), "") << "room for the terminator only";
     EXPECT_EQ(ReadSetting("PC", "COM", 0), "") << "no area";

@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +49,7 @@ private slots:
     void EmptyChoices_data();
     void EmptyChoices();
     void WithoutDevicePortNothingIsSaved();
+    void FailedSaveIsReportedAndKeepsTheDialogOpen();
     void EscapeSavesNothing();
     void EnterConfirms();
 };
@@ -116,10 +119,20 @@ void UartDlgTest::EmptyChoices_data() {
     QTest::newRow("restart 10 is not ticked")
         << QByteArray("[PC]\r\nBDRT=9600\r\nRESETDEV=10\r\n" + tail) << QString() << "<none>"
         << "9600" << false << QByteArray("") << QByteArray("9600") << QByteArray("0");
-    QTest::newRow("port not in the list")
+    // A port given as a path, as scripts/run.sh writes it, or a stable
+    // by-id name of an adapter: shown and kept though the list lacks it.
+    QTest::newRow("pseudo-terminal path kept")
         << QByteArray("[PC]\r\nCOM=/tmp/quorvel-demo/ttyDTU\r\nBDRT=9600\r\nRESETDEV=1\r\n" + tail)
-        << QString() << "<none>"
-        << "9600" << true << QByteArray("") << QByteArray("9600") << QByteArray("1");
+        << QString() << "/tmp/quorvel-demo/ttyDTU"
+        << "9600" << true << QByteArray("/tmp/quorvel-demo/ttyDTU") << QByteArray("9600") << QByteArray("1");
+    QTest::newRow("by-id name of an absent adapter kept")
+        << QByteArray(
+               "[PC]\r\nCOM=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\r\n"
+               "BDRT=9600\r\n" +
+               tail)
+        << QString() << "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"
+        << "9600" << false << QByteArray("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0")
+        << QByteArray("9600") << QByteArray("0");
     QTest::newRow("typed port text is ignored")
         << QByteArray("[PC]\r\nBDRT=9600\r\n" + tail) << QStringLiteral("ttyTYPED") << "<none>"
         << "9600" << false << QByteArray("") << QByteArray("9600") << QByteArray("0");
@@ -141,7 +154,7 @@ void UartDlgTest::EmptyChoices() {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* ports = qobject_cast<QComboBox*>(dialog.Control(kPortBox));
     QCOMPARE(Selected(ports), shownPort);
-    QCOMPARE(ports->currentText(), QString());
+    QCOMPARE(ports->currentText(), shownPort == QStringLiteral("<none>") ? QString() : shownPort);
     QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kSpeedBox))), shownSpeed);
     QCOMPARE(qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->isChecked(), ticked);
     if (!typedPort.isEmpty()) QTest::keyClicks(ports->lineEdit(), typedPort);
@@ -169,6 +182,26 @@ void UartDlgTest::WithoutDevicePortNothingIsSaved() {
         QVERIFY2(dialog.isVisible(), typed);
         QVERIFY2(settings.Bytes() == TestSettings::FileBytes(content), typed);
     }
+}
+
+void UartDlgTest::FailedSaveIsReportedAndKeepsTheDialogOpen() {
+    TestSettings settings("[PC]\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口1\r\n");
+    CDtuDevice* device = CDtuDevice::Instance();
+    static QString log;
+    log.clear();
+    device->onLog = [](const char* text, void*) { log += QString::fromUtf8(text); };
+    CUartDlg dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // A folder where the file was: it can be neither read nor replaced.
+    QVERIFY(QFile::remove(QString::fromStdString(settings.Path())));
+    QVERIFY(QDir().mkdir(QString::fromStdString(settings.Path())));
+
+    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+    device->onLog = nullptr;
+    QVERIFY2(dialog.isVisible(), "a failed save does not close the dialog as if saved");
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY2(log.contains(QStringLiteral("错误[004]:配置文件写入失败")), qPrintable(log));
 }
 
 void UartDlgTest::EscapeSavesNothing() {
