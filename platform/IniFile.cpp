@@ -77,6 +77,17 @@ ParsedLine ParseLine(std::string_view text) {
     return {ParsedLine::Kind::kKey, name, Trim(trimmed.substr(equals + 1))};
 }
 
+// Built by appending into one string: g++ 12 at -O3 takes `"x" + std::string(...)`
+// for an overlapping copy and warns (-Wrestrict) where there is none.
+std::string Enclosed(char open, std::string_view text, char close) {
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += open;
+    result += text;
+    result += close;
+    return result;
+}
+
 // A value that reading would change (blank edges, matching quotes) goes inside
 // double quotes, which reading removes again.
 std::string QuoteIfNeeded(std::string_view value) {
@@ -84,7 +95,7 @@ std::string QuoteIfNeeded(std::string_view value) {
         !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
                            (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()));
     if (!needsQuotes) return std::string(value);
-    return "\"" + std::string(value) + "\"";
+    return Enclosed('"', value, '"');
 }
 
 bool IsWritableName(std::string_view name, std::string_view forbidden) {
@@ -168,7 +179,7 @@ bool IniFile::SetValue(std::string_view section, std::string_view key, std::stri
         return true;
     }
     if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = ending;
-    lines_.push_back({FromUtf8("[" + std::string(section) + "]"), ending});
+    lines_.push_back({FromUtf8(Enclosed('[', section, ']')), ending});
     lines_.push_back({keyLine, ending});
     return true;
 }
