@@ -81,7 +81,10 @@ int CDtuDevice::SendCommand(const char* command, char* reply) {
     if (ReportIfGone()) return -1;
 
     int result = collected.result;
-    if (ContainsNoCase(reply, "error")) result = -1;
+    // A complete '+' line is an answer whatever its fields hold (an APN user or
+    // a heartbeat text may well contain "error"); any other reply that says
+    // "error" is the device refusing the command.
+    if (!collected.lineComplete && ContainsNoCase(reply, "error")) result = -1;
     LogReply(command, reply, collected.lineStarted);
     return result;
 }
@@ -120,9 +123,9 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply) {
                 } else if (byte == '\n') {
                     const size_t copied = CopyText(reply, kReplySize, std::string_view(plusLine, lineLength));
                     reply[copied] = '\n';  // copied < kPlusLineSize: the line feed and a zero fit
-                    return {0, true};
+                    return {0, true, true};
                 } else if (lineLength + 1 == kPlusLineSize) {
-                    return {-1, true};  // longer than any device line: no usable answer
+                    return {-1, true, false};  // longer than any device line: no usable answer
                 } else {
                     plusLine[lineLength++] = byte;
                 }
@@ -133,9 +136,9 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply) {
 
     if (budget == 0) {
         CopyText(reply, kReplySize, kTimeoutReply);
-        return {-1, lineStarted};
+        return {-1, lineStarted, false};
     }
-    return {0, lineStarted};
+    return {0, lineStarted, false};
 }
 
 // A '+' line is logged whole. Any other reply only from its "OK" (or, failing

@@ -98,7 +98,8 @@ public:
     // One command transaction. `command` is zero-terminated and ends in "\r\n";
     // `reply` is the caller's area of kReplySize bytes, or nullptr for no reply.
     // -1 for no usable answer: command too short, a stalled or over-long '+'
-    // line ("timeout" for the stalled one), "error" in any case, adapter gone.
+    // line ("timeout" for the stalled one), "error" in any case outside a
+    // complete '+' line, adapter gone.
     int SendCommand(const char* command, char* reply);
 
     // "AT$RESTART=1#\r\n", one second, receive queue emptied. Returns 0.
@@ -146,7 +147,8 @@ private:
     // The transaction's reply collection and its "ACK->" line.
     struct CollectedReply {
         int result;
-        bool lineStarted;  // the reply began with a '+' line
+        bool lineStarted;   // the reply began with a '+' line
+        bool lineComplete;  // ... and that line arrived whole, line feed included
     };
     CollectedReply CollectReply(char* reply);
     void LogReply(const char* command, char* reply, bool lineStarted);

@@ -148,6 +148,22 @@ TEST_F(ParamsOverPty, WriteThenReadGivesTheValuesBack) {
     EXPECT_EQ(rig.LogText().find("错误"), std::string::npos) << rig.LogText();
 }
 
+TEST_F(ParamsOverPty, ValuesHoldingErrorAreReadBack) {
+    ASSERT_NO_FATAL_FAILURE(Open({}));
+    rig.params = NonDefaultBlock();
+    CopyText(rig.params.apnUser, "error");
+    CopyText(rig.params.dtuId, "ERROR-7");
+    rig.params.dtuIdHex = '0';
+    CopyText(rig.params.heartbeatContent, "no Error here");
+    EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+
+    DtuParams expected = rig.params;
+    CopyText(expected.uartFlowControl, "OFF");
+    ApplyParamDefaults(rig.params);
+    EXPECT_EQ(ReadDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+    EXPECT_EQ(BlockText(rig.params), BlockText(expected));
+}
+
 TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
     enum class Run { Read, Write };
     const struct {

@@ -168,7 +168,7 @@ TEST_F(ReadParamsTest, FailedFirstTransactionLeavesTheBlock) {
 
 TEST_F(ReadParamsTest, FailedTransactionInTheMiddleLeavesLaterFieldsEmpty) {
     Answers answers = FullDevice();
-    answers["AT$HBTIME?"] = "+HBTIME:ERROR\r\n";
+    answers["AT$HBTIME?"] = "ERROR,3\r\n";
     const RunOutcome outcome = Read(answers);
     EXPECT_EQ(outcome, RunOutcome::TransactionFailed);
     EXPECT_EQ(ResultCode(outcome), -1);
