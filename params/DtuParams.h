@@ -10,7 +10,8 @@
 // is zero before anything runs.
 
 constexpr size_t kCollectCmdSlots = 16;
-constexpr size_t kExtraChannels = 4;  // data channels 2 to 5
+constexpr size_t kExtraChannels = 4;   // data channels 2 to 5
+constexpr int kFirstExtraChannel = 2;  // the number of the channel in channels[0]
 constexpr size_t kSmsAuthNumbers = 5;
 
 struct DataChannel {

@@ -31,7 +31,6 @@ constexpr uint32_t kSettleMs = 200;
 constexpr int kUartQueryTries = 5;
 constexpr size_t kCodeAreaSize = 10;   // work mode code, command count
 constexpr size_t kQueryAreaSize = 50;  // "AT$READMDBCMD=%d#\r\n", "AT$SERVER%d?\r\n"
-constexpr int kFirstExtraChannel = 2;
 
 constexpr char kNoUartAnswerLine[] = "错误[001]:参数读取失败...\n";
 // Said like the other read errors, so that a read stopped here is not taken for a complete one.

@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kUartCommandTries = 5;
-constexpr int kFirstExtraChannel = 2;
 constexpr char kUartNotAcceptedLine[] = "错误[002]:参数写入失败...\n";
 
 // --- Every command fits its buffer whole ------------------------------------
