@@ -111,7 +111,7 @@ void SettingsBatch::Write(std::string_view section, std::string_view key, std::s
 }
 
 int SettingsBatch::Commit() {
-    const SettingsPlace place = LocateSettingsFile();
+    const SettingsPlace place = path.empty() ? LocateSettingsFile() : SettingsPlace{path, {}};
     std::lock_guard lock(writeMutex);
     IniFile file;
     // A file that exists but cannot be read must not be replaced.
@@ -119,9 +119,9 @@ int SettingsBatch::Commit() {
     bool allAccepted = true;
     for (const Entry& entry : entries) allAccepted &= file.SetValue(entry.section, entry.key, entry.value);
     entries.clear();
+    if (!allAccepted) return -1;
     if (!place.folderToCreate.empty() && !MakeFolders(place.folderToCreate, kUserFolderMode)) return -1;
-    const int saved = SaveIniFile(place.path, file);
-    return allAccepted ? saved : -1;
+    return SaveIniFile(place.path, file);
 }
 
 PortSettings LoadPortSettings() {

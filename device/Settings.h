@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The program's settings file (config.ini): section "PC" holds the program
@@ -39,9 +40,16 @@ int WriteSetting(std::string_view section, std::string_view key, std::string_vie
 // Several key writes in one atomic rewrite of the file, with the same result
 // as WriteSetting for each in order: saving the whole parameter set rewrites
 // and syncs the file once, not once per key (which froze the window for
-// seconds). Nothing reaches the file before Commit.
+// seconds). Nothing reaches the file before Commit, and nothing at all when a
+// key is refused: a failed save never leaves a partial set behind.
 class SettingsBatch {
 public:
+    // Writes the settings file.
+    SettingsBatch() = default;
+    // Writes the INI file at `path` instead (a parameter file of the user's
+    // choice); its folder must exist.
+    explicit SettingsBatch(std::string path) : path(std::move(path)) {}
+
     void Write(std::string_view section, std::string_view key, std::string_view value);
     // 0, or -1 when a key was refused or the file could not be written.
     int Commit();
@@ -50,6 +58,7 @@ private:
     struct Entry {
         std::string section, key, value;
     };
+    std::string path;
     std::vector<Entry> entries;
 };
 

@@ -74,12 +74,21 @@ TEST_F(SettingsTest, BatchWritesAllKeysAtCommitOnly) {
     SettingsBatch batch;
     batch.Write("PC", "COM", "ttyUSB0");
     batch.Write("AT", "AT_DFI", "100");
-    batch.Write("AT", "AT_DTUID", "line\nbreak");  // refused: it would add a line of its own
     batch.Write("AT", "AT_DFI", "200");
     EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCOM=ttyS0\r\n") << "nothing before Commit";
-    EXPECT_EQ(batch.Commit(), -1) << "a refused key is reported";
-    EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCOM=ttyUSB0\r\n[AT]\r\nAT_DFI=200\r\n")
-        << "the accepted keys are written, in order";
+    EXPECT_EQ(batch.Commit(), 0);
+    EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCOM=ttyUSB0\r\n[AT]\r\nAT_DFI=200\r\n") << "in order";
+}
+
+// One refused key fails the whole batch before the file is touched.
+TEST_F(SettingsTest, BatchWithARefusedKeyWritesNothing) {
+    WriteBytes(file_, "[PC]\r\nCOM=ttyS0\r\n");
+    SettingsBatch batch;
+    batch.Write("PC", "COM", "ttyUSB0");
+    batch.Write("AT", "AT_DTUID", "line\nbreak");  // it would add a line of its own
+    batch.Write("AT", "AT_DFI", "200");
+    EXPECT_EQ(batch.Commit(), -1);
+    EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCOM=ttyS0\r\n");
 }
 
 TEST_F(SettingsTest, NewFileIsForItsOwnerOnly) {
