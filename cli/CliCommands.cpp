@@ -14,6 +14,7 @@
 #include "device/FreeCommandLine.h"
 #include "device/Settings.h"
 #include "params/DtuParams.h"
+#include "params/ParamFile.h"
 #include "params/ParamTransfer.h"
 
 namespace {
@@ -67,6 +68,12 @@ int SendLine(CDtuDevice& device, const std::string& line) {
     return device.DeviceGone() ? kExitFailed : kExitOk;
 }
 
+// Where `read --save` and `write --load` keep the parameter set: --params
+// FILE, else the settings file's section "AT".
+std::string ParamSetPath(const CliArgs& args) {
+    return args.params.value_or(SettingsFilePath());
+}
+
 int RunOnDevice(const CliArgs& args, CDtuDevice& device) {
     if (args.command == "version") return SendLine(device, "AT$VERSION?");
     if (args.command == "restart") {
@@ -81,7 +88,7 @@ int RunOnDevice(const CliArgs& args, CDtuDevice& device) {
     if (args.command == "read") {
         if (ReadDeviceParams(device) != RunOutcome::Completed) return kExitFailed;
         if (args.json) std::printf("%s\n", ParamsToJson(device.Params(), args.showSecrets).c_str());
-        if (args.save && device.SaveParamFile() != 0) return kExitFailed;
+        if (args.save && SaveParamFileTo(device, ParamSetPath(args)) != 0) return kExitFailed;
         return kExitOk;
     }
     if (args.command == "write")
@@ -89,11 +96,10 @@ int RunOnDevice(const CliArgs& args, CDtuDevice& device) {
     return kExitOk;  // connect: the handshake was the whole command
 }
 
-// The parameter set for `write --load`. The file does not carry the SMS flag;
-// without a page to derive it, a loaded password is written as the SMS page
-// would write it.
-int LoadParamSet(CDtuDevice& device) {
-    if (device.LoadParamFile() != 0) return -1;
+// The parameter set for `write --load`. The file does not carry the SMS flag; without a page to derive it, a
+// loaded password is written as the SMS page would write it.
+int LoadParamSet(const CliArgs& args, CDtuDevice& device) {
+    if (LoadParamFileFrom(device, ParamSetPath(args)) != 0) return -1;
     DtuParams& params = device.Params();
     params.smsAuthEnabled = params.smsPassword[0] ? '1' : '0';
     return 0;
@@ -117,7 +123,7 @@ int RunCliCommand(const CliArgs& args) {
     CDtuDevice& device = *CDtuDevice::Instance();
     device.onLog = LogToStderr;
     // A parameter set that cannot be loaded is refused before the port is touched.
-    if (args.command == "write" && args.load && LoadParamSet(device) != 0) return kExitFailed;
+    if (args.command == "write" && args.load && LoadParamSet(args, device) != 0) return kExitFailed;
 
     const PortSettings settings = LoadPortSettings();
     const std::string port = args.port.value_or(settings.port);

@@ -1,26 +1,31 @@
-// The parameter set in section "AT" of the settings file. Values are the block's
-// bytes, converted between the device code page and the settings interface's
-// UTF-8; a value too long for its field is cut to fit, never in the middle of
-// a character.
+// The parameter set in section "AT" of the settings file or of a parameter
+// file. Values are the block's bytes, converted between the device code page
+// and the INI file's UTF-8 interface; a value too long for its field is cut to
+// fit, never in the middle of a character.
+
+#include "params/ParamFile.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "device/DtuDevice.h"
+#include "device/FileProblem.h"
 #include "device/Settings.h"
 #include "params/DtuParams.h"
 #include "params/FieldRef.h"
 #include "params/PageHooks.h"
 #include "params/ParamCodes.h"
 #include "platform/CodePage.h"
+#include "platform/IniFile.h"
 
 namespace {
 
 constexpr std::string_view kSection = "AT";
 constexpr size_t kValueAreaChars = 128;  // a value read has at most 127 characters
 constexpr std::string_view kCountKey = "AT_COLL_CMDNUM";
-constexpr int kFirstExtraChannel = 2;
+// Said instead of loading: a set that is not there must not empty the block.
+constexpr char kLoadFailedLine[] = "错误[006]:配置文件读取失败";
 
 struct KeyedField {
     std::string key;
@@ -101,14 +106,28 @@ std::string ValueOf(const FieldRef& field) {
 
 // The field's old text goes first, so a missing key leaves it empty; a flag
 // takes the first character of the value.
-void LoadField(const KeyedField& entry) {
-    const std::string value = ReadSetting(kSection, entry.key, kValueAreaChars);
+void LoadField(const IniFile& file, const KeyedField& entry) {
+    const std::string value = CutUtf8(file.Value(kSection, entry.key).value_or(""), kValueAreaChars - 1);
     if (entry.field.terminated) {
         StoreUtf8InField(value, entry.field.area, entry.field.Capacity());  // clears the whole field
     } else {
         const std::string bytes = Utf8ToDevice(value);
         entry.field.area[0] = bytes.empty() ? '\0' : bytes[0];
     }
+}
+
+// Why the file at `path` holds no parameter set to load; empty when it does.
+std::string LoadProblem(const std::string& path, IniFile& file) {
+    IniReadError error;
+    switch (LoadIniFile(path, file, &error)) {
+        case IniLoad::kMissing:
+            return "文件不存在";
+        case IniLoad::kFailed:
+            return DescribeReadError(error);
+        case IniLoad::kLoaded:
+            break;
+    }
+    return file.HasSection(kSection) ? "" : "文件中没有[" + std::string(kSection) + "]节";
 }
 
 void WriteKeys(SettingsBatch& batch, const std::vector<KeyedField>& keys) {
@@ -119,29 +138,43 @@ void WriteKeys(SettingsBatch& batch, const std::vector<KeyedField>& keys) {
 
 // Keys of commands behind collectCount that an earlier, larger save left in the
 // section stay there; a load ignores them.
-int CDtuDevice::SaveParamFile() {
-    LogText("开始写入配置文件...");
-    SettingsBatch batch;
+int SaveParamFileTo(CDtuDevice& device, const std::string& path) {
+    DtuParams& params = device.Params();
+    device.LogText("开始写入配置文件...");
+    SettingsBatch batch(path);
     WriteKeys(batch, LeadingKeys(params));
     batch.Write(kSection, kCountKey, std::to_string(params.collectCount));
     WriteKeys(batch, ServerOneKeys(params));
     WriteKeys(batch, ExtraChannelKeys(params));
     WriteKeys(batch, CollectCmdKeys(params, ValidCollectCount(params)));
     const bool written = batch.Commit() == 0;
-    LogText(written ? "写入配置文件完成" : kSettingsSaveFailedLine);
+    device.LogText(written ? "写入配置文件完成" : kSettingsSaveFailedLine);
     return written ? 0 : -1;
 }
 
 // smsAuthEnabled and the channels' enabled flags have no key and keep their values.
-int CDtuDevice::LoadParamFile() {
-    LogText("开始读取配置文件...");
-    for (const KeyedField& entry : LeadingKeys(params)) LoadField(entry);
-    params.collectCount =
-        static_cast<int8_t>(DecimalValue(ReadSetting(kSection, kCountKey, kValueAreaChars)));
-    for (const KeyedField& entry : ServerOneKeys(params)) LoadField(entry);
-    for (const KeyedField& entry : CollectCmdKeys(params, ValidCollectCount(params))) LoadField(entry);
-    for (const KeyedField& entry : ExtraChannelKeys(params)) LoadField(entry);
-    LogText("读取配置文件完成");
+int LoadParamFileFrom(CDtuDevice& device, const std::string& path) {
+    DtuParams& params = device.Params();
+    device.LogText("开始读取配置文件...");
+    IniFile file;
+    if (const std::string problem = LoadProblem(path, file); !problem.empty()) {
+        device.LogText(std::string(kLoadFailedLine) + "(" + path + "," + problem + ")...\n");
+        return -1;
+    }
+    for (const KeyedField& entry : LeadingKeys(params)) LoadField(file, entry);
+    params.collectCount = static_cast<int8_t>(DecimalValue(file.Value(kSection, kCountKey).value_or("")));
+    for (const KeyedField& entry : ServerOneKeys(params)) LoadField(file, entry);
+    for (const KeyedField& entry : CollectCmdKeys(params, ValidCollectCount(params))) LoadField(file, entry);
+    for (const KeyedField& entry : ExtraChannelKeys(params)) LoadField(file, entry);
+    device.LogText("读取配置文件完成");
     Pages().OnTreeDoubleClick();
     return 0;
+}
+
+int CDtuDevice::SaveParamFile() {
+    return SaveParamFileTo(*this, SettingsFilePath());
+}
+
+int CDtuDevice::LoadParamFile() {
+    return LoadParamFileFrom(*this, SettingsFilePath());
 }

@@ -159,6 +159,10 @@ std::optional<std::string> IniFile::Value(std::string_view section, std::string_
     return std::string(Unquote(ParseLine(text).value));
 }
 
+bool IniFile::HasSection(std::string_view section) const {
+    return FindSection(section, {}).has_value();
+}
+
 bool IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
     const bool writable = decodable_ && IsWritableName(section, "\r\n]") && IsWritableName(key, "\r\n=") &&
                           key.front() != ';' && key.front() != '[' &&
@@ -219,29 +223,52 @@ std::optional<IniFile::SectionSpan> IniFile::FindSection(std::string_view sectio
     return found;
 }
 
-IniLoad LoadIniFile(const std::string& path, IniFile& file) {
+IniLoad LoadIniFile(const std::string& path, IniFile& file, IniReadError* error) {
     file = IniFile();
+    IniReadError why;
     // O_NONBLOCK: a FIFO put in the file's place must not hang the program.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? IniLoad::kMissing : IniLoad::kFailed;
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return IniLoad::kMissing;
+        why.systemError = errno;
+        if (error) *error = why;
+        return IniLoad::kFailed;
+    }
     struct stat info {};
     std::string bytes;
-    bool ok =
-        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) <= kMaxFileBytes;
+    bool ok = fstat(fd, &info) == 0;
+    if (!ok) {
+        why.systemError = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        why.kind = IniReadError::Kind::kFolder;
+        ok = false;
+    } else if (!S_ISREG(info.st_mode)) {
+        why.kind = IniReadError::Kind::kNotAFile;
+        ok = false;
+    } else if (static_cast<size_t>(info.st_size) > kMaxFileBytes) {
+        why.kind = IniReadError::Kind::kTooLarge;
+        ok = false;
+    }
     if (ok) {
         bytes.resize(static_cast<size_t>(info.st_size));
         size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) ok = false;
+            if (n < 0) {
+                why.systemError = errno;
+                ok = false;
+            }
             if (n <= 0) break;  // at 0 the file shrank meanwhile: take what is there
             done += static_cast<size_t>(n);
         }
         bytes.resize(done);
     }
     close(fd);
-    if (!ok) return IniLoad::kFailed;
+    if (!ok) {
+        if (error) *error = why;
+        return IniLoad::kFailed;
+    }
     file = IniFile::FromBytes(bytes);
     return IniLoad::kLoaded;
 }

@@ -35,6 +35,8 @@ public:
     // The key's value; nothing when the section or key is missing.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
 
+    bool HasSection(std::string_view section) const;
+
     // Sets a key as "key=value": the first line of the key is replaced (keeping
     // its line end); a new key goes after the last key of the section; a new
     // section goes to the end of the file. New lines end as the file's first line
@@ -74,9 +76,18 @@ private:
 
 enum class IniLoad { kLoaded, kMissing, kFailed };
 
+// Why a file that exists could not be read.
+struct IniReadError {
+    enum class Kind { kSystem, kFolder, kNotAFile, kTooLarge };
+    Kind kind = Kind::kSystem;
+    int systemError = 0;  // errno, for kSystem
+};
+
 // Reads the file at `path` into `file`. kMissing when there is no such file
-// (`file` is then empty); kFailed when it exists but cannot be read.
-IniLoad LoadIniFile(const std::string& path, IniFile& file);
+// (`file` is then empty); kFailed when it exists but cannot be read, with the
+// reason in `error` when one is given. A FIFO is refused without waiting for a
+// writer; a file beyond 4 MB is refused as no settings file.
+IniLoad LoadIniFile(const std::string& path, IniFile& file, IniReadError* error = nullptr);
 
 // Writes `file` to `path` atomically (platform/AtomicFile.h). 0, or -1.
 int SaveIniFile(const std::string& path, const IniFile& file);

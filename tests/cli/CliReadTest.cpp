@@ -257,4 +257,19 @@ TEST(CliRead, SaveStoresSectionAtAndKeepsTheRestOfTheFile) {
     EXPECT_EQ(Occurrences(run.err, "写入配置文件完成"), 1u) << run.err;
 }
 
+// --params FILE: the set goes to that file, in the settings file's form; the
+// settings file stays as the user left it.
+TEST(CliRead, SaveWithParamsWritesThatFileOnly) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSimWithStore(rig.sim, {}, DeviceValues()));
+    const std::string userFile = GbkLines({"[PC]", "COM=" + rig.sim.Path(), "BDRT=9600", "DEVCOM=串口2"});
+    rig.WriteConfig(userFile);
+    const std::string params = rig.sim.Folder() + "/customer.ini";
+
+    const CliResult run = rig.Run({"read", "--save", "--params", params});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(ReadBytes(params), SavedSection());
+    EXPECT_EQ(ReadBytes(rig.ConfigPath()), userFile);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/TempFolder.h"
 #include "tests/cli/CliRig.h"
 #include "tests/support/GbkText.h"
 
@@ -134,5 +135,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliWrite,
                          ::testing::Values(PasswordCase{"WithPassword", "8888", "AT$PSWDAUTH=1,8888#"},
                                            PasswordCase{"WithoutPassword", "", "AT$PSWDAUTH=0#"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The settings file of a write test: the simulator's port, no restart, and the
+// parameter set `set`.
+std::string ConfigWithSet(const CliRig& rig, const std::vector<std::string>& set) {
+    std::vector<std::string> lines = {"[PC]", "COM=" + rig.sim.Path(), "BDRT=9600", "RESETDEV=0",
+                                      "DEVCOM=串口2"};
+    lines.insert(lines.end(), set.begin(), set.end());
+    return GbkLines(lines);
+}
+
+// --params FILE: the set comes from that file, not from the settings file.
+TEST(CliWriteParams, LoadsTheSetFromTheParamsFile) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
+    rig.WriteConfig(ConfigWithSet(rig, ParameterSet("1111")));
+    const std::string params = rig.sim.Folder() + "/customer.ini";
+    WriteBytes(params, GbkLines(ParameterSet("8888")));
+
+    const CliResult run = rig.Run({"write", "--load", "--params", params});
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    const std::vector<std::string> expected = Commands("AT$PSWDAUTH=1,8888#");
+    EXPECT_EQ(rig.Received(expected), expected);
+}
+
+// A set that is not there is said so; the port is never opened and nothing is sent.
+TEST(CliWriteParams, MissingSetSendsNothing) {
+    const struct {
+        const char* name;
+        std::vector<std::string> extraArgs;
+        bool settingsHoldSet;
+        const char* paramsBytes;  // nullptr: no such file
+    } cases[] = {
+        {"--params file missing", {"--params"}, true, nullptr},
+        {"--params file without section AT", {"--params"}, true, "[PC]\r\nCOM=x\r\n"},
+        {"settings file without section AT", {}, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        CliRig rig;
+        ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
+        rig.WriteConfig(
+            ConfigWithSet(rig, c.settingsHoldSet ? ParameterSet("1111") : std::vector<std::string>{}));
+        const std::string params = rig.sim.Folder() + "/customer.ini";
+        if (c.paramsBytes) WriteBytes(params, c.paramsBytes);
+        std::vector<std::string> args = {"write", "--load"};
+        args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+        if (!c.extraArgs.empty()) args.push_back(params);
+
+        const CliResult run = rig.Run(args);
+        EXPECT_EQ(run.status, 1) << c.name << "\n" << run.err;
+        EXPECT_NE(run.err.find("错误[006]:配置文件读取失败"), std::string::npos) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.err.find("读取配置文件完成"), std::string::npos) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.err.find("打开"), std::string::npos) << c.name << ": the port is not opened\n"
+                                                           << run.err;
+        EXPECT_EQ(rig.sim.ReceivedCommands(), std::vector<std::string>{}) << c.name;
+    }
+}
 
 }  // namespace

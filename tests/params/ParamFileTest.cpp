@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "device/Settings.h"
+#include "params/ParamFile.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
 #include "tests/params/BlockText.h"
 #include "tests/params/DtuRig.h"
 #include "tests/params/ParamBlocks.h"
+#include "tests/settings/TempFolder.h"
 #include "tests/support/ScopedSettingsFile.h"
 
 namespace {
@@ -174,13 +179,72 @@ TEST_F(ParamFileTest, MissingKeysLeaveFieldsEmpty) {
     EXPECT_EQ(BlockText(loaded), BlockText(expected)) << "dtuIdHex and heartbeatHex hold NUL, not '0'";
 }
 
-TEST_F(ParamFileTest, MissingFileLoadsAsAnEmptySection) {
-    const DtuParams loaded = Load(OtherBlock());
-    EXPECT_EQ(FieldText(loaded.uartBaud), "");
-    EXPECT_EQ(loaded.collectCount, 0);
-    EXPECT_EQ(loaded.dtuIdHex, '\0');
-    EXPECT_EQ(FieldText(loaded.channels[0].address), "");
+// A set that is not there is said so, and the block and the pages stay as they were.
+TEST_F(ParamFileTest, FileWithoutAParameterSetLoadsNothing) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    } cases[] = {
+        {"missing", [](const std::string&) {}, "文件不存在"},
+        {"no section AT", [](const std::string& path) { WriteBytes(path, "[PC]\r\nCOM=ttyS0\r\n"); },
+         "文件中没有[AT]节"},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "它是一个文件夹"},
+        {"FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }, "它不是普通文件"},
+        {"5 MB", [](const std::string& path) { WriteBytes(path, "[AT]\r\n" + std::string(5 << 20, ';')); },
+         "文件过大,不是配置文件"},
+    };
+    for (const auto& c : cases) {
+        const TempFolder folder;
+        const std::string path = folder.Path("set.ini");
+        c.make(path);
+        rig.log.clear();
+        rig.Commands().clear();
+        rig.params = OtherBlock();
+        EXPECT_EQ(LoadParamFileFrom(*rig.device, path), -1) << c.name;
+        EXPECT_EQ(BlockText(rig.params), BlockText(OtherBlock())) << c.name;
+        EXPECT_EQ(rig.log,
+                  "开始读取配置文件...\r\n错误[006]:配置文件读取失败(" + path + "," + c.why + ")...\n\r\n")
+            << c.name;
+        EXPECT_TRUE(rig.Commands().empty()) << c.name << ": no page is touched";
+    }
+
+    rig.params = OtherBlock();
+    EXPECT_EQ(rig.device->LoadParamFile(), -1) << "the settings file, missing";
+    EXPECT_EQ(BlockText(rig.params), BlockText(OtherBlock())) << "the settings file, missing";
+}
+
+// A parameter file of the user's choice holds exactly what the settings file's
+// section "AT" holds, loads as it does, and the settings file is not touched.
+TEST_F(ParamFileTest, SaveToAndLoadFromAParameterFile) {
+    const std::string path = settings.folder.Path("customer.ini");
+    ASSERT_EQ(Save(SavedBlock()), 0);
+    const std::string settingsBytes = ReadBytes(file);
+    rig.params = SavedBlock();
+    EXPECT_EQ(SaveParamFileTo(*rig.device, path), 0);
+    EXPECT_EQ(ReadBytes(path), kSavedSection) << "GBK, CRLF, as in the settings file";
+    EXPECT_EQ(ReadBytes(file), settingsBytes) << "the settings file is not touched";
+
+    const DtuParams fromSettings = Load(OtherBlock());
+    rig.params = OtherBlock();
+    rig.Commands().clear();
+    EXPECT_EQ(LoadParamFileFrom(*rig.device, path), 0);
+    EXPECT_EQ(BlockText(rig.params), BlockText(fromSettings));
+    EXPECT_EQ(FieldText(rig.params.apnPassword), "secret");
     EXPECT_EQ(rig.Commands(), std::vector<std::string>{RecordingPages::kOnTreeDoubleClick});
+}
+
+// One value that cannot be written as one line fails the whole save before the
+// file is touched: no partial set is left behind.
+TEST_F(ParamFileTest, FailedSaveChangesNothing) {
+    const std::string before = "[PC]\r\nCOM=ttyS0\r\n[AT]\r\nAT_UART_BAUD=1200\r\nAT_BEATTIME=60\r\n";
+    WriteBytes(file, before);
+    DtuParams block = SavedBlock();
+    CopyText(block.heartbeatInterval, "12\n0");
+    EXPECT_EQ(Save(block), -1);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败...\n\r\n");
 }
 
 TEST_F(ParamFileTest, HandWrittenGbkFileWithCrlf) {

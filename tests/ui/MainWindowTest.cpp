@@ -131,6 +131,7 @@ private slots:
     void ClearEmptiesTheLog();
     void SerialSettingsFromMenuWithPortOpen();
     void ParameterFileStoresAndLoadsTheVisiblePage();
+    void FailedParameterFileLoadKeepsThePage();
     void UnplugDuringReadClosesThePort();
     void EnterDoesNothingEscapeCloses();
     void NoCloseWhileWorkerRuns();
@@ -405,6 +406,20 @@ void MainWindowTest::ParameterFileStoresAndLoadsTheVisiblePage() {
     interval->setText(QStringLiteral("999"));
     window->MenuItem(32778)->trigger();
     QCOMPARE(interval->text(), QStringLiteral("1234"));
+    ExpectState(kStart);
+}
+
+// A settings file without a parameter set: the log says so and the page keeps
+// the block's values instead of showing an emptied block.
+void MainWindowTest::FailedParameterFileLoadKeepsThePage() {
+    QVERIFY(Start({}, "串口1"));
+    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    const QString before = interval->text();
+    QVERIFY(!before.isEmpty());
+    window->MenuItem(32778)->trigger();
+    QCOMPARE(interval->text(), before);
+    QCOMPARE(Log().count(QStringLiteral("错误[006]:配置文件读取失败")), 1);
+    QVERIFY(!Log().contains(QStringLiteral("读取配置文件完成")));
     ExpectState(kStart);
 }
 

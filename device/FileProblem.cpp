@@ -1,0 +1,29 @@
+#include "device/FileProblem.h"
+
+#include <errno.h>
+#include <string.h>
+
+#include "device/Settings.h"
+
+std::string DescribeReadError(const IniReadError& error) {
+    switch (error.kind) {
+        case IniReadError::Kind::kFolder:
+            return "它是一个文件夹";
+        case IniReadError::Kind::kNotAFile:
+            return "它不是普通文件";
+        case IniReadError::Kind::kTooLarge:
+            return "文件过大,不是配置文件";
+        case IniReadError::Kind::kSystem:
+            break;
+    }
+    if (error.systemError == EACCES || error.systemError == EPERM) return "没有读取权限";
+    return std::string("系统错误:") + strerror(error.systemError);
+}
+
+std::string SettingsFileProblem() {
+    const std::string path = SettingsFilePath();
+    IniFile file;
+    IniReadError error;
+    if (LoadIniFile(path, file, &error) != IniLoad::kFailed) return {};
+    return "无法读取配置文件" + path + "," + DescribeReadError(error);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+class CDtuDevice;
+
+// The parameter set as a file: section "AT" of an INI file, one key per field
+// ("AT_UART_BAUD" ... "AT_MDBCMD%d_TOKEN"), the values in the file's encoding
+// (the device code page, GBK, in a new file), lines ending in CRLF. The
+// settings file's section "AT" and a parameter file of the user's choice have
+// the same form, so a set saved in one loads from the other.
+//
+// CDtuDevice::SaveParamFile and LoadParamFile use the settings file (the menu
+// items "保存配置文件" and "读取配置文件"); the two functions below take the
+// file's path ("参数另存为...", "打开参数文件...", quorvel-cli --params FILE) and
+// otherwise do exactly the same. All of them use the device's block
+// (device.Params()) and log through the device; call them on the thread that
+// owns the block, while no device worker runs.
+
+// Saves the block as section "AT" of the file at `path`; every other line of
+// that file stays as it was, and a new file is readable by its owner only.
+// Logs "开始写入配置文件..." and "写入配置文件完成". Returns 0, or -1 after
+// logging "错误[004]:配置文件写入失败..." with the file left as it was (no such
+// folder, no permission, a read-only file, a value that is not one line).
+int SaveParamFileTo(CDtuDevice& device, const std::string& path);
+
+// Loads the block from section "AT" of the file at `path`, then has the window
+// show it (PageHooks::OnTreeDoubleClick). Logs "开始读取配置文件..." and
+// "读取配置文件完成". Returns 0, or -1 when the file does not exist, cannot be
+// read or has no section "AT": the block is then unchanged, no page is
+// touched, and the log says "错误[006]:配置文件读取失败..." and why.
+int LoadParamFileFrom(CDtuDevice& device, const std::string& path);
