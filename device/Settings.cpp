@@ -29,11 +29,6 @@ std::string explicitFile;  // from --config
 // of them would be lost.
 std::mutex writeMutex;
 
-struct SettingsPlace {
-    std::string path;
-    std::string folderToCreate;  // empty when the folder is not ours to create
-};
-
 std::string UserSettingsFolder(const char* xdgConfigHome, const char* home) {
     // Relative values of XDG_CONFIG_HOME are invalid and to be ignored.
     if (xdgConfigHome && xdgConfigHome[0] == '/')
@@ -55,15 +50,7 @@ SettingsPlace LocateSettingsFile() {
         std::lock_guard lock(placeMutex);
         if (!explicitFile.empty()) return {explicitFile, {}};
     }
-    const std::string exeFolder = ExecutableFolder();
-    const std::string besideExe = exeFolder + "/" + std::string(kFileName);
-    if (!exeFolder.empty() &&
-        (access(besideExe.c_str(), F_OK) == 0 || access(exeFolder.c_str(), W_OK) == 0)) {
-        return {besideExe, {}};
-    }
-    const std::string userFolder = UserSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    if (userFolder.empty()) return {besideExe, {}};
-    return {userFolder + "/" + std::string(kFileName), userFolder};
+    return DefaultSettingsPlace(ExecutableFolder(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
 // mkdir -p with `mode` for every folder it creates.
@@ -88,9 +75,13 @@ std::string SettingsFilePath() {
     return LocateSettingsFile().path;
 }
 
-std::string UserSettingsFile(const char* xdgConfigHome, const char* home) {
-    const std::string folder = UserSettingsFolder(xdgConfigHome, home);
-    return folder.empty() ? folder : folder + "/" + std::string(kFileName);
+SettingsPlace DefaultSettingsPlace(const std::string& exeFolder, const char* xdgConfigHome,
+                                   const char* home) {
+    const std::string besideExe = exeFolder + "/" + std::string(kFileName);
+    if (!exeFolder.empty() && access(besideExe.c_str(), F_OK) == 0) return {besideExe, {}};
+    const std::string userFolder = UserSettingsFolder(xdgConfigHome, home);
+    if (userFolder.empty()) return {};
+    return {userFolder + "/" + std::string(kFileName), userFolder};
 }
 
 std::string ReadSetting(std::string_view section, std::string_view key, size_t areaChars) {

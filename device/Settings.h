@@ -13,18 +13,23 @@
 // Every access opens, reads or writes and closes the file on its own.
 
 // Where the settings file lives: the path given by --config when one was set,
-// else config.ini next to the executable when it exists there or that folder is
-// writable, else $XDG_CONFIG_HOME/quorvel/config.ini (~/.config/quorvel/).
-// An empty path returns to the default place. Call at start-up, before any
-// other access.
+// else the default place (DefaultSettingsPlace). An empty path returns to the
+// default place. Call at start-up, before any other access.
 void SetSettingsFile(const std::string& path);
 std::string SettingsFilePath();
 
-// The place for an installed program that cannot write next to itself:
-// $XDG_CONFIG_HOME/quorvel/config.ini when that variable holds an absolute path,
-// else $HOME/.config/quorvel/config.ini. The arguments are the two variables'
-// values (null when unset). Empty when neither gives a place.
-std::string UserSettingsFile(const char* xdgConfigHome, const char* home);
+struct SettingsPlace {
+    std::string path;            // empty when there is no place at all
+    std::string folderToCreate;  // created (mode 0700) on the first write; empty when not ours to create
+};
+
+// The default place. config.ini beside the executable in `exeFolder` when it
+// already exists there: a program unpacked in a folder of its own keeps its
+// settings with it. Otherwise the user's configuration place, never a system
+// folder such as /usr/bin: $XDG_CONFIG_HOME/quorvel/config.ini when that
+// variable holds an absolute path, else $HOME/.config/quorvel/config.ini. The
+// arguments are the two variables' values (null when unset).
+SettingsPlace DefaultSettingsPlace(const std::string& exeFolder, const char* xdgConfigHome, const char* home);
 
 // The key's value cut to `areaChars` - 1 characters; "" when the file, section
 // or key is missing. Section and key names compare without regard to ASCII case.

@@ -5,8 +5,8 @@
 # write and restart as with a real device; the simulator stops when the window
 # closes. Extra arguments go to quorvel.
 #
-# For a real DTU run build/bin/quorvel instead: it uses config.ini next to the
-# program (or ~/.config/quorvel/config.ini).
+# For a real DTU run build/bin/quorvel instead: it uses
+# ~/.config/quorvel/config.ini (or a config.ini already next to the program).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh

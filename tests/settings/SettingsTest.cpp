@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "TempFolder.h"
@@ -214,35 +216,90 @@ TEST_F(SettingsTest, NoCodePageSettingKeepsGbk) {
     EXPECT_EQ(DeviceCodePage(), "GBK");
 }
 
-TEST_F(SettingsTest, FileLocation) {
-    EXPECT_EQ(SettingsFilePath(), file_) << "given by --config";
+TEST_F(SettingsTest, ConfigOptionNamesTheFile) {
+    EXPECT_EQ(SettingsFilePath(), file_);
+}
 
-    SetSettingsFile("");
+TEST(DefaultSettingsPlace, Cases) {
+    struct Case {
+        const char* name;
+        bool besideExe;  // config.ini already exists in the executable's folder
+        const char* xdgConfigHome;
+        const char* home;
+        std::string path;  // "EXE" stands for the executable's folder
+        std::string folderToCreate;
+    };
+    const Case cases[] = {
+        {"portable copy", true, "/x/conf", "/home/u", "EXE/config.ini", ""},
+        {"portable copy without a home", true, nullptr, nullptr, "EXE/config.ini", ""},
+        {"installed, XDG_CONFIG_HOME set", false, "/x/conf", "/home/u", "/x/conf/quorvel/config.ini",
+         "/x/conf/quorvel"},
+        {"installed, XDG_CONFIG_HOME unset", false, nullptr, "/home/u", "/home/u/.config/quorvel/config.ini",
+         "/home/u/.config/quorvel"},
+        {"installed, XDG_CONFIG_HOME empty", false, "", "/home/u", "/home/u/.config/quorvel/config.ini",
+         "/home/u/.config/quorvel"},
+        {"installed, XDG_CONFIG_HOME relative", false, "relative/conf", "/home/u",
+         "/home/u/.config/quorvel/config.ini", "/home/u/.config/quorvel"},
+        {"installed, no home", false, nullptr, nullptr, "", ""},
+        {"installed, empty home", false, nullptr, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        // The executable's folder is writable here: that alone no longer places the file beside it.
+        TempFolder exeFolder;
+        if (c.besideExe) WriteBytes(exeFolder.Path("config.ini"), "");
+        std::string expected = c.path;
+        if (expected.starts_with("EXE")) expected.replace(0, 3, exeFolder.Path());
+
+        const SettingsPlace place = DefaultSettingsPlace(exeFolder.Path(), c.xdgConfigHome, c.home);
+        EXPECT_EQ(place.path, expected) << c.name;
+        EXPECT_EQ(place.folderToCreate, c.folderToCreate) << c.name;
+    }
+    EXPECT_EQ(DefaultSettingsPlace("", nullptr, "/home/u").path, "/home/u/.config/quorvel/config.ini")
+        << "executable's folder unknown";
+}
+
+// Sets an environment variable for the object's lifetime.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsFileLocation, FirstSaveCreatesTheUserFileAndItsFolder) {
     char exe[PATH_MAX] = {};
     ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
     const std::string exeFolder = std::string(exe).substr(0, std::string(exe).rfind('/'));
-    ASSERT_EQ(access(exeFolder.c_str(), W_OK), 0) << "the test program's folder is writable";
-    EXPECT_EQ(SettingsFilePath(), exeFolder + "/config.ini") << "beside the executable";
-}
+    ASSERT_NE(access((exeFolder + "/config.ini").c_str(), F_OK), 0) << "no settings beside the test program";
 
-TEST(UserSettingsFile, Cases) {
-    struct Case {
-        const char* xdgConfigHome;
-        const char* home;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"/x/conf", "/home/u", "/x/conf/quorvel/config.ini"},
-        {nullptr, "/home/u", "/home/u/.config/quorvel/config.ini"},
-        {"", "/home/u", "/home/u/.config/quorvel/config.ini"},
-        {"relative/conf", "/home/u", "/home/u/.config/quorvel/config.ini"},
-        {nullptr, nullptr, ""},
-        {nullptr, "", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(UserSettingsFile(c.xdgConfigHome, c.home), c.expected)
-            << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
-    }
+    TempFolder configHome;
+    const ScopedEnvironment xdg("XDG_CONFIG_HOME", configHome.Path("conf"));
+    SetSettingsFile("");
+    const std::string folder = configHome.Path("conf/quorvel");
+    EXPECT_EQ(SettingsFilePath(), folder + "/config.ini");
+    EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), "") << "nothing saved yet";
+    EXPECT_NE(access(folder.c_str(), F_OK), 0) << "a read creates nothing";
+
+    ASSERT_EQ(WriteSetting("PC", "COM", "ttyUSB0"), 0);
+    EXPECT_EQ(ReadBytes(folder + "/config.ini"), "[PC]\r\nCOM=ttyUSB0\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "the folder holds passwords";
+    ASSERT_EQ(stat(configHome.Path("conf").c_str(), &info), 0) << "missing parents are made too";
+    EXPECT_NE(access((exeFolder + "/config.ini").c_str(), F_OK), 0) << "nothing written beside the program";
 }
 
 }  // namespace
