@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/CommandAnswer.h"
 #include "cli/ParamsJson.h"
 #include "device/DtuDevice.h"
 #include "device/FreeCommandLine.h"
@@ -59,13 +60,17 @@ int EnterConfigModeWithRetries(CDtuDevice& device) {
     return entered ? kExitOk : kExitFailed;
 }
 
-// Sends one free command line as the custom command page does.
-int SendLine(CDtuDevice& device, const std::string& line) {
+// Sends one free command line as the custom command page does and prints its
+// answer on a line of its own (flushed: a script may act on each at once).
+int SendLine(CDtuDevice& device, const std::string& line, bool showSecrets) {
     const std::string command = FreeCommandLine(line);
     if (command.empty()) return kExitOk;
     char reply[CDtuDevice::kReplySize];
     device.SendCommand(command.c_str(), reply);
-    return device.DeviceGone() ? kExitFailed : kExitOk;
+    if (device.DeviceGone()) return kExitFailed;
+    std::printf("%s\n", CommandAnswer(command, reply, showSecrets).c_str());
+    std::fflush(stdout);
+    return kExitOk;
 }
 
 // Where `read --save` and `write --load` keep the parameter set: --params
@@ -75,14 +80,14 @@ std::string ParamSetPath(const CliArgs& args) {
 }
 
 int RunOnDevice(const CliArgs& args, CDtuDevice& device) {
-    if (args.command == "version") return SendLine(device, "AT$VERSION?");
+    if (args.command == "version") return SendLine(device, "AT$VERSION?", args.showSecrets);
     if (args.command == "restart") {
         device.RestartDevice();
         return device.DeviceGone() ? kExitFailed : kExitOk;
     }
     if (args.command == "send") {
         for (const std::string& line : args.lines)
-            if (SendLine(device, line) != kExitOk) return kExitFailed;
+            if (SendLine(device, line, args.showSecrets) != kExitOk) return kExitFailed;
         return kExitOk;
     }
     if (args.command == "read") {

@@ -40,7 +40,7 @@ TEST(CliDevice, SendShowsEveryExchangeWithLineFeeds) {
     const std::string longLine = "AT$NOTE=" + std::string(200, 'x');
     const CliResult run = rig.Run(Args({rig.PortArgs(), {"send", "AT$VERSION?", "AT$DFI?", longLine}}));
     EXPECT_EQ(run.status, kExitOk) << run.err;
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, "+VERSION:DTUSIM-1.0,QUORVEL SIMULATED DTU\n+DFI:100\nERROR,3\n") << "the answers";
     for (const char* line : {"CMD->AT$VERSION?\n", "ACK->+VERSION:DTUSIM-1.0,QUORVEL SIMULATED DTU\n",
                              "CMD->AT$DFI?\n", "ACK->+DFI:100\n"}) {
         EXPECT_EQ(Occurrences(run.err, line), 1u) << line << "\n" << run.err;
