@@ -10,6 +10,12 @@
 // it stands after the first poll that received bytes, and a device that has
 // said nothing after 350 ms gets no further wait. Only empty polls use up the
 // budget, so a '+' line may arrive in pieces.
+//
+// Fast replies replace only the fixed wait: the bytes are read as they come
+// until the answer is complete (a line feed after a '+', an "OK" or an
+// "ERROR") and the line has then been quiet for 20 ms, and the collection
+// below examines them as its first poll. A device that has not completed its
+// answer within 350 ms is collected exactly as with the fixed wait.
 
 #include <algorithm>
 #include <cctype>
@@ -28,6 +34,8 @@ constexpr size_t kMinCommandLength = 2;  // the closing "\r\n"
 constexpr uint32_t kReplyWaitMs = 350;
 constexpr uint32_t kEmptyPollMs = 10;
 constexpr int kEmptyPollBudget = 100;
+constexpr uint32_t kQuietGapMs = 20;
+constexpr uint32_t kFastPollMs = 2;
 // The '+' line area: 99 characters and a terminator. The device's lines are
 // shorter, line feed included; a longer one ends the collection as unusable.
 constexpr size_t kPlusLineSize = 100;
@@ -59,6 +67,13 @@ void LogExchangeLine(CDtuDevice& device, const char* prefix, std::string_view te
     device.LogLine(line);
 }
 
+// True once `received` holds a line feed behind a '+', an "OK" or an "ERROR":
+// the answer the fast wait looks for.
+bool AnswerComplete(std::string_view received) {
+    const size_t start = std::min({received.find('+'), received.find("OK"), received.find("ERROR")});
+    return start != std::string_view::npos && received.find('\n', start) != std::string_view::npos;
+}
+
 }  // namespace
 
 int CDtuDevice::SendCommand(const char* command, char* reply) {
@@ -76,8 +91,13 @@ int CDtuDevice::SendCommand(const char* command, char* reply) {
     if (!reply) return 0;
 
     std::memset(reply, 0, kReplySize);
-    clock.SleepMs(kReplyWaitMs);
-    const CollectedReply collected = CollectReply(reply);
+    size_t staged = 0;
+    if (fastReplies) {
+        staged = AwaitAnswer(reply);
+    } else {
+        clock.SleepMs(kReplyWaitMs);
+    }
+    const CollectedReply collected = CollectReply(reply, staged);
     if (ReportIfGone()) return -1;
 
     int result = collected.result;
@@ -89,7 +109,32 @@ int CDtuDevice::SendCommand(const char* command, char* reply) {
     return result;
 }
 
-CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply) {
+size_t CDtuDevice::AwaitAnswer(char* reply) {
+    const uint64_t start = clock.NowMs();
+    uint64_t lastArrival = start;
+    size_t held = 0;
+    bool complete = false;
+    for (;;) {
+        const uint64_t now = clock.NowMs();
+        if (complete ? now - lastArrival >= kQuietGapMs : now - start >= kReplyWaitMs) break;
+        const size_t waiting = held + 1 < kReplySize ? InputWaiting() : 0;
+        if (waiting > 0) {
+            const size_t received =
+                ReadBytes(reinterpret_cast<uint8_t*>(reply + held), std::min(waiting, kReplySize - 1 - held));
+            if (received == 0) break;  // the line lost the bytes it reported
+            held += received;
+            lastArrival = clock.NowMs();
+            complete = AnswerComplete(std::string_view(reply, held));
+        } else if (held + 1 == kReplySize || line->DeviceGone()) {
+            break;  // the area is full: the collection takes it from here
+        } else {
+            clock.SleepMs(kFastPollMs);
+        }
+    }
+    return held;
+}
+
+CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) {
     size_t held = 0;  // bytes stored in the reply area, from its start
     int budget = kEmptyPollBudget;
     bool lineStarted = false;
@@ -97,7 +142,7 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply) {
     size_t lineLength = 0;
 
     for (;;) {
-        const size_t waiting = InputWaiting();
+        const size_t waiting = staged > 0 ? staged : InputWaiting();
         if (waiting == 0) {
             if (line->DeviceGone()) break;  // the caller reports it
             clock.SleepMs(kEmptyPollMs);
@@ -105,9 +150,12 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply) {
         } else {
             // Never more than the area holds (its last byte stays the terminator);
             // the rest stays queued for the next poll or the next command's purge.
+            // Staged bytes are already in the area, from its start.
             const size_t first = held;
-            held += ReadBytes(reinterpret_cast<uint8_t*>(reply + first),
-                              std::min(waiting, kReplySize - 1 - first));
+            held += staged > 0 ? staged
+                               : ReadBytes(reinterpret_cast<uint8_t*>(reply + first),
+                                           std::min(waiting, kReplySize - 1 - first));
+            staged = 0;
             const size_t received = held - first;
             if (received == 0) break;  // the line lost the bytes it reported
             for (size_t i = first; i < first + received; ++i) {

@@ -134,6 +134,11 @@ public:
     void* onCompleteContext = nullptr;
     LogCallback onLog = nullptr;
     void* onLogContext = nullptr;
+    // Fast replies: a transaction ends once its answer is complete and the line
+    // has been quiet for a moment, instead of always waiting the fixed 350 ms.
+    // Set before a worker starts (the window from "FASTREPLY", the command line
+    // from --fast or "FASTREPLY").
+    bool fastReplies = false;
 
 private:
     // True (after logging the "串口连接已断开" line once) when the adapter is gone.
@@ -150,7 +155,12 @@ private:
         bool lineStarted;   // the reply began with a '+' line
         bool lineComplete;  // ... and that line arrived whole, line feed included
     };
-    CollectedReply CollectReply(char* reply);
+    // `staged`: bytes the fast wait has already read into `reply`; they are
+    // examined as the first poll's bytes, as if they had arrived during the fixed wait.
+    CollectedReply CollectReply(char* reply, size_t staged);
+    // The fast wait: reads the answer into `reply` until it is complete and
+    // followed by a quiet gap, or the fixed wait has passed. Returns the bytes read.
+    size_t AwaitAnswer(char* reply);
     void LogReply(const char* command, char* reply, bool lineStarted);
 
     std::unique_ptr<SerialLine> line;

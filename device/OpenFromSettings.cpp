@@ -7,6 +7,7 @@
 
 int CDtuDevice::OpenFromSettings() {
     const PortSettings settings = LoadPortSettings();
+    fastReplies = FastRepliesEnabled();
     return OpenAndLog(settings.port, settings.speedText);
 }
 

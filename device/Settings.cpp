@@ -142,6 +142,10 @@ bool AutoRestartEnabled() {
     return ReadSetting(kPcSection, "RESETDEV", kRestartChars).starts_with('1');
 }
 
+bool FastRepliesEnabled() {
+    return ReadSetting(kPcSection, "FASTREPLY", kPortSettingChars).starts_with('1');
+}
+
 uint32_t ParseLeadingDecimal(std::string_view text) {
     constexpr uint32_t kMax = std::numeric_limits<uint32_t>::max();
     uint32_t value = 0;

@@ -92,6 +92,10 @@ inline constexpr char kSettingsSaveFailedLine[] = "错误[004]:配置文件写�
 // True when "RESETDEV" begins with '1'.
 bool AutoRestartEnabled();
 
+// True when "FASTREPLY" begins with '1': transactions end once their answer is
+// complete (CDtuDevice::fastReplies) instead of after the fixed wait.
+bool FastRepliesEnabled();
+
 // Parses leading decimal digits ("9600x" gives 9600, "" gives 0), as the
 // stored speed and counts are read.
 uint32_t ParseLeadingDecimal(std::string_view text);
