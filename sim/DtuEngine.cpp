@@ -90,6 +90,8 @@ void DtuEngine::OnLine(uint64_t nowUs) {
 // The answer after the faults that decide what is said; empty for none.
 std::string DtuEngine::AnswerTo(const CommandLine& command) {
     if (behaviour.errorNames.count(command.name) > 0) return ErrorAnswer(kErrorRefused);
+    if (command.kind == CommandLine::Kind::Setting && behaviour.ignoredNames.count(command.name) > 0)
+        return kOk;
 
     const bool lineAnswer = DtuCommands::AnswersWithLine(command);
     const auto from = behaviour.answerFrom.find(command.name);

@@ -47,6 +47,8 @@ Answers (fault modes, combinable):
   --split              send answers in pieces of 8 bytes, 30 ms apart
   --error NAME         answer "ERROR,1" to commands NAME and do not execute them
                        (repeatable)
+  --ignore NAME        answer settings NAME "OK" but keep the old value, as a
+                       device that does not take a setting (repeatable)
   --garbage            answer every command with garbage (no '+', no "OK")
   --answer-from NAME:K answer commands NAME correctly only from their K-th time;
                        before, a query gets "OK\r\n" and a setting nothing
@@ -116,6 +118,9 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         } else if (option == "--error") {
             if (!needValue(text)) return false;
             behaviour.errorNames.insert(UpperCase(text));
+        } else if (option == "--ignore") {
+            if (!needValue(text)) return false;
+            behaviour.ignoredNames.insert(UpperCase(text));
         } else if (option == "--garbage") {
             behaviour.garbage = true;
         } else if (option == "--answer-from") {

@@ -217,6 +217,15 @@ TEST(DtuEngineFaults, AnswerFromKthTime) {
     EXPECT_EQ(sim.Ask("AT$DFI?\r\n"), "+DFI:100\r\n") << "other names are not delayed";
 }
 
+TEST(DtuEngineFaults, IgnoredSettingIsAnsweredOkButNotTaken) {
+    EngineHarness sim(Behaviour([](SimBehaviour& b) { b.ignoredNames = {"DTUID"}; }));
+    const std::string before = sim.Ask("AT$DTUID?\r\n");
+    EXPECT_EQ(sim.Ask("AT$DTUID=NEWID,0#\r\n"), "OK\r\n");
+    EXPECT_EQ(sim.Ask("AT$DTUID?\r\n"), before);
+    EXPECT_EQ(sim.Ask("AT$HBTIME=77#\r\n"), "OK\r\n");
+    EXPECT_EQ(sim.Ask("AT$HBTIME?\r\n"), "+HBTIME:77\r\n") << "other settings are taken";
+}
+
 TEST(DtuEngineFaults, BadCollectReadIsMalformedForThatNumberOnly) {
     EngineHarness sim(Behaviour([](SimBehaviour& b) { b.badCollectReads = {2}; }));
     for (int i = 1; i <= 3; ++i) {

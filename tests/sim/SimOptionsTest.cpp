@@ -37,6 +37,8 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
         "apn",
         "--error",
         "DFI",
+        "--ignore",
+        "dtuid",
         "--garbage",
         "--answer-from",
         "uart:3",
@@ -64,6 +66,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
     EXPECT_EQ(b.lateMs, 500u);
     EXPECT_TRUE(b.split);
     EXPECT_EQ(b.errorNames, (std::set<std::string>{"APN", "DFI"}));
+    EXPECT_EQ(b.ignoredNames, (std::set<std::string>{"DTUID"}));
     EXPECT_TRUE(b.garbage);
     EXPECT_EQ(b.answerFrom, (std::map<std::string, uint32_t>{{"UART", 3}, {"SERVER2", 2}}));
     EXPECT_EQ(b.badCollectReads, (std::set<uint32_t>{2, 5}));
@@ -94,10 +97,11 @@ TEST(SimOptions, WrongCommandLinesAreRefusedWithAReason) {
 
 TEST(SimOptions, HelpNamesEveryOption) {
     const std::string usage = SimUsage();
-    for (const char* option :
-         {"--link", "--store", "--log", "--trace-aa", "--unplug-after", "--boot-aa", "--no-handshake",
-          "--handshake-noise", "--strict-boot", "--ok-after-query", "--silent", "--late", "--split",
-          "--error", "--garbage", "--answer-from", "--bad-mdbcmd", "--pace", "--help"}) {
+    for (const char* option : {"--link",         "--store",          "--log",          "--trace-aa",
+                               "--unplug-after", "--boot-aa",        "--no-handshake", "--handshake-noise",
+                               "--strict-boot",  "--ok-after-query", "--silent",       "--late",
+                               "--split",        "--error",          "--ignore",       "--garbage",
+                               "--answer-from",  "--bad-mdbcmd",     "--pace",         "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
