@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "params/DtuParams.h"
+#include "params/ParamDiff.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
 
@@ -27,13 +28,6 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
-std::string Masked(std::string_view utf8) {
-    std::string stars;
-    for (const char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) stars += '*';  // one per character
-    return stars;
-}
-
 // Builds the object member by member, separating them with commas.
 class JsonObject {
 public:
@@ -50,7 +44,7 @@ public:
     void Text(std::string_view key, const char (&field)[N], bool secret = false) {
         Key(key);
         const std::string utf8 = DeviceToUtf8(FieldText(field));
-        AppendEscaped(out, secret ? Masked(utf8) : utf8);
+        AppendEscaped(out, secret ? MaskedText(utf8) : utf8);
     }
     // A flag holds whatever byte the device sent: decoded like the texts, so
     // that a byte outside ASCII cannot make the output invalid UTF-8.
