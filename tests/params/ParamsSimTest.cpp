@@ -10,6 +10,7 @@
 #include "params/ParamTransfer.h"
 #include "platform/FixedText.h"
 #include "tests/integration/LinkRig.h"
+#include "tests/integration/ReadWriteSimStore.h"
 #include "tests/integration/SimFixture.h"
 #include "tests/params/BlockText.h"
 #include "tests/params/ParamBlocks.h"
@@ -247,6 +248,35 @@ TEST_F(ParamsOverPty, RestartAfterTheWriteWhenSettingsAskForIt) {
     EXPECT_EQ(commands[17], "AT$SERVER5=0,,#");
     EXPECT_EQ(commands[18], "AT$RESTART=1#");
     EXPECT_NE(rig.LogText().find("CMD->AT$RESTART=1#\r\n"), std::string::npos) << rig.LogText();
+}
+
+// Fast replies read the block the fixed wait reads, from a device that
+// answers late, in pieces, or with an "OK" after each line.
+TEST_F(ParamsOverPty, FastRepliesReadTheSameBlockAsTheFixedWait) {
+    const SimStore store = {{"UART", "115200,7,2,2,0"},
+                            {"WKMODE", "3"},
+                            {"PHNO", "13700000000"},
+                            {"SERVER3", "1,10.0.0.3,7003"},
+                            {"MDBCMD1", "0110000A0014,1,0A0B"},
+                            {"MDBCMD2", "0203000B0001,0,DEF"}};
+    const auto readBlock = [&](const std::vector<std::string>& options, bool fast) {
+        SimProcess caseSim;
+        LinkRig caseRig;
+        StartSimWithStore(caseSim, options, store);
+        EXPECT_EQ(caseRig.device.OpenPort(caseSim.Path(), kBaud), 0);
+        caseRig.device.fastReplies = fast;
+        EXPECT_EQ(ReadDeviceParams(caseRig.device), RunOutcome::Completed) << caseRig.LogText();
+        return BlockText(caseRig.params);
+    };
+    const std::string fixedWait = readBlock({}, false);
+    EXPECT_NE(fixedWait.find("dtuPhone=13700000000"), std::string::npos) << fixedWait;
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--late", "30"},
+                                                    {"--split"},
+                                                    {"--ok-after-query"},
+                                                    {"--split", "--ok-after-query"}}) {
+        SCOPED_TRACE(options.front() + (options.size() > 1 ? " " + options.back() : ""));
+        EXPECT_EQ(readBlock(options, true), fixedWait);
+    }
 }
 
 }  // namespace
