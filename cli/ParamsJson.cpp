@@ -10,24 +10,6 @@
 
 namespace {
 
-void AppendEscaped(std::string& out, std::string_view utf8) {
-    out += '"';
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 // Builds the object member by member, separating them with commas.
 class JsonObject {
 public:
@@ -37,20 +19,20 @@ public:
     void Key(std::string_view key) {
         if (!first) out += ',';
         first = false;
-        AppendEscaped(out, key);
+        AppendJsonString(out, key);
         out += ':';
     }
     template <size_t N>
     void Text(std::string_view key, const char (&field)[N], bool secret = false) {
         Key(key);
         const std::string utf8 = DeviceToUtf8(FieldText(field));
-        AppendEscaped(out, secret ? MaskedText(utf8) : utf8);
+        AppendJsonString(out, secret ? MaskedText(utf8) : utf8);
     }
     // A flag holds whatever byte the device sent: decoded like the texts, so
     // that a byte outside ASCII cannot make the output invalid UTF-8.
     void Flag(std::string_view key, char flag) {
         Key(key);
-        AppendEscaped(out, flag ? DeviceToUtf8(std::string_view(&flag, 1)) : std::string());
+        AppendJsonString(out, flag ? DeviceToUtf8(std::string_view(&flag, 1)) : std::string());
     }
     void Number(std::string_view key, long value) {
         Key(key);
@@ -74,6 +56,24 @@ private:
 };
 
 }  // namespace
+
+void AppendJsonString(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
 
 std::string ParamsToJson(const DtuParams& p, bool showSecrets) {
     std::string out;
@@ -101,7 +101,7 @@ std::string ParamsToJson(const DtuParams& p, bool showSecrets) {
         o.Text("workMode", p.workMode);
         o.Text("reconnectInterval", p.reconnectInterval);
         o.Array("smsAuthNumbers", kSmsAuthNumbers,
-                [&](size_t i) { AppendEscaped(out, DeviceToUtf8(FieldText(p.smsAuthNumbers[i]))); });
+                [&](size_t i) { AppendJsonString(out, DeviceToUtf8(FieldText(p.smsAuthNumbers[i]))); });
         o.Text("smsPassword", p.smsPassword, !showSecrets);
         o.Flag("smsAuthEnabled", p.smsAuthEnabled);
         o.Array("channels", kExtraChannels, [&](size_t i) {

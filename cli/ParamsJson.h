@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct DtuParams;
 
@@ -8,3 +9,6 @@ struct DtuParams;
 // and named as its fields, text decoded from the device code page into UTF-8.
 // Passwords print as one '*' per character unless `showSecrets`.
 std::string ParamsToJson(const DtuParams& params, bool showSecrets);
+
+// Appends `utf8` to `out` as a JSON string, quotes and escapes included.
+void AppendJsonString(std::string& out, std::string_view utf8);

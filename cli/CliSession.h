@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+class CDtuDevice;
+struct CliArgs;
+
+// What every command that talks to a device shares: Ctrl-C, the handshake as
+// the connect dialog runs it, and the device log on standard error.
+
+// Set by Ctrl-C; handshakes stop at their next cycle.
+const std::atomic<bool>& StopRequested();
+
+// Ctrl-C ends the program at once (status 130) unless a handshake is running,
+// which stops at its next cycle and lets its caller end. With
+// `letRunningWorkFinish`, Ctrl-C never ends the program itself: handshakes stop
+// and the caller ends once the work already under way is done (a write is not
+// cut off half-way).
+void InstallInterruptHandler(bool letRunningWorkFinish = false);
+
+// The handshake as the connect dialog runs it: the power-up request in the
+// device's log, then up to four attempts. kExitOk, kExitFailed, or kExitStopped
+// after Ctrl-C.
+int EnterConfigModeWithRetries(CDtuDevice& device);
+
+// True when the device port ("DEVCOM") needs the handshake: it is exactly "串口1".
+bool NeedsHandshake(const std::string& devicePort);
+
+// Where the parameter set is kept: --params FILE, else the settings file's section "AT".
+std::string ParamSetPath(const CliArgs& args);
+
+// Loads the parameter set into the device's block, as `write --load` does:
+// the file does not carry the SMS flag, so a loaded password is written as the
+// SMS page would write it (flag on). 0, or -1 when the set cannot be loaded.
+int LoadParamSet(const CliArgs& args, CDtuDevice& device);
+
+// A log text as standard error shows it: "\r\n" becomes "\n".
+std::string TerminalLogText(const char* text);

@@ -1,0 +1,77 @@
+#include "cli/CliVerify.h"
+
+#include <cstdio>
+
+#include "cli/CliArgs.h"
+#include "cli/CliCommands.h"
+#include "cli/CliSession.h"
+#include "cli/ParamsJson.h"
+#include "device/DtuDevice.h"
+#include "device/Settings.h"
+#include "params/DtuParams.h"
+#include "params/ParamTransfer.h"
+
+namespace {
+
+// One line per field, "FIELD: REFERENCE -> DEVICE"; nothing when all are equal.
+void PrintDifferences(const std::vector<ParamDifference>& differences) {
+    for (const ParamDifference& d : differences)
+        std::printf("%s: %s -> %s\n", d.field.c_str(), d.expected.c_str(), d.device.c_str());
+}
+
+int VerdictOf(const Verification& verification) {
+    if (!verification.read) return kExitFailed;
+    return verification.differences.empty() ? kExitOk : kExitDiffers;
+}
+
+}  // namespace
+
+Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool restarted,
+                            bool showSecrets) {
+    Verification verification;
+    if (restarted && NeedsHandshake(LoadPortSettings().devicePort) &&
+        EnterConfigModeWithRetries(device) != kExitOk)
+        return verification;
+    verification.read = ReadDeviceParams(device) == RunOutcome::Completed;
+    if (verification.read) verification.differences = CompareParams(reference, device.Params(), showSecrets);
+    return verification;
+}
+
+std::string DifferencesJson(const std::vector<ParamDifference>& differences) {
+    std::string out = "[";
+    for (const ParamDifference& d : differences) {
+        if (out.size() > 1) out += ',';
+        out += "{\"field\":";
+        AppendJsonString(out, d.field);
+        out += ",\"expected\":";
+        AppendJsonString(out, d.expected);
+        out += ",\"device\":";
+        AppendJsonString(out, d.device);
+        out += '}';
+    }
+    return out + "]";
+}
+
+int RunDiff(const CliArgs& args, CDtuDevice& device) {
+    const DtuParams reference = device.Params();
+    const Verification verification = ReadAndCompare(device, reference, false, args.showSecrets);
+    if (!verification.read) return kExitFailed;
+    if (args.json) {
+        std::printf("{\"equal\":%s,\"differences\":%s}\n",
+                    verification.differences.empty() ? "true" : "false",
+                    DifferencesJson(verification.differences).c_str());
+    } else {
+        PrintDifferences(verification.differences);
+    }
+    return VerdictOf(verification);
+}
+
+// The block as written is the reference: the writer also settles which extra
+// channels are in use.
+int RunWriteVerify(const CliArgs& args, CDtuDevice& device) {
+    if (WriteDeviceParams(device) != RunOutcome::Completed) return kExitFailed;
+    const DtuParams written = device.Params();
+    const Verification verification = ReadAndCompare(device, written, AutoRestartEnabled(), args.showSecrets);
+    PrintDifferences(verification.differences);
+    return VerdictOf(verification);
+}

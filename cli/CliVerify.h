@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "params/ParamDiff.h"
+
+class CDtuDevice;
+struct CliArgs;
+struct DtuParams;
+
+// diff and write --verify: the device read and compared with a reference.
+
+struct Verification {
+    bool read = false;  // the read ran to its end
+    std::vector<ParamDifference> differences;
+};
+
+// Reads the device into its block and compares it with `reference`. When
+// `restarted`, the device has just been restarted by a write and is first
+// brought into configuration mode again as `read` does.
+Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool restarted, bool showSecrets);
+
+// The differences as a JSON array of {"field", "expected", "device"} objects.
+std::string DifferencesJson(const std::vector<ParamDifference>& differences);
+
+// `diff` (the reference is the parameter set, already in the device's block)
+// and `write --verify` (the write has not run yet). Print the differences on
+// standard output and return kExitOk, kExitDiffers or kExitFailed.
+int RunDiff(const CliArgs& args, CDtuDevice& device);
+int RunWriteVerify(const CliArgs& args, CDtuDevice& device);
