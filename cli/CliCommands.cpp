@@ -9,6 +9,7 @@
 #include "cli/CliVerify.h"
 #include "cli/CommandAnswer.h"
 #include "cli/ParamsJson.h"
+#include "cli/Provision.h"
 #include "device/DtuDevice.h"
 #include "device/FreeCommandLine.h"
 #include "device/Settings.h"
@@ -73,6 +74,7 @@ int RunCliCommand(const CliArgs& args) {
     if (args.config) SetSettingsFile(*args.config);
     ApplyCodePageSetting();
     if (args.command == "ports") return ListPorts();
+    if (args.command == "provision") return RunProvision(args);
 
     InstallInterruptHandler();
     CDtuDevice& device = *CDtuDevice::Instance();

@@ -39,6 +39,16 @@ int StatusOf(int waitStatus) {
 
 CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& interruptOnErr, int limitMs) {
+    return RunProgram(
+        program, args,
+        [&](const CliResult& sofar) {
+            return !interruptOnErr.empty() && sofar.err.find(interruptOnErr) != std::string::npos;
+        },
+        limitMs);
+}
+
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::function<bool(const CliResult& sofar)>& interruptWhen, int limitMs) {
     CliResult result;
     int out[2];
     int err[2];
@@ -85,7 +95,7 @@ CliResult RunProgram(const std::string& program, const std::vector<std::string>&
         if (::poll(fds, 2, kLookMs) < 0 && errno != EINTR) break;
         if (fds[0].revents != 0) outOpen = Drain(out[0], result.out);
         if (fds[1].revents != 0) errOpen = Drain(err[0], result.err);
-        if (!interrupted && !interruptOnErr.empty() && result.err.find(interruptOnErr) != std::string::npos) {
+        if (!interrupted && interruptWhen && interruptWhen(result)) {
             ::kill(pid, SIGINT);
             interrupted = true;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,7 @@ struct CliResult {
 // fails its test instead of stalling the suite.
 CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& interruptOnErr, int limitMs);
+
+// The same, with SIGINT sent once `interruptWhen` holds for the output so far.
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::function<bool(const CliResult& sofar)>& interruptWhen, int limitMs);

@@ -1,0 +1,150 @@
+#include "cli/AuditLog.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+constexpr mode_t kAuditFileMode = 0600;
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Appends the UTF-8 form of the code point `cp` to `out`.
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The JSON string value of member `key` of the one-line object `line`, or
+// nothing. Enough for the records this program writes: a member key followed
+// by a string, escapes decoded (this program writes \u only for control
+// characters, so no surrogate pairs).
+std::optional<std::string> StringMember(std::string_view line, std::string_view key) {
+    const std::string needle = "\"" + std::string(key) + "\":";
+    size_t pos = line.find(needle);
+    if (pos == std::string_view::npos) return std::nullopt;
+    pos += needle.size();
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    if (pos >= line.size() || line[pos] != '"') return std::nullopt;
+    std::string value;
+    for (++pos; pos < line.size(); ++pos) {
+        const char c = line[pos];
+        if (c == '"') return value;
+        if (c != '\\') {
+            value += c;
+            continue;
+        }
+        if (++pos >= line.size()) return std::nullopt;
+        switch (line[pos]) {
+            case 'n':
+                value += '\n';
+                break;
+            case 't':
+                value += '\t';
+                break;
+            case 'r':
+                value += '\r';
+                break;
+            case 'b':
+                value += '\b';
+                break;
+            case 'f':
+                value += '\f';
+                break;
+            case 'u': {
+                uint32_t cp = 0;
+                for (int digit = 0; digit < 4; ++digit) {
+                    const int half = ++pos < line.size() ? HexValue(line[pos]) : -1;
+                    if (half < 0) return std::nullopt;
+                    cp = cp << 4 | static_cast<uint32_t>(half);
+                }
+                AppendUtf8(value, cp);
+                break;
+            }
+            default:
+                value += line[pos];  // \" \\ \/
+        }
+    }
+    return std::nullopt;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// True when the file's last byte is not a line feed: a record cut off. (Read
+// through the append descriptor, so it is opened for reading too.)
+bool EndsInsideALine(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size == 0) return false;
+    char last = '\n';
+    return ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
+}
+
+}  // namespace
+
+std::map<std::string, std::string> LatestResults(const std::string& path) {
+    std::map<std::string, std::string> results;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        const std::optional<std::string> unit = StringMember(line, "unit");
+        const std::optional<std::string> result = StringMember(line, "result");
+        if (unit && result && line.ends_with('}')) results[*unit] = *result;
+    }
+    return results;
+}
+
+bool AppendAuditRecord(const std::string& path, std::string_view record, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, kAuditFileMode);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string line = EndsInsideALine(fd) ? "\n" : "";
+    line += record;
+    line += '\n';
+    const bool written = WriteAll(fd, line) && ::fsync(fd) == 0;
+    if (!written) error = path + ": " + std::strerror(errno);
+    ::close(fd);
+    return written;
+}
+
+std::string UtcTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}

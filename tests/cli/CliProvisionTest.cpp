@@ -1,0 +1,232 @@
+// quorvel-cli provision against several simulated DTUs at once: units spread
+// over the ports batch after batch, each device left holding its own identity,
+// the audit file as the record of what was done, a dead port failing alone,
+// and a faulty manifest refused before any device is touched.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "settings/TempFolder.h"
+#include "tests/cli/CliRig.h"
+#include "tests/cli/JsonReader.h"
+#include "tests/cli/ParameterSetLines.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+constexpr int kExitDiffers = 3;
+constexpr int kExitStopped = 130;
+constexpr int kProvisionLimitMs = 120'000;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start))
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::string Manifest(int units) {
+    std::string csv = "unit,dtuId,dtuPhone\r\n";
+    for (int i = 1; i <= units; ++i)
+        csv += "u" + std::to_string(i) + ",DTU000" + std::to_string(i) + ",1380000000" + std::to_string(i) +
+               "\r\n";
+    return csv;
+}
+
+// Simulated DTUs, each keeping its parameters in a store file, and the files
+// of one provisioning line: settings (handshake and restart on), manifest, audit.
+class ProvisionRig {
+public:
+    void StartSims(const std::vector<std::vector<std::string>>& options) {
+        for (std::vector<std::string> simOptions : options) {
+            auto sim = std::make_unique<SimProcess>();
+            simOptions.insert(simOptions.end(), {"--store", sim->Folder() + "/store.txt", "--trace-aa"});
+            ASSERT_NO_FATAL_FAILURE(StartSim(*sim, simOptions));
+            sims.push_back(std::move(sim));
+        }
+        WriteBytes(ConfigPath(),
+                   GbkLines(Joined(PcSection(sims[0]->Path(), true, true), FullParameterSet())));
+    }
+
+    std::string Ports() const {
+        std::string ports;
+        for (const auto& sim : sims) ports += (ports.empty() ? "" : ",") + sim->Path();
+        return ports;
+    }
+    std::string Port(size_t i) const { return sims[i]->Path(); }
+
+    // The line the simulator stores for setting `key` ("DTUID" gives "DTU0001,0").
+    std::string Stored(size_t i, const std::string& key) const {
+        for (const std::string& line : Lines(ReadBytes(sims[i]->Folder() + "/store.txt")))
+            if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
+        return "";
+    }
+
+    CliResult Provision(const std::vector<std::string>& extra,
+                        const std::function<bool(const CliResult&)>& interruptWhen = {}) const {
+        std::vector<std::string> args = {"--config",     ConfigPath(), "provision", "--manifest",
+                                         ManifestPath(), "--ports",    Ports(),     "--fast"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunProgram(QUORVEL_CLI, args, interruptWhen, kProvisionLimitMs);
+    }
+
+    std::string ConfigPath() const { return folder.Path("config.ini"); }
+    std::string ManifestPath() const { return folder.Path("units.csv"); }
+    std::string AuditPath() const { return folder.Path("provision-audit.jsonl"); }
+
+    std::vector<std::unique_ptr<SimProcess>> sims;
+    TempFolder folder;
+};
+
+// The audit file's records, parsed.
+std::vector<JsonValue> AuditRecords(const std::string& path) {
+    std::vector<JsonValue> records;
+    for (const std::string& line : Lines(ReadBytes(path))) {
+        JsonValue record;
+        std::string error;
+        EXPECT_TRUE(ParseJson(line, record, error)) << error << ": " << line;
+        records.push_back(record);
+    }
+    return records;
+}
+
+std::string Text(const JsonValue& object, const char* key) {
+    const JsonValue* member = object.Member(key);
+    return member ? member->text : "<none>";
+}
+
+TEST(CliProvision, SixUnitsOnFourPortsInTwoBatches) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{}, {}, {}, {}}));
+    WriteBytes(rig.ManifestPath(), Manifest(6));
+
+    const CliResult first = rig.Provision({});
+    EXPECT_EQ(first.status, kExitOk) << first.err;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < 4; ++i) expected.push_back(rig.Port(i) + " u" + std::to_string(i + 1) + " ok");
+    EXPECT_EQ(Sorted(Lines(first.out)), Sorted(expected));
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        EXPECT_EQ(rig.Stored(i, "DTUID"), "DTU000" + n + ",0") << "port " << i;
+        EXPECT_EQ(rig.Stored(i, "PHNO"), "1380000000" + n) << "port " << i;
+        EXPECT_NE(first.err.find(rig.Port(i) + ": CMD->AT$DTUID=DTU000" + n + ",0#\n"), std::string::npos)
+            << "device log lines carry their port\n"
+            << first.err;
+    }
+
+    // The DTUs are swapped for the next ones: the remaining two units go to the first two ports.
+    const CliResult second = rig.Provision({"--json"});
+    EXPECT_EQ(second.status, kExitOk) << second.err;
+    const std::vector<std::string> printed = Lines(second.out);
+    ASSERT_EQ(printed.size(), 2u) << second.out;
+    EXPECT_EQ(rig.Stored(0, "DTUID"), "DTU0005,0");
+    EXPECT_EQ(rig.Stored(1, "DTUID"), "DTU0006,0");
+    EXPECT_EQ(rig.Stored(2, "DTUID"), "DTU0003,0") << "a port without a unit is not touched";
+
+    const std::vector<JsonValue> records = AuditRecords(rig.AuditPath());
+    ASSERT_EQ(records.size(), 6u);
+    std::vector<std::string> units;
+    for (const JsonValue& record : records) {
+        EXPECT_EQ(record.keys, (std::vector<std::string>{"time", "unit", "port", "result", "version"}));
+        EXPECT_EQ(Text(record, "result"), "ok");
+        EXPECT_EQ(Text(record, "version").rfind("+VERSION:", 0), 0u) << Text(record, "version");
+        units.push_back(Text(record, "unit"));
+    }
+    EXPECT_EQ(Sorted(units), (std::vector<std::string>{"u1", "u2", "u3", "u4", "u5", "u6"}));
+    for (const std::string& line : printed)
+        EXPECT_NE(ReadBytes(rig.AuditPath()).find(line), std::string::npos);
+
+    const CliResult third = rig.Provision({});
+    EXPECT_EQ(third.status, kExitOk) << third.err;
+    EXPECT_EQ(third.out, "") << "every unit is done";
+}
+
+TEST(CliProvision, PortWhoseDeviceNeverAnswersFailsAlone) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{}, {"--no-handshake"}, {}}));
+    WriteBytes(rig.ManifestPath(), Manifest(3));
+
+    // The silent port would try its handshake for minutes; once the others
+    // have finished, Ctrl-C stops it.
+    const CliResult run =
+        rig.Provision({}, [](const CliResult& sofar) { return Lines(sofar.out).size() == 2; });
+    EXPECT_EQ(run.status, kExitStopped) << run.err;
+    EXPECT_EQ(Sorted(Lines(run.out)),
+              Sorted({rig.Port(0) + " u1 ok", rig.Port(1) + " u2 failed", rig.Port(2) + " u3 ok"}));
+    EXPECT_EQ(rig.Stored(0, "DTUID"), "DTU0001,0");
+    EXPECT_EQ(rig.Stored(2, "DTUID"), "DTU0003,0");
+    for (const JsonValue& record : AuditRecords(rig.AuditPath())) {
+        if (Text(record, "unit") != "u2") continue;
+        EXPECT_EQ(Text(record, "result"), "failed");
+        EXPECT_EQ(Text(record, "error"), "stopped (Ctrl-C)");
+    }
+}
+
+TEST(CliProvision, FaultyManifestTouchesNoDevice) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{}}));
+    const struct {
+        const char* name;
+        std::string csv;
+        std::string error;
+    } cases[] = {
+        {"unknown column", "unit,dtuId,colour\r\nu1,A,red\r\n", "row 1, column colour"},
+        {"duplicate unit", "unit,dtuId\r\nu1,A\r\nu1,B\r\n", "row 3, column unit"},
+        {"value too long", "unit,dtuPhone\r\nu1,1\r\nu2," + std::string(64, '1') + "\r\n",
+         "row 3, column dtuPhone"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(rig.ManifestPath(), c.csv);
+        const CliResult run = rig.Provision({});
+        EXPECT_EQ(run.status, kExitUsage) << c.name << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+    }
+    EXPECT_TRUE(rig.sims[0]->Trace().empty()) << "not even a handshake byte";
+    EXPECT_EQ(ReadBytes(rig.AuditPath()), "") << "no audit file";
+}
+
+TEST(CliProvision, HalfWrittenAuditLineIsIgnoredAndMismatchRecordedMasked) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{"--ignore", "APN"}}));
+    WriteBytes(rig.ManifestPath(), Manifest(2));
+    const std::string before =
+        "{\"time\":\"2026-12-15T08:00:00Z\",\"unit\":\"u1\",\"port\":\"x\",\"result\":\"ok\",\"version\":"
+        "\"\"}\n"
+        "{\"time\":\"2026-12-15T08:05:00Z\",\"unit\":\"u2\",\"port\":\"x\",\"res";
+    WriteBytes(rig.AuditPath(), before);
+
+    const CliResult run = rig.Provision({});
+    EXPECT_EQ(run.status, kExitDiffers) << run.err;
+    EXPECT_EQ(run.out, rig.Port(0) + " u2 mismatch\n");
+    const std::string audit = ReadBytes(rig.AuditPath());
+    ASSERT_TRUE(audit.starts_with(before + "\n")) << audit;
+    EXPECT_EQ(audit.find("pw1234"), std::string::npos) << "a password in clear: " << audit;
+
+    JsonValue record;
+    std::string error;
+    ASSERT_TRUE(ParseJson(audit.substr(before.size() + 1), record, error)) << error;
+    EXPECT_EQ(record.keys,
+              (std::vector<std::string>{"time", "unit", "port", "result", "differences", "version"}));
+    const JsonValue* differences = record.Member("differences");
+    ASSERT_NE(differences, nullptr);
+    std::vector<std::string> fields;
+    for (const JsonValue& d : differences->items) {
+        fields.push_back(Text(d, "field") + "=" + Text(d, "expected"));
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{"apn=CMIOT", "apnUser=iot", "apnPassword=******"}));
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The provisioning command's two files: the manifest (CSV as RFC 4180 writes
+// it, checked whole before any device is touched) and the audit file (read
+// back after a power cut left half a line).
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/AuditLog.h"
+#include "cli/Manifest.h"
+#include "params/DtuParams.h"
+#include "platform/FixedText.h"
+#include "settings/TempFolder.h"
+
+namespace {
+
+std::string Repeat(const std::string& text, size_t count) {
+    std::string all;
+    for (size_t i = 0; i < count; ++i) all += text;
+    return all;
+}
+
+TEST(Manifest, QuotedCellsLineEndsAndNestedNames) {
+    const std::string csv =
+        "unit,dtuId,channels[0].address,apn,dtuIdHex\r\n"
+        "\"pump, north\",DTU1,\"10.0.0.1\",,1\r\n"
+        "pump-2,\"D\"\"2\",,\"multi\nline\",\n"
+        "\n";
+    std::vector<ManifestUnit> units;
+    std::string error;
+    ASSERT_TRUE(ParseManifest(csv, units, error)) << error;
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[0].unit, "pump, north");
+    EXPECT_EQ(units[0].cells,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"dtuId", "DTU1"}, {"channels[0].address", "10.0.0.1"}, {"dtuIdHex", "1"}}));
+    EXPECT_EQ(units[1].unit, "pump-2");
+    EXPECT_EQ(units[1].cells,
+              (std::vector<std::pair<std::string, std::string>>{{"dtuId", "D\"2"}, {"apn", "multi\nline"}}));
+
+    DtuParams params{};
+    CopyText(params.apn, "CMNET");
+    units[0].ApplyTo(params);
+    EXPECT_EQ(FieldText(params.dtuId), "DTU1");
+    EXPECT_EQ(FieldText(params.channels[0].address), "10.0.0.1");
+    EXPECT_EQ(params.dtuIdHex, '1');
+    EXPECT_EQ(FieldText(params.apn), "CMNET") << "an empty cell keeps the parameter set's value";
+    EXPECT_TRUE(units[0].Sets("dtuIdHex"));
+    EXPECT_FALSE(units[0].Sets("apn"));
+}
+
+TEST(Manifest, FaultsNameRowAndColumn) {
+    const std::string longId(64, '7');  // dtuId holds 63 bytes
+    const struct {
+        const char* name;
+        std::string csv;
+        std::string error;
+    } cases[] = {
+        {"unknown column", "unit,dtuId,colour\nu1,A,red\n",
+         "row 1, column colour: not a field of the parameter block"},
+        {"a number the writer settles", "unit,channels[0].enabled\nu1,1\n",
+         "row 1, column channels[0].enabled: not a field of the parameter block"},
+        {"duplicate unit", "unit,dtuId\nu1,A\nu2,B\nu1,C\n", "row 4, column unit: unit u1 is given twice"},
+        {"value too long", "unit,dtuId\nu1,A\nu2," + longId + "\n",
+         "row 3, column dtuId: the value is longer than the field (63 bytes)"},
+        {"Chinese text counted in device bytes", "unit,heartbeatContent\nu1," + Repeat("心", 32) + "\n",
+         "row 2, column heartbeatContent: the value is longer than the field (63 bytes)"},
+        {"flag of two characters", "unit,dtuIdHex\nu1,10\n",
+         "row 2, column dtuIdHex: the value is longer than the field (1 bytes)"},
+        {"no unit column", "dtuId\nA\n", "row 1, column unit: the column is missing"},
+        {"repeated column", "unit,dtuId,dtuId\nu1,A,B\n", "row 1, column dtuId: the column is given twice"},
+        {"unit without label", "unit,dtuId\n,A\n", "row 2, column unit: the unit has no label"},
+        {"short row", "unit,dtuId,apn\nu1,A\n", "row 2: 2 values, the header has 3"},
+        {"open quote", "unit,dtuId\nu1,\"A\n", "a quoted value is not closed"},
+        {"empty file", "", "no header row"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ManifestUnit> units;
+        std::string error;
+        EXPECT_FALSE(ParseManifest(c.csv, units, error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+}
+
+TEST(Manifest, LongestValuesThatFit) {
+    std::vector<ManifestUnit> units;
+    std::string error;
+    EXPECT_TRUE(ParseManifest("unit,dtuId\nu1," + std::string(63, '7') + "\n", units, error)) << error;
+    // 31 characters of two bytes each in the device code page (93 bytes of UTF-8).
+    EXPECT_TRUE(ParseManifest("unit,heartbeatContent\nu1," + Repeat("心", 31) + "\n", units, error)) << error;
+}
+
+TEST(AuditFile, HalfWrittenLastLineIsIgnoredAndTheNextRecordStartsItsOwnLine) {
+    const TempFolder folder;
+    const std::string path = folder.Path("audit.jsonl");
+    EXPECT_TRUE(LatestResults(path).empty()) << "no file yet";
+    WriteBytes(
+        path,
+        "{\"time\":\"2026-12-15T08:00:00Z\",\"unit\":\"u1\",\"port\":\"a\",\"result\":\"failed\",\"error\":"
+        "\"x\"}\n"
+        "{\"time\":\"2026-12-15T08:01:00Z\",\"unit\":\"u1\",\"port\":\"a\",\"result\":\"ok\",\"version\":"
+        "\"\"}\n"
+        "{\"time\":\"2026-12-15T08:01:00Z\",\"unit\":\"u\\\"3\",\"port\":\"b\",\"result\":\"mismatch\"}\n"
+        "{\"time\":\"2026-12-15T08:02:00Z\",\"unit\":\"u2\",\"port\":\"b\",\"result\":\"o");
+    EXPECT_EQ(LatestResults(path), (std::map<std::string, std::string>{{"u1", "ok"}, {"u\"3", "mismatch"}}));
+
+    std::string error;
+    ASSERT_TRUE(AppendAuditRecord(path, "{\"unit\":\"u2\",\"result\":\"ok\"}", error)) << error;
+    EXPECT_EQ(LatestResults(path),
+              (std::map<std::string, std::string>{{"u1", "ok"}, {"u\"3", "mismatch"}, {"u2", "ok"}}));
+    const std::string text = ReadBytes(path);
+    EXPECT_TRUE(text.ends_with("\"result\":\"o\n{\"unit\":\"u2\",\"result\":\"ok\"}\n")) << text;
+}
+
+TEST(AuditFile, UtcTimestampIsIso8601) {
+    const std::string time = UtcTimestamp();
+    ASSERT_EQ(time.size(), 20u) << time;
+    EXPECT_EQ(time[4], '-');
+    EXPECT_EQ(time[10], 'T');
+    EXPECT_EQ(time[19], 'Z');
+}
+
+}  // namespace
