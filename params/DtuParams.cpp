@@ -5,8 +5,9 @@
 
 #include "platform/FixedText.h"
 
-// The capacities and kinds below are what the device, the parameter file and the
-// pages were designed around; the command buffer of the writer is sized from them.
+// The capacities and kinds below are fixed: the device's command lengths, the
+// parameter file's values and the pages' input limits all follow them, and the
+// writer's command buffer is sized from them. A change here is caught at once.
 static_assert(std::is_standard_layout_v<DtuParams> && std::is_trivial_v<DtuParams>,
               "the block must be a plain record that is zero before anything runs");
 

@@ -47,7 +47,9 @@ inline char FlagForCommand(char flag) {
     return flag != '\0' ? flag : '0';
 }
 
-// A decimal text as the device's design converts it: leading blanks, an optional
-// sign, then digits up to the first other character; none gives 0. Values
-// beyond the 32-bit range saturate.
+// A decimal text of the block as a number for the device: leading blanks, an
+// optional sign, then digits up to the first other character; none gives 0.
+// As C's atoi reads it, so that hand-edited files and page texts such as "2x"
+// keep sending what they always sent; values beyond the 32-bit range saturate
+// instead of wrapping round.
 int32_t DecimalValue(std::string_view text);
