@@ -4,8 +4,10 @@
 
 namespace {
 
+// Either line end: a device that ends its answers with "\n" alone must not
+// leave the "\n" in the last field, where a write would send it inside a command.
 bool EndsField(char c) {
-    return c == ',' || c == '\r';
+    return c == ',' || c == '\r' || c == '\n';
 }
 
 // 0..15, or -1 for a character that is no hexadecimal digit.

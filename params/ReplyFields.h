@@ -13,8 +13,9 @@
 std::string_view ReplyText(const char* reply, size_t areaSize);
 
 // Copies the fields behind the first ':' into `destinations`, in order. A field
-// ends at ',' (consumed: the next destination starts behind it), at '\r' or at
-// the end (not consumed: every later destination receives nothing). Without a
+// ends at ',' (consumed: the next destination starts behind it), at a line end
+// ('\r' or '\n') or at the end of the text (not consumed: every later
+// destination receives nothing), so no field ever holds a line break. Without a
 // ':' no destination receives anything. A field longer than its destination's
 // room is cut to fit; its remaining characters are skipped, so the next
 // destination still starts at the next field. No terminator is written: the
@@ -22,7 +23,7 @@ std::string_view ReplyText(const char* reply, size_t areaSize);
 // its local buffers), and a text destination always keeps its last byte zero.
 void SplitReplyFields(std::string_view reply, std::initializer_list<FieldRef> destinations);
 
-// The number of characters before the first ',', '\r' or the end.
+// The number of characters before the first ',', '\r', '\n' or the end.
 size_t ReplyFieldLength(std::string_view text);
 
 // Decodes `length` hexadecimal digits ('0'-'9', 'A'-'F', 'a'-'f') in pairs, the

@@ -122,6 +122,10 @@ std::string DtuEngine::AnswerTo(const CommandLine& command) {
             answer = "+READMDBCMD:" + command.value + ",0103,0\r\n";
     }
     if (behaviour.okAfterQuery && answer.front() == '+') answer += kOk;
+    if (behaviour.lineFeedOnly) {
+        for (size_t at = answer.find("\r\n"); at != std::string::npos; at = answer.find("\r\n", at))
+            answer.erase(at, 1);
+    }
     return answer;
 }
 

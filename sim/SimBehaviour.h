@@ -25,6 +25,7 @@ struct SimBehaviour {
     std::map<std::string, uint32_t> answerFrom;  // NAME -> K: correct only from the K-th time
     std::set<uint32_t> badCollectReads;          // READMDBCMD numbers answered malformed
     bool pace = false;                           // bytes at the line speed set on the terminal
+    bool lineFeedOnly = false;                   // answers end in "\n" alone, as some firmware does
 
     // --- trace ---
     bool traceAa = false;  // one "AA <microseconds>" trace line per 0xAA received

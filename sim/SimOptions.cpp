@@ -55,6 +55,7 @@ Answers (fault modes, combinable):
                        (repeatable)
   --bad-mdbcmd I       answer "AT$READMDBCMD=I#" with a malformed line (repeatable)
   --pace               send at the line speed set on the terminal (10 bits a byte)
+  --lf                 end every answer line with "\n" alone instead of "\r\n"
 
   --help               this text
 )";
@@ -137,6 +138,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             behaviour.badCollectReads.insert(static_cast<uint32_t>(count));
         } else if (option == "--pace") {
             behaviour.pace = true;
+        } else if (option == "--lf") {
+            behaviour.lineFeedOnly = true;
         } else {
             error = "unknown option: " + option;
             return false;

@@ -1,9 +1,8 @@
 // A complete write of a block with non-default values in every group, then a
 // complete read of what the simulated DTU kept: the exact lines on the wire
 // both ways, and the block after each run. The two directions are not
-// inverses everywhere (flow control reads back "OFF", the function code comes
-// back as the two hexadecimal characters that were sent, a channel without a
-// port comes back empty), so the read is compared with its own expectation.
+// inverses everywhere (flow control reads back "OFF", a channel without a port
+// comes back empty), so the read is compared with its own expectation.
 
 #include <gtest/gtest.h>
 
@@ -48,7 +47,7 @@ std::vector<CollectRow> SixteenCollectCmds() {
         {"13", "03", "5000", "100", "1", "FFEE", "0D0313880064"},
         {"14", "03", "6000", "120", "0", "CMD14", "0E0317700078"},
         {"15", "01", "7000", "3", "0", "CMD15", "0F011B580003"},
-        // Function sixteen as a decimal text: sent as 10, read back as the characters "10".
+        // Function sixteen as a decimal text: sent as 10, read back as "16".
         {"255", "16", "8000", "125", "0", "CMD16", "FF101F40007D"},
     };
 }
@@ -123,10 +122,7 @@ void FillBlockReadBack(DtuParams& p) {
     SetChannel(p.channels[0], 1, "10.0.0.2", "7002");
     SetChannel(p.channels[3], 1, "srv5.example.cn", "7005");
     const std::vector<CollectRow> rows = SixteenCollectCmds();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const std::string functionDigits = std::string(rows[i].hex).substr(2, 2);
-        FillCollectCmd(p.collectCmds[i], rows[i], functionDigits.c_str());
-    }
+    for (size_t i = 0; i < rows.size(); ++i) FillCollectCmd(p.collectCmds[i], rows[i], rows[i].function);
 }
 
 std::vector<std::string> WriteCommands() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,12 +89,7 @@ std::vector<std::string> ReadCommands() {
 DtuParams ReadBackBlock() {
     DtuParams p = WrittenBlock();
     CopyText(p.uartFlowControl, "OFF");
-    SetCollectCmd(p.collectCmds[0], "44", "0A", "4464", "20", "1", "0A0B");
-    for (int i = 2; i < 16; ++i) {
-        char function[3];
-        std::snprintf(function, sizeof function, "%02X", 3);
-        SetCollectCmd(p.collectCmds[i], std::to_string(i), function, std::to_string(i * 100), "2", "0", "P");
-    }
+    SetCollectCmd(p.collectCmds[0], "44", "10", "4464", "20", "1", "0A0B");
     p.channels[0].enabled = 1;
     p.channels[1] = DataChannel{};
     p.channels[3].enabled = 1;
@@ -236,6 +232,24 @@ TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
         EXPECT_EQ(caseSim.ReceivedCommands().back(), c.lastCommand) << c.name;
         EXPECT_TRUE(pageEvents.empty()) << c.name << ": no custom commands after an early end";
     }
+}
+
+// A device polled with function sixteen: after a read, a write of the
+// unchanged block sends the command exactly as the device holds it.
+TEST_F(ParamsOverPty, ReadThenWriteKeepsTheFunctionCode) {
+    const std::string command = "AT$MDBCMD=1,011000640002,0,A#";
+    ASSERT_NO_FATAL_FAILURE(
+        StartSimWithStore(sim, {}, {{"MDBCOLL", "2,60"}, {"MDBCMD1", "011000640002,0,A"}}));
+    ASSERT_EQ(rig.device.OpenPort(sim.Path(), kBaud), 0) << sim.Path();
+    ASSERT_EQ(ReadDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+    ASSERT_EQ(rig.params.collectCount, 1);
+    EXPECT_EQ(FieldText(rig.params.collectCmds[0].functionCode), "16");
+
+    EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+    WaitUntil(kTraceTimeoutMs, [&] { return sim.ReceivedCommands().back() == "AT$SERVER5=0,,#"; });
+    const std::vector<std::string> commands = sim.ReceivedCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), command), commands.end())
+        << "function sixteen went out as " << rig.LogText();
 }
 
 TEST_F(ParamsOverPty, RestartAfterTheWriteWhenSettingsAskForIt) {

@@ -77,7 +77,7 @@ DtuParams FullDeviceBlock() {
     CopyText(p.smsAuthNumbers[4], "13900000005");
     p.collectCount = 3;
     const char* cmds[3][6] = {{"1", "03", "10", "20", "ABC", "0"},
-                              {"255", "10", "65535", "256", kPreambleGbk, "0"},
+                              {"255", "16", "65535", "256", kPreambleGbk, "0"},
                               {"7", "01", "43981", "1", "", "1"}};
     for (int i = 0; i < 3; ++i)
         SetCollectCmd(p.collectCmds[i], cmds[i][0], cmds[i][1], cmds[i][2], cmds[i][3], cmds[i][5],

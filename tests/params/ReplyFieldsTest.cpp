@@ -36,7 +36,8 @@ TEST(SplitReplyFields, FillsDestinationsByTheSplittingRules) {
         {"long text cut, next field still aligned", "+X:abcdefghij,1,cd\r\n", "abcde", '1', "cd"},
         {"flag takes one character", "+X:ab,102,cd\r\n", "ab", '1', "cd"},
         {"last field cut to its room", "+X:ab,1,cdefgh\r\n", "ab", '1', "cde"},
-        {"line feed belongs to a field", "+X:ab\n,1,cd\r\n", "ab\n", '1', "cd"},
+        {"line feed alone ends all", "+X:ab\n,1,cd\r\n", "ab", '\0', ""},
+        {"line feed ends the last field", "+X:ab,1,cd\n", "ab", '1', "cd"},
     };
     for (const SplitCase& c : cases) {
         Destinations d;
@@ -62,11 +63,11 @@ TEST(ReplyText, StopsAtTheAreaEvenWithoutTerminator) {
     EXPECT_EQ(ReplyText("+A\0:1", 6), "+A");
 }
 
-TEST(ReplyFieldLength, CountsUpToCommaCarriageReturnOrEnd) {
+TEST(ReplyFieldLength, CountsUpToCommaLineEndOrEnd) {
     const struct {
         const char* text;
         size_t length;
-    } cases[] = {{"", 0}, {"abc", 3}, {"abc,def", 3}, {"abc\r\n", 3}, {",x", 0}, {"ab\ncd,", 5}};
+    } cases[] = {{"", 0}, {"abc", 3}, {"abc,def", 3}, {"abc\r\n", 3}, {",x", 0}, {"ab\ncd,", 2}};
     for (const auto& c : cases) EXPECT_EQ(ReplyFieldLength(c.text), c.length) << '"' << c.text << '"';
 }
 

@@ -49,6 +49,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
         "--bad-mdbcmd",
         "5",
         "--pace",
+        "--lf",
     };
     ASSERT_TRUE(ParseSimOptions(args, options, error)) << error;
     const SimBehaviour& b = options.behaviour;
@@ -71,6 +72,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
     EXPECT_EQ(b.answerFrom, (std::map<std::string, uint32_t>{{"UART", 3}, {"SERVER2", 2}}));
     EXPECT_EQ(b.badCollectReads, (std::set<uint32_t>{2, 5}));
     EXPECT_TRUE(b.pace);
+    EXPECT_TRUE(b.lineFeedOnly);
     EXPECT_FALSE(options.help);
 }
 
