@@ -11,6 +11,7 @@
 #include "cli/ParamsJson.h"
 #include "cli/Provision.h"
 #include "device/DtuDevice.h"
+#include "device/FileProblem.h"
 #include "device/FreeCommandLine.h"
 #include "device/Settings.h"
 #include "params/DtuParams.h"
@@ -79,6 +80,11 @@ int RunCliCommand(const CliArgs& args) {
     InstallInterruptHandler();
     CDtuDevice& device = *CDtuDevice::Instance();
     device.onLog = LogToStderr;
+    // Unread, the device port and the restart switch would silently be empty.
+    if (const std::string problem = SettingsFileProblem(); !problem.empty()) {
+        device.LogText("错误:" + problem);
+        return kExitFailed;
+    }
     // A parameter set that cannot be loaded is refused before the port is touched.
     if (((args.command == "write" && args.load) || args.command == "diff") && LoadParamSet(args, device) != 0)
         return kExitFailed;

@@ -2,10 +2,17 @@
 // from the port operations: it needs the settings file and the port naming.
 
 #include "device/DtuDevice.h"
+#include "device/FileProblem.h"
 #include "device/OpenFailure.h"
 #include "device/Settings.h"
 
 int CDtuDevice::OpenFromSettings() {
+    // An unreadable file would only show up as empty "COM" and "BDRT" values.
+    if (const std::string problem = SettingsFileProblem(); !problem.empty()) {
+        LogText("串口:, 波特率:, 打开失败");
+        LogText("原因:" + problem);
+        return -1;
+    }
     const PortSettings settings = LoadPortSettings();
     fastReplies = FastRepliesEnabled();
     return OpenAndLog(settings.port, settings.speedText);

@@ -112,7 +112,7 @@ int SettingsBatch::Commit() {
     entries.clear();
     if (!allAccepted) return -1;
     if (!place.folderToCreate.empty() && !MakeFolders(place.folderToCreate, kUserFolderMode)) return -1;
-    return SaveIniFile(place.path, file);
+    return SaveIniFile(place.path, file, fileAccess, &droppedFrom);
 }
 
 PortSettings LoadPortSettings() {

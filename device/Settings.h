@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AtomicFile.h"
+
 // The program's settings file (config.ini): section "PC" holds the program
 // settings, section "AT" the saved parameter set. Values cross this interface as
 // UTF-8; the file itself keeps its own encoding (see platform/IniFile.h).
@@ -56,8 +58,14 @@ public:
     explicit SettingsBatch(std::string path) : path(std::move(path)) {}
 
     void Write(std::string_view section, std::string_view key, std::string_view value);
+    // The values hold secrets: a file that others could read becomes its
+    // owner's only (see DroppedPermissions).
+    void KeepPrivate() { fileAccess = FileAccess::kOwnerOnly; }
     // 0, or -1 when a key was refused or the file could not be written.
     int Commit();
+    // After Commit: the file's permission bits before KeepPrivate took some
+    // away; 0 when it took none.
+    mode_t DroppedPermissions() const { return droppedFrom; }
 
 private:
     struct Entry {
@@ -65,6 +73,8 @@ private:
     };
     std::string path;
     std::vector<Entry> entries;
+    FileAccess fileAccess = FileAccess::kKeep;
+    mode_t droppedFrom = 0;
 };
 
 struct PortSettings {

@@ -5,6 +5,9 @@
 
 #include "params/ParamFile.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -130,6 +133,13 @@ std::string LoadProblem(const std::string& path, IniFile& file) {
     return file.HasSection(kSection) ? "" : "文件中没有[" + std::string(kSection) + "]节";
 }
 
+// "0644".
+std::string OctalMode(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
 void WriteKeys(SettingsBatch& batch, const std::vector<KeyedField>& keys) {
     for (const KeyedField& entry : keys) batch.Write(kSection, entry.key, ValueOf(entry.field));
 }
@@ -147,8 +157,13 @@ int SaveParamFileTo(CDtuDevice& device, const std::string& path) {
     WriteKeys(batch, ServerOneKeys(params));
     WriteKeys(batch, ExtraChannelKeys(params));
     WriteKeys(batch, CollectCmdKeys(params, ValidCollectCount(params)));
+    if (params.apnPassword[0] != '\0' || params.smsPassword[0] != '\0') batch.KeepPrivate();
     const bool written = batch.Commit() == 0;
     device.LogText(written ? "写入配置文件完成" : kSettingsSaveFailedLine);
+    if (const mode_t before = batch.DroppedPermissions(); before != 0) {
+        device.LogText("提示:文件中保存了密码,已取消其他用户的读写权限(" + OctalMode(before) + "改为" +
+                       OctalMode(before & S_IRWXU) + ")");
+    }
     return written ? 0 : -1;
 }
 

@@ -1,14 +1,33 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
+// Who may read and write the file after a write.
+enum class FileAccess {
+    kKeep,       // an existing file keeps its permissions
+    kOwnerOnly,  // an existing file loses its group's and others' permissions (the bytes hold secrets)
+};
+
 // Replaces the file at `path` with `bytes` so that a crash or power loss leaves
-// either the old file or the new one, never half of one: the bytes go to a
-// temporary file in the same folder, are synced, and the temporary file is
-// renamed over the old one. A new file is readable by its owner only (0600: the
-// settings file holds passwords in clear); an existing file keeps its mode and,
-// where permitted, its owner. A symbolic link is followed, so the link stays.
+// either the old file or the new one, never half of one, and a kill leaves no
+// copy behind: the bytes go to an unnamed file in the same folder (O_TMPFILE),
+// are synced, get a name and are renamed over the old file in one step. Where
+// the file system has no unnamed files, a named temporary file is used, and
+// what an earlier, killed write left of those is removed on the next write.
+//
+// A new file is readable by its owner only (0600: the settings file holds
+// passwords in clear); an existing file keeps its mode (see `fileAccess`) and,
+// where permitted, its owner. A file its owner may not write (a read-only
+// file) is not replaced. A symbolic link is followed, so the link stays.
+// A write past the file-size limit fails as any other (EFBIG) instead of
+// ending the program with SIGXFSZ.
+//
 // Returns 0, or -1 with the old file untouched (no folder, a path that is a
-// folder, no permission, disk full, ...).
-int WriteFileAtomically(const std::string& path, std::string_view bytes);
+// folder, no permission, a read-only file, disk full, ...). When `fileAccess`
+// took permissions away, `droppedFrom` (when given) receives the old file's
+// permission bits; otherwise it is set to 0.
+int WriteFileAtomically(const std::string& path, std::string_view bytes,
+                        FileAccess fileAccess = FileAccess::kKeep, mode_t* droppedFrom = nullptr);

@@ -55,6 +55,11 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
+bool IsUtf8(std::string_view text) {
+    std::string same;
+    return ConvertText("UTF-8", "UTF-8", text, same);
+}
+
 struct ParsedLine {
     enum class Kind { kOther, kSection, kKey };
     Kind kind = Kind::kOther;
@@ -116,20 +121,22 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
         file.decodable_ = ConvertText("UTF-16LE", "UTF-8", bytes.substr(kUtf16LeBom.size()), decoded);
         if (!file.decodable_) return file;
         bytes = decoded;
+    } else if (!IsAscii(bytes) && IsUtf8(bytes)) {
+        // Most GBK text is no valid UTF-8, so this tells a Linux editor's file.
+        file.container_ = Container::kUtf8;
     }
-    // '\n' never occurs inside a character of the supported code pages (their
-    // trailing bytes are >= 0x30), so the raw bytes split safely.
+    // Line ends never occur inside a character of the supported code pages
+    // (their trailing bytes are >= 0x30), so the raw bytes split safely.
     while (!bytes.empty()) {
-        const size_t newline = bytes.find('\n');
-        if (newline == std::string_view::npos) {
+        const size_t end = bytes.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
             file.lines_.push_back({std::string(bytes), ""});
             break;
         }
-        const bool crlf = newline > 0 && bytes[newline - 1] == '\r';
-        const size_t textEnd = crlf ? newline - 1 : newline;
-        file.lines_.push_back({std::string(bytes.substr(0, textEnd)),
-                               std::string(bytes.substr(textEnd, newline + 1 - textEnd))});
-        bytes.remove_prefix(newline + 1);
+        const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+        const size_t endLength = crlf ? 2 : 1;
+        file.lines_.push_back({std::string(bytes.substr(0, end)), std::string(bytes.substr(end, endLength))});
+        bytes.remove_prefix(end + endLength);
     }
     return file;
 }
@@ -140,6 +147,7 @@ std::optional<std::string> IniFile::ToBytes() const {
     for (const Line& line : lines_) text += line.text + line.ending;
     switch (container_) {
         case Container::kPlain:
+        case Container::kUtf8:
             return text;
         case Container::kUtf8Bom:
             return std::string(kUtf8Bom) + text;
@@ -273,8 +281,9 @@ IniLoad LoadIniFile(const std::string& path, IniFile& file, IniReadError* error)
     return IniLoad::kLoaded;
 }
 
-int SaveIniFile(const std::string& path, const IniFile& file) {
+int SaveIniFile(const std::string& path, const IniFile& file, FileAccess fileAccess, mode_t* droppedFrom) {
+    if (droppedFrom) *droppedFrom = 0;
     const std::optional<std::string> bytes = file.ToBytes();
     if (!bytes) return -1;
-    return WriteFileAtomically(path, *bytes);
+    return WriteFileAtomically(path, *bytes, fileAccess, droppedFrom);
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AtomicFile.h"
+
 // An INI file read and written the way the Windows profile functions treat one,
 // held as its lines so that a write changes only the line of its key:
 //  - section and key names compare without regard to ASCII case (compared as
@@ -14,9 +16,13 @@
 //  - ';' starts a comment only at the start of a line; '#' is ordinary text;
 //  - the first of duplicate keys wins; a second section of the same name and
 //    text before the first section are ignored.
+//  - a line ends at CRLF, LF or a lone CR (each line keeps its own end), so no
+//    value ever holds a line break.
 // Encoding: a file that starts with a UTF-8 or UTF-16LE byte-order mark is read
-// and written in that encoding; any other file is in the device code page
-// (platform/CodePage.h). Names and values cross this interface as UTF-8.
+// and written in that encoding; so is a file whose bytes are valid UTF-8 and
+// hold non-ASCII text (as Linux editors save without a mark). Any other file
+// is in the device code page (platform/CodePage.h). Names and values cross this
+// interface as UTF-8.
 //
 // Not thread-safe; each user holds its own object.
 class IniFile {
@@ -48,10 +54,10 @@ public:
     bool SetValue(std::string_view section, std::string_view key, std::string_view value);
 
 private:
-    enum class Container { kPlain, kUtf8Bom, kUtf16LeBom };
+    enum class Container { kPlain, kUtf8, kUtf8Bom, kUtf16LeBom };
 
-    // A line's bytes in the line encoding (UTF-8 for the byte-order-mark
-    // containers, the device code page otherwise) and its own line end.
+    // A line's bytes in the line encoding (the device code page for kPlain,
+    // UTF-8 otherwise) and its own line end.
     struct Line {
         std::string text;
         std::string ending;
@@ -89,5 +95,7 @@ struct IniReadError {
 // writer; a file beyond 4 MB is refused as no settings file.
 IniLoad LoadIniFile(const std::string& path, IniFile& file, IniReadError* error = nullptr);
 
-// Writes `file` to `path` atomically (platform/AtomicFile.h). 0, or -1.
-int SaveIniFile(const std::string& path, const IniFile& file);
+// Writes `file` to `path` atomically (platform/AtomicFile.h, which also tells
+// `fileAccess` and `droppedFrom`). 0, or -1.
+int SaveIniFile(const std::string& path, const IniFile& file, FileAccess fileAccess = FileAccess::kKeep,
+                mode_t* droppedFrom = nullptr);

@@ -143,7 +143,7 @@ void ExpectDeviceValues(const JsonValue& block) {
     ASSERT_EQ(cmds.size(), 2u);
     EXPECT_EQ(TextOf(cmds[0], "preamble"), "前导码");
     EXPECT_EQ(TextOf(cmds[1], "deviceAddress"), "255");
-    EXPECT_EQ(TextOf(cmds[1], "functionCode"), "10");
+    EXPECT_EQ(TextOf(cmds[1], "functionCode"), "16") << "function sixteen, as decimal";
     EXPECT_EQ(TextOf(cmds[1], "registerAddress"), "8000");
     EXPECT_EQ(TextOf(cmds[1], "preambleType"), "1");
 }
@@ -216,7 +216,7 @@ std::string SavedSection() {
         "AT_MDBCMD1_TOKENTYPE=0",
         "AT_MDBCMD1_TOKEN=前导码",
         "AT_MDBCMD2_ADDR=255",
-        "AT_MDBCMD2_FUNC=10",
+        "AT_MDBCMD2_FUNC=16",
         "AT_MDBCMD2_REGADDR=8000",
         "AT_MDBCMD2_REGNUM=125",
         "AT_MDBCMD2_TOKENTYPE=1",
@@ -270,6 +270,34 @@ TEST(CliRead, SaveWithParamsWritesThatFileOnly) {
     ASSERT_EQ(run.status, kExitOk) << run.err;
     EXPECT_EQ(ReadBytes(params), SavedSection());
     EXPECT_EQ(ReadBytes(rig.ConfigPath()), userFile);
+}
+
+// A settings file that cannot be read is said so, and why; nothing is sent.
+TEST(CliRead, UnreadableSettingsFileIsSaid) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
+    rig.SetConfigPath(rig.sim.Folder());
+    const CliResult run = rig.Run(Args({{"read"}, rig.PortArgs()}));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("错误:无法读取配置文件" + rig.sim.Folder() + ",它是一个文件夹"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(rig.sim.ReceivedCommands(), std::vector<std::string>{});
+}
+
+// A device that ends its answers with "\n" alone: no field keeps the line
+// feed, and the set read saves as any other.
+TEST(CliRead, LineFeedEndingsStayOutOfTheFields) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSimWithStore(rig.sim, {"--lf"}, DeviceValues()));
+    const std::string userFile = GbkLines({"[PC]", "DEVCOM=串口2"});
+    rig.WriteConfig(userFile);
+
+    const CliResult run = rig.Run(Args({{"read", "--json", "--show-secrets", "--save"}, rig.PortArgs()}));
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    JsonValue block;
+    ASSERT_NO_FATAL_FAILURE(ParseBlock(run.out, block));
+    ExpectDeviceValues(block);
+    EXPECT_EQ(ReadBytes(rig.ConfigPath()), userFile + SavedSection());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "tests/params/ParamBlocks.h"
 #include "tests/settings/TempFolder.h"
 #include "tests/support/ScopedSettingsFile.h"
+#include "tests/support/UnreadableFiles.h"
 
 namespace {
 
@@ -117,6 +117,7 @@ DtuParams OtherBlock() {
 
 TEST_F(ParamFileTest, SaveWritesSectionAtInTheTableOrder) {
     WriteBytes(file, "[PC]\r\nCOM=ttyUSB0\r\nRESETDEV=1\r\n");
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);  // already its owner's only: nothing to say about it
     EXPECT_EQ(Save(SavedBlock()), 0);
     EXPECT_EQ(ReadBytes(file), std::string("[PC]\r\nCOM=ttyUSB0\r\nRESETDEV=1\r\n") + kSavedSection);
     EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成\r\n");
@@ -181,20 +182,11 @@ TEST_F(ParamFileTest, MissingKeysLeaveFieldsEmpty) {
 
 // A set that is not there is said so, and the block and the pages stay as they were.
 TEST_F(ParamFileTest, FileWithoutAParameterSetLoadsNothing) {
-    const struct {
-        const char* name;
-        std::function<void(const std::string&)> make;
-        const char* why;
-    } cases[] = {
-        {"missing", [](const std::string&) {}, "文件不存在"},
-        {"no section AT", [](const std::string& path) { WriteBytes(path, "[PC]\r\nCOM=ttyS0\r\n"); },
-         "文件中没有[AT]节"},
-        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); },
-         "它是一个文件夹"},
-        {"FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }, "它不是普通文件"},
-        {"5 MB", [](const std::string& path) { WriteBytes(path, "[AT]\r\n" + std::string(5 << 20, ';')); },
-         "文件过大,不是配置文件"},
-    };
+    std::vector<UnreadableFile> cases = UnreadableFiles();
+    cases.push_back({"missing", [](const std::string&) {}, "文件不存在"});
+    cases.push_back({"no section AT",
+                     [](const std::string& path) { WriteBytes(path, "[PC]\r\nCOM=ttyS0\r\n"); },
+                     "文件中没有[AT]节"});
     for (const auto& c : cases) {
         const TempFolder folder;
         const std::string path = folder.Path("set.ini");
@@ -358,6 +350,54 @@ TEST_F(ParamFileTest, FailedSaveIsReported) {
     SetSettingsFile(settings.folder.Path("not-a-folder/config.ini"));
     EXPECT_EQ(Save(SavedBlock()), -1);
     EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败...\n\r\n");
+}
+
+// A value ends at a lone carriage return as at any line end: the block never
+// holds one, and a set loaded can be saved again.
+TEST_F(ParamFileTest, LoneCarriageReturnEndsTheValue) {
+    WriteBytes(file, "[AT]\r\nAT_BEATTIME=12\r0\r\nAT_SVR1_ADDR=host\rAT_SVR1_PORT=7000\r\n");
+    const DtuParams loaded = Load(OtherBlock());
+    EXPECT_EQ(FieldText(loaded.heartbeatInterval), "12");
+    EXPECT_EQ(FieldText(loaded.channel1Address), "host");
+    EXPECT_EQ(FieldText(loaded.channel1Port), "7000");
+    EXPECT_EQ(Save(loaded), 0);
+}
+
+TEST_F(ParamFileTest, ReadOnlyFileIsNotReplaced) {
+    const std::string before = "[PC]\r\nCOM=ttyS0\r\n";
+    WriteBytes(file, before);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    EXPECT_EQ(Save(SavedBlock()), -1);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败...\n\r\n");
+}
+
+// Passwords written into a file others can read: afterwards only its owner can,
+// and the log says so, once.
+TEST_F(ParamFileTest, PasswordsMakeTheFileTheOwnersOnly) {
+    const auto mode = [&] {
+        struct stat info {};
+        EXPECT_EQ(stat(file.c_str(), &info), 0);
+        return info.st_mode & 0777;
+    };
+    const std::string notice = "提示:文件中保存了密码,已取消其他用户的读写权限(0644改为0600)\r\n";
+    DtuParams noPasswords = SavedBlock();
+    CopyText(noPasswords.apnPassword, "");
+    CopyText(noPasswords.smsPassword, "");
+
+    WriteBytes(file, "[PC]\r\nCOM=ttyS0\r\n");
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    ASSERT_EQ(Save(noPasswords), 0);
+    EXPECT_EQ(mode(), 0644u) << "no password: the mode stays";
+
+    rig.log.clear();
+    ASSERT_EQ(Save(SavedBlock()), 0);
+    EXPECT_EQ(mode(), 0600u);
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成\r\n" + notice);
+
+    rig.log.clear();
+    ASSERT_EQ(Save(SavedBlock()), 0);
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成\r\n") << "said once";
 }
 
 }  // namespace

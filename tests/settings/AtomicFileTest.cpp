@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -96,6 +97,87 @@ TEST(AtomicFile, FailureReportedAndOldFileIntact) {
     const std::string dangling = folder.Path("dangling.ini");
     ASSERT_EQ(symlink(folder.Path("no-such-folder/x").c_str(), dangling.c_str()), 0);
     EXPECT_EQ(WriteFileAtomically(dangling, "x"), -1) << "dangling link";
+}
+
+// A file that its owner may not write is left alone, even by root, who could.
+TEST(AtomicFile, ReadOnlyFileIsNotReplaced) {
+    TempFolder folder;
+    const std::string path = folder.Path("config.ini");
+    WriteBytes(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(WriteFileAtomically(path, "new"), -1);
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(PermissionBits(path), 0444u);
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "no temporary file left";
+}
+
+TEST(AtomicFile, OwnerOnlyTakesOthersPermissionsAway) {
+    const struct {
+        mode_t before;
+        FileAccess access;
+        mode_t after;
+        mode_t dropped;  // 0: nothing taken away
+    } cases[] = {
+        {0644, FileAccess::kOwnerOnly, 0600, 0644},
+        {0664, FileAccess::kOwnerOnly, 0600, 0664},
+        {0600, FileAccess::kOwnerOnly, 0600, 0},
+        {0644, FileAccess::kKeep, 0644, 0},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.Path("config.ini");
+        WriteBytes(path, "old");
+        ASSERT_EQ(chmod(path.c_str(), c.before), 0);
+        mode_t dropped = 0;
+        EXPECT_EQ(WriteFileAtomically(path, "new", c.access, &dropped), 0) << std::oct << c.before;
+        EXPECT_EQ(PermissionBits(path), c.after) << std::oct << c.before;
+        EXPECT_EQ(dropped, c.dropped) << std::oct << c.before;
+    }
+}
+
+// What a save killed half-way left (a named temporary file, passwords and all)
+// goes with the next save; files that only look alike stay.
+TEST(AtomicFile, LeftoversOfAnEarlierSaveAreRemoved) {
+    TempFolder folder;
+    const std::string path = folder.Path("config.ini");
+    WriteBytes(path, "old");
+    for (const char* leftover : {".config.ini.Ab12Cd", ".config.ini.zzzzzz"})
+        WriteBytes(folder.Path(leftover), "x");
+    const char* others[] = {".config.ini.Ab12C", ".config.ini.Ab12Cde", ".other.ini.Ab12Cd",
+                            "config.ini.Ab12Cd", ".config.ini.Ab-2Cd"};
+    for (const char* other : others) WriteBytes(folder.Path(other), "x");
+
+    EXPECT_EQ(WriteFileAtomically(path, "new"), 0);
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path(".config.ini.Ab12Cd")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path(".config.ini.zzzzzz")));
+    for (const char* other : others) EXPECT_TRUE(std::filesystem::exists(folder.Path(other))) << other;
+}
+
+// Past the file-size limit the write fails as any other: without SIGXFSZ,
+// which would end the program before the failure could be reported. In a
+// child process, whose limit and signal disposition are its own.
+TEST(AtomicFile, FileSizeLimitIsAFailedWrite) {
+    TempFolder folder;
+    const std::string path = folder.Path("config.ini");
+    WriteBytes(path, "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const int result = WriteFileAtomically(path, std::string(1000, 'x'));
+        _exit(result == -1 && signal(SIGXFSZ, SIG_DFL) == SIG_DFL ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "-1, and SIGXFSZ handled as before";
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "no temporary file left";
 }
 
 }  // namespace

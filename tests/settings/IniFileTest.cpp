@@ -210,4 +210,52 @@ TEST(IniFileEncoding, PlainFileFollowsTheDeviceCodePage) {
     ASSERT_TRUE(SetDeviceCodePage("GBK"));
 }
 
+// A file saved as UTF-8 without a byte-order mark, as Linux editors save it, is
+// read and written as UTF-8; its line ends and its other lines stay as they were.
+TEST(IniFileEncoding, Utf8WithoutByteOrderMarkStaysUtf8) {
+    IniFile file = IniFile::FromBytes("; 设置\n[PC]\nDEVCOM=串口1\nCOM=ttyUSB0\n");
+    EXPECT_EQ(file.Value("PC", "DEVCOM"), "串口1");
+    ASSERT_TRUE(file.SetValue("PC", "COM", "串口2"));
+    ASSERT_TRUE(file.SetValue("AT", "AT_BEATID", "心跳"));
+    EXPECT_EQ(Bytes(file), "; 设置\n[PC]\nDEVCOM=串口1\nCOM=串口2\n[AT]\nAT_BEATID=心跳\n");
+}
+
+// Anything but valid UTF-8 holding non-ASCII text is in the device code page.
+TEST(IniFileEncoding, OtherFilesAreInTheCodePage) {
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;  // with DEVCOM set to "串口1"
+    } cases[] = {
+        {"GBK", "[PC]\r\nK=\xD0\xC4\xCC\xF8\r\n",
+         "[PC]\r\nK=\xD0\xC4\xCC\xF8\r\nDEVCOM=\xB4\xAE\xBF\xDA"
+         "1\r\n"},
+        {"ASCII only", "[PC]\r\nCOM=ttyS0\r\n",
+         "[PC]\r\nCOM=ttyS0\r\nDEVCOM=\xB4\xAE\xBF\xDA"
+         "1\r\n"},
+        {"UTF-8 with one stray byte", "[PC]\r\nK=\xE4\xB8\xAD\xFF\r\n",
+         "[PC]\r\nK=\xE4\xB8\xAD\xFF\r\nDEVCOM=\xB4\xAE\xBF\xDA"
+         "1\r\n"},
+    };
+    for (const auto& c : cases) {
+        IniFile file = IniFile::FromBytes(c.before);
+        ASSERT_TRUE(file.SetValue("PC", "DEVCOM", "串口1")) << c.name;
+        EXPECT_EQ(Bytes(file), c.after) << c.name;
+    }
+    EXPECT_EQ(IniFile::FromBytes(cases[0].before).Value("PC", "K"), "心跳");
+}
+
+// A lone carriage return ends a line as a line feed does: no value ever holds
+// a line break, so every value read can be written back; the lines keep their
+// own ends.
+TEST(IniFileRead, LoneCarriageReturnEndsALine) {
+    IniFile file = IniFile::FromBytes("[AT]\r\nAT_DFI=1\r2\r\nAT_APN=x\rAT_USR=y\n");
+    EXPECT_EQ(file.Value("AT", "AT_DFI"), "1");
+    EXPECT_EQ(file.Value("AT", "AT_APN"), "x");
+    EXPECT_EQ(file.Value("AT", "AT_USR"), "y");
+    ASSERT_TRUE(file.SetValue("AT", "AT_DFI", *file.Value("AT", "AT_DFI")));
+    ASSERT_TRUE(file.SetValue("AT", "AT_APN", "z"));
+    EXPECT_EQ(Bytes(file), "[AT]\r\nAT_DFI=1\r2\r\nAT_APN=z\rAT_USR=y\n");
+}
+
 }  // namespace

@@ -61,6 +61,14 @@ TEST_F(SettingsTest, SerialPort1IsStoredInGbk) {
     EXPECT_EQ(ReadSetting("PC", "DEVCOM", kPortSettingChars), "串口1");
 }
 
+// As a Linux editor saves it: UTF-8 without a byte-order mark, LF line ends.
+TEST_F(SettingsTest, Utf8FileIsReadAndWrittenAsUtf8) {
+    WriteBytes(file_, "# 我的设置\n[PC]\nCOM=ttyUSB0\nDEVCOM=串口1\n");
+    EXPECT_EQ(LoadPortSettings().devicePort, "串口1");
+    ASSERT_EQ(SavePortSettings("ttyUSB1", 9600, "0", "串口2"), 0);
+    EXPECT_EQ(ReadBytes(file_), "# 我的设置\n[PC]\nCOM=ttyUSB1\nDEVCOM=串口2\nBDRT=9600\nRESETDEV=0\n");
+}
+
 TEST_F(SettingsTest, WriteKeepsTheRestOfTheFile) {
     const std::string before =
         "; Quorvel\r\n[PC]\r\nCOM=ttyS0\r\nBDRT=9600\r\n\r\n[AT]\r\nAT_UART_BAUD=9600\r\n; end";
