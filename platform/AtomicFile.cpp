@@ -36,7 +36,10 @@ std::string BaseName(const std::string& path) {
 // Temporary files of `target` are named ".<name>." and six letters or digits,
 // in its folder.
 std::string TemporaryPrefix(const std::string& target) {
-    return "." + BaseName(target) + ".";
+    std::string prefix(1, '.');
+    prefix += BaseName(target);
+    prefix += '.';
+    return prefix;
 }
 
 bool IsTemporaryName(std::string_view name, std::string_view prefix) {
@@ -156,7 +159,8 @@ public:
 
 private:
     bool GiveName() {
-        const std::string source = "/proc/self/fd/" + std::to_string(fd);
+        std::string source = "/proc/self/fd/";
+        source += std::to_string(fd);
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             std::string candidate = ParentFolder(target) + "/" + TemporaryPrefix(target) + RandomSuffix();
             if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
