@@ -9,6 +9,7 @@
 #include "cli/CliVerify.h"
 #include "cli/CommandAnswer.h"
 #include "cli/ParamsJson.h"
+#include "cli/PortsCommand.h"
 #include "cli/Provision.h"
 #include "device/DtuDevice.h"
 #include "device/FileProblem.h"
@@ -62,19 +63,15 @@ void LogToStderr(const char* text, void*) {
     std::fputs(TerminalLogText(text).c_str(), stderr);
 }
 
-int ListPorts() {
-    std::vector<std::string> ports;
-    CDtuDevice::EnumerateSerialPorts(ports);
-    for (const std::string& port : ports) std::printf("%s\n", port.c_str());
-    return kExitOk;
-}
-
 }  // namespace
 
 int RunCliCommand(const CliArgs& args) {
     if (args.config) SetSettingsFile(*args.config);
     ApplyCodePageSetting();
-    if (args.command == "ports") return ListPorts();
+    if (args.command == "ports")
+        return RunPortsCommand(args.json       ? PortsFormat::Json
+                               : args.longList ? PortsFormat::Long
+                                               : PortsFormat::Names);
     if (args.command == "provision") return RunProvision(args);
 
     InstallInterruptHandler();

@@ -2,9 +2,9 @@
 // ports does not need the system's port listing.
 
 #include "device/DtuDevice.h"
-#include "platform/PortList.h"
+#include "platform/PortInfo.h"
 
 int CDtuDevice::EnumerateSerialPorts(std::vector<std::string>& list) {
-    for (std::string& name : ListSerialPorts()) list.push_back(std::move(name));
+    for (PortInfo& port : Ports().List()) list.push_back(std::move(port.name));
     return static_cast<int>(list.size());
 }

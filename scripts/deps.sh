@@ -21,3 +21,4 @@ quorvel_require_packages() {
 
 QUORVEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-wqy-microhei)
+QUORVEL_BUILD_PACKAGES+=(libudev-dev)  # port descriptions and hot-plug events

@@ -1,0 +1,41 @@
+#include <string>
+
+#include "platform/PortInfo.h"
+#include "platform/PortList.h"
+#include "platform/UdevPorts.h"
+
+namespace {
+
+constexpr const char* kDevFolder = "/dev/";
+
+// The names from sysfs, as ever; udev only adds what it knows of each.
+class SystemPorts : public PortSource {
+public:
+    std::vector<PortInfo> List() override {
+        const std::unique_ptr<PortDatabase> database = OpenUdevDatabase();
+        return DescribePorts(ListSerialPorts(), database.get());
+    }
+    std::unique_ptr<PortMonitor> Watch() override { return OpenUdevMonitor(); }
+};
+
+PortSource* replacement = nullptr;
+
+}  // namespace
+
+PortSource& Ports() {
+    static SystemPorts system;
+    return replacement ? *replacement : system;
+}
+
+void SetPortSource(PortSource* source) {
+    replacement = source;
+}
+
+std::vector<PortInfo> DescribePorts(const std::vector<std::string>& names, PortDatabase* database) {
+    std::vector<PortInfo> ports;
+    for (const std::string& name : names) {
+        const PortDetails details = database ? database->Describe(name) : PortDetails{};
+        ports.push_back({name, kDevFolder + name, details.byId, details.description});
+    }
+    return ports;
+}
