@@ -4,12 +4,15 @@
 
 #include "app/ControlSet.h"
 
+class PortBox;
+
 // The serial settings dialog (130): the PC port, the line speed, the device's
-// port and the restart-after-write box, read from section "PC" when it opens
-// and written back on "确定". Only a chosen list item counts: text typed into
-// a box's edit field is ignored, and without a chosen device port nothing is
-// saved and the dialog stays open. A stored port that the system does not
-// list is offered as an entry of its own, so that confirming keeps it.
+// port, the restart-after-write box and the reconnect-after-unplug box, read
+// from section "PC" when it opens and written back on "确定". Only a chosen
+// list item counts: text typed into a box's edit field is ignored, and without
+// a chosen device port nothing is saved and the dialog stays open. The port
+// list shows each port's description and stable name (see PortBox) and
+// follows adapters plugged in and pulled out while the dialog is open.
 class CUartDlg : public QDialog {
     Q_OBJECT
 public:
@@ -21,4 +24,6 @@ private:
     void OnConfirm();
 
     ControlSet controls;
+    PortBox* ports = nullptr;  // owned by the port box widget
+    bool reconnectStored = false;
 };

@@ -90,6 +90,7 @@ void CVelquinDlg::OnOpenPort() {
 
 void CVelquinDlg::OnClosePort() {
     device->ClosePort();
+    portLost = false;
     SetButtonsEnabled({kOpenPort, kSerialSettings}, true);
     SetButtonsEnabled({kClosePort, kConnect, kReadParams, kWriteParams, kRestart, kQueryVersion}, false);
     pages.EnableAllPages(false);
@@ -99,11 +100,14 @@ void CVelquinDlg::OnClosePort() {
 void CVelquinDlg::OnSerialSettings() {
     CUartDlg dialog(this);
     dialog.exec();
+    ReconnectIfBack();  // an adapter may have come back while the dialog was open
 }
 
 void CVelquinDlg::OnConnect() {
     CConnectDlg dialog(this);
+    connecting = true;
     const bool connected = dialog.exec() == QDialog::Accepted;
+    connecting = false;
     SetButtonsEnabled({kConnect}, !connected);
     SetButtonsEnabled({kReadParams, kWriteParams, kRestart, kQueryVersion}, connected);
     CloseIfDeviceGone();
@@ -195,7 +199,9 @@ void CVelquinDlg::OnDeviceWorkDone(void* window) {
 }
 
 void CVelquinDlg::CloseIfDeviceGone() {
-    if (device->IsOpen() && device->DeviceGone()) OnClosePort();
+    if (!device->IsOpen() || !device->DeviceGone()) return;
+    OnClosePort();
+    portLost = true;
 }
 
 void CVelquinDlg::LoadCurrentPage() {

@@ -69,6 +69,7 @@ CVelquinDlg::CVelquinDlg(QWidget* parent)
     SetButtonsEnabled({1059, 1021, 1015, 1016, 1019, 1020}, false);
     SetUpBanner();
     ConnectCommands();
+    WatchPorts();
     UpdateMenuState();
 }
 

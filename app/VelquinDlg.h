@@ -71,6 +71,11 @@ private:
     // After an unplugged adapter the port is closed as by the close command,
     // so the user can plug it in again and reopen it.
     void CloseIfDeviceGone();
+
+    // Adapters that come and go (VelquinPorts.cpp).
+    void WatchPorts();
+    void OnPortRemoved();
+    void ReconnectIfBack();
     void LoadCurrentPage();
     void StoreCurrentPage();
     void SetButtonsEnabled(std::initializer_list<int> ids, bool enabled);
@@ -86,6 +91,8 @@ private:
     DeviceWorker worker;
     CDtuDevice* device;
     int closePortAfterWork = 0;
+    bool portLost = false;    // the port was closed because its adapter went away
+    bool connecting = false;  // the connect dialog's handshake may be using the port
     Branding branding;
     QFont bannerFont;
 };

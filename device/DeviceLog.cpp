@@ -53,3 +53,8 @@ bool CDtuDevice::ReportIfGone() {
     }
     return true;
 }
+
+bool CDtuDevice::CheckDeviceGone() {
+    InputWaiting();
+    return ReportIfGone();
+}

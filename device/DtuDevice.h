@@ -76,6 +76,10 @@ public:
     OpenError LastOpenError() const { return lastOpenError; }
     // True once the port reported a hang-up (adapter unplugged) until ClosePort.
     bool DeviceGone() const;
+    // Looks at the line now (a hang-up otherwise shows only when the line is
+    // next used) and, when the adapter is gone, logs the "串口连接已断开" line
+    // once. For a window that the system told of a port going away.
+    bool CheckDeviceGone();
 
     // --- device controller ---------------------------------------------
     void ClosePort();

@@ -1,0 +1,58 @@
+#include "app/PortBox.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "app/PortWatch.h"
+
+namespace {
+
+constexpr int kPortRole = Qt::UserRole;
+constexpr const char* kDescriptionSeparator = " - ";
+
+QString EntryText(const PortInfo& port) {
+    QString text = QString::fromStdString(port.name);
+    if (!port.description.empty()) text += kDescriptionSeparator + QString::fromStdString(port.description);
+    return text;
+}
+
+}  // namespace
+
+PortBox::PortBox(QComboBox* box, const QString& stored) : QObject(box), box(box) {
+    Fill(Ports().List(), stored);
+    auto* watch = new PortWatch(this);
+    connect(watch, &PortWatch::added, this, &PortBox::Refresh);
+    connect(watch, &PortWatch::removed, this, &PortBox::Refresh);
+}
+
+QString PortBox::Chosen() const {
+    return box->currentIndex() < 0 ? QString() : box->currentData(kPortRole).toString();
+}
+
+void PortBox::Refresh() {
+    Fill(Ports().List(), Chosen());
+}
+
+void PortBox::Fill(std::vector<PortInfo> ports, const QString& keep) {
+    std::sort(ports.begin(), ports.end(), [](const PortInfo& a, const PortInfo& b) {
+        return QString::fromStdString(a.name) < QString::fromStdString(b.name);
+    });
+    box->clear();
+    for (const PortInfo& port : ports) {
+        box->addItem(EntryText(port), QString::fromStdString(port.name));
+        if (!port.byId.empty())
+            box->addItem(QString::fromStdString(port.byId), QString::fromStdString(port.byId));
+    }
+    int chosen =
+        keep.isEmpty() ? -1 : box->findData(keep, kPortRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!keep.isEmpty() && chosen < 0) {
+        box->insertItem(0, keep, keep);
+        chosen = 0;
+    }
+    box->setCurrentIndex(chosen);
+    // The entries are wider than the box: the open list shows them whole.
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
+                                 box->view()->verticalScrollBar()->sizeHint().width());
+}

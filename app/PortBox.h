@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+#include "platform/PortInfo.h"
+
+class QComboBox;
+
+// The serial settings dialog's port list (box 1025). Each port is an entry
+// "ttyUSB0 - FTDI FT232R USB UART (A50285BI)" that stands for its name, and
+// is followed by an entry of its stable /dev/serial/by-id/ name where it has
+// one, which keeps naming the adapter when it comes back as another ttyUSB
+// number. Ports are in text order of their names.
+//
+// The port that is to be kept (the stored one at first, then the user's
+// choice) is always an entry: one of its own at the top when the list lacks
+// it (a pseudo-terminal path, an adapter not plugged in). The list follows
+// ports coming and going while the dialog is open. UI thread only.
+class PortBox : public QObject {
+    Q_OBJECT
+public:
+    PortBox(QComboBox* box, const QString& stored);
+
+    // The chosen entry's port name or path; "" when none is chosen.
+    QString Chosen() const;
+
+private:
+    void Fill(std::vector<PortInfo> ports, const QString& keep);
+    void Refresh();
+
+    QComboBox* box;
+};

@@ -1,0 +1,263 @@
+// Ports you can recognise and adapters that come and go: the serial settings
+// dialog's port list with descriptions and by-id names, following plugs and
+// unplugs while it is open, and the main window closing an unplugged port and
+// reopening it when it comes back. The system's ports are replaced by
+// FakePorts; the adapter is quorvel-dtusim behind a stable link, unplugged by
+// ending it and plugged back by starting another on the same link.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/UartDlg.h"
+#include "app/VelquinDlg.h"
+#include "device/DtuDevice.h"
+#include "sim/SimProcess.h"
+#include "tests/support/FakePorts.h"
+#include "tests/ui/TestSettings.h"
+
+namespace {
+
+enum Id {
+    kPortBox = 1025,
+    kRestartBox = 1026,
+    kConfirm = 1028,
+    kDevicePortBox = 1067,
+    kReconnectBox = 1068,
+    kOpenPort = 1058,
+    kClosePort = 1059,
+    kRead = 1015,
+    kLogPane = 1001,
+};
+
+constexpr int kEventWaitMs = 10000;
+
+const PortInfo kFtdi = UsbPort("ttyUSB1", "FTDI FT232R USB UART", "A50285BI");
+const PortInfo kCh340 = UsbPort("ttyUSB0", "QinHeng Electronics USB Serial", "0001");
+const PortInfo kBoardUart{"ttyS0", "/dev/ttyS0", "", ""};
+
+QStringList Texts(const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QByteArray PcSection(const QByteArray& port, const QByteArray& extra = "") {
+    return "[PC]\r\nCOM=" + port + "\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口2\r\n" + extra;
+}
+
+}  // namespace
+
+class PortsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { CDtuDevice::Instance(); }
+    void cleanup();
+
+    void ListShowsDescriptionsAndByIdNames();
+    void StoredByIdNameIsChosenWhereverTheAdapterIs();
+    void ListFollowsPlugsAndKeepsTheChoice();
+    void ReconnectBoxIsStoredOnlyWhenChanged();
+    void UnplugClosesTheIdlePortAndTheAdapterOpensAgain();
+    void ReconnectReopensThePortByItself();
+
+private:
+    QComboBox* PortBoxOf(CUartDlg& dialog) { return qobject_cast<QComboBox*>(dialog.Control(kPortBox)); }
+    // Quorvel-dtusim on `link`, the window on it with "RECONNECT" as given.
+    bool StartWindow(const QByteArray& reconnect);
+    bool PlugSimulator();
+    QString Log() { return qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText(); }
+    QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(window->Control(id)); }
+
+    FakePorts fake;
+    QTemporaryDir linkFolder;
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<TestSettings> settings;
+    std::unique_ptr<CVelquinDlg> window;
+};
+
+void PortsTest::cleanup() {
+    window.reset();
+    sim.reset();
+    settings.reset();
+    fake.SetList({});
+}
+
+void PortsTest::ListShowsDescriptionsAndByIdNames() {
+    fake.SetList({kFtdi, kBoardUart, kCh340});
+    TestSettings stored(PcSection(""));
+    CUartDlg dialog(nullptr);
+    QComboBox* box = PortBoxOf(dialog);
+    // In text order of the names, each USB port followed by its by-id name.
+    QCOMPARE(Texts(box),
+             QStringList({"ttyS0", "ttyUSB0 - QinHeng Electronics USB Serial (0001)", Q(kCh340.byId),
+                          "ttyUSB1 - FTDI FT232R USB UART (A50285BI)", Q(kFtdi.byId)}));
+    QCOMPARE(box->currentIndex(), -1);
+
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    box->setCurrentIndex(3);
+    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+    QCOMPARE(TestSettings::Pc("COM"), std::string("ttyUSB1"));
+}
+
+void PortsTest::StoredByIdNameIsChosenWhereverTheAdapterIs() {
+    for (const char* number : {"ttyUSB1", "ttyUSB7"}) {
+        PortInfo ftdi = kFtdi;
+        ftdi.name = number;
+        fake.SetList({ftdi, kCh340});
+        TestSettings stored(PcSection(QByteArray::fromStdString(kFtdi.byId)));
+        CUartDlg dialog(nullptr);
+        QComboBox* box = PortBoxOf(dialog);
+        QCOMPARE(box->count(), 4);  // no entry of its own: the list holds it
+        QCOMPARE(box->currentText(), Q(kFtdi.byId));
+        QVERIFY2(box->itemText(box->currentIndex() - 1).startsWith(QLatin1String(number)), number);
+
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->setChecked(true);
+        qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+        QCOMPARE(TestSettings::Pc("COM"), kFtdi.byId);
+    }
+}
+
+void PortsTest::ListFollowsPlugsAndKeepsTheChoice() {
+    fake.SetList({kBoardUart});
+    TestSettings stored(PcSection("ttyS0"));
+    CUartDlg dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QComboBox* box = PortBoxOf(dialog);
+    QCOMPARE(Texts(box), QStringList({"ttyS0"}));
+    QCOMPARE(fake.Watchers(), size_t(1));
+
+    fake.Plug(kFtdi);
+    QTRY_COMPARE_WITH_TIMEOUT(box->count(), 3, kEventWaitMs);
+    QCOMPARE(box->currentText(), QStringLiteral("ttyS0"));
+
+    box->setCurrentIndex(box->findText(Q(kFtdi.byId)));
+    fake.Unplug("ttyUSB1");
+    // The chosen adapter is gone from the list but stays the choice: it may come back.
+    QTRY_COMPARE_WITH_TIMEOUT(Texts(box), QStringList({Q(kFtdi.byId), "ttyS0"}), kEventWaitMs);
+    QCOMPARE(box->currentText(), Q(kFtdi.byId));
+
+    fake.Unplug("ttyS0");
+    QTRY_COMPARE_WITH_TIMEOUT(box->count(), 1, kEventWaitMs);
+    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+    QCOMPARE(TestSettings::Pc("COM"), kFtdi.byId);
+}
+
+void PortsTest::ReconnectBoxIsStoredOnlyWhenChanged() {
+    struct Case {
+        const char* name;
+        QByteArray extra;
+        bool shown;
+        bool tick;
+        const char* stored;  // "RECONNECT" afterwards; nullptr: no such key
+    };
+    const Case cases[] = {
+        {"no key, untouched", "", false, false, nullptr},
+        {"no key, ticked", "", false, true, "1"},
+        {"on, cleared", "RECONNECT=1\r\n", true, false, "0"},
+        {"on, untouched", "RECONNECT=1\r\n", true, true, "1"},
+    };
+    for (const Case& c : cases) {
+        TestSettings stored(PcSection("ttyS0", c.extra));
+        CUartDlg dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* box = qobject_cast<QCheckBox*>(dialog.Control(kReconnectBox));
+        QCOMPARE(box->accessibleName(), QStringLiteral("断开后自动重连"));
+        QVERIFY2(box->isChecked() == c.shown, c.name);
+        box->setChecked(c.tick);
+        qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+        QVERIFY2(dialog.result() == QDialog::Accepted, c.name);
+        if (c.stored)
+            QVERIFY2(TestSettings::Pc("RECONNECT") == c.stored, c.name);
+        else
+            QVERIFY2(!stored.Bytes().contains("RECONNECT"), c.name);
+    }
+}
+
+bool PortsTest::PlugSimulator() {
+    sim = std::make_unique<SimProcess>();
+    std::string error;
+    const std::string link = linkFolder.filePath(QStringLiteral("ttyDTU")).toStdString();
+    if (!sim->Start(QUORVEL_DTUSIM, {"--link", link}, error)) {
+        qWarning("simulator: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PortsTest::StartWindow(const QByteArray& reconnect) {
+    if (!PlugSimulator()) return false;
+    const QByteArray link = linkFolder.filePath(QStringLiteral("ttyDTU")).toUtf8();
+    settings = std::make_unique<TestSettings>(PcSection(link, "RECONNECT=" + reconnect + "\r\n"));
+    window = std::make_unique<CVelquinDlg>();
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
+// Without reconnecting, the window only closes the port; the adapter plugged
+// back in (another terminal behind the same name) opens as before.
+void PortsTest::UnplugClosesTheIdlePortAndTheAdapterOpensAgain() {
+    QVERIFY(StartWindow("0"));
+    Button(kOpenPort)->click();
+    QVERIFY(CDtuDevice::Instance()->IsOpen());
+
+    sim.reset();  // the adapter is pulled out
+    fake.Send(PortMonitor::Change::Removed, "pts");
+    QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+    QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
+    QVERIFY(Button(kOpenPort)->isEnabled());
+    QVERIFY(!Button(kClosePort)->isEnabled());
+
+    QVERIFY(PlugSimulator());
+    fake.Send(PortMonitor::Change::Added, "pts");
+    QTest::qWait(200);
+    QVERIFY2(!CDtuDevice::Instance()->IsOpen(), "RECONNECT=0 leaves the port closed");
+    Button(kOpenPort)->click();
+    QVERIFY(CDtuDevice::Instance()->IsOpen());
+    QVERIFY(Button(kRead)->isEnabled());
+}
+
+void PortsTest::ReconnectReopensThePortByItself() {
+    QVERIFY(StartWindow("1"));
+    Button(kOpenPort)->click();
+    QVERIFY(CDtuDevice::Instance()->IsOpen());
+
+    // Another port going away leaves an open port alone.
+    fake.Send(PortMonitor::Change::Removed, "ttyUSB9");
+    QTest::qWait(200);
+    QVERIFY(CDtuDevice::Instance()->IsOpen());
+
+    sim.reset();
+    fake.Send(PortMonitor::Change::Removed, "pts");
+    QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+    // A port plugged in while the adapter is still away changes nothing.
+    fake.Send(PortMonitor::Change::Added, "ttyUSB9");
+    QTest::qWait(200);
+    QVERIFY(!CDtuDevice::Instance()->IsOpen());
+    QVERIFY(!Log().contains(QStringLiteral("自动重新打开")));
+
+    QVERIFY(PlugSimulator());
+    fake.Send(PortMonitor::Change::Added, "pts");
+    QTRY_VERIFY_WITH_TIMEOUT(CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+    QCOMPARE(Log().count(QStringLiteral("检测到串口重新接入,自动重新打开串口")), 1);
+    QCOMPARE(Log().count(QStringLiteral("打开成功")), 2);
+    QVERIFY(Button(kRead)->isEnabled());
+    QVERIFY(!Button(kOpenPort)->isEnabled());
+}
+
+QTEST_MAIN(PortsTest)
+#include "PortsTest.moc"
