@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -52,6 +53,8 @@ void PortBox::Fill(std::vector<PortInfo> ports, const QString& keep) {
         chosen = 0;
     }
     box->setCurrentIndex(chosen);
+    // The edit field shows an entry's start, where the port's name is.
+    if (box->lineEdit()) box->lineEdit()->setCursorPosition(0);
     // The entries are wider than the box: the open list shows them whole.
     box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
                                  box->view()->verticalScrollBar()->sizeHint().width());

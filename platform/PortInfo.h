@@ -6,7 +6,7 @@
 
 // One serial port as the port lists show it.
 struct PortInfo {
-    std::string name;         // "ttyUSB0", as ListSerialPorts names it
+    std::string name;         // "ttyUSB0", as ListSerialPorts names it (the demo's terminal: its path)
     std::string path;         // "/dev/ttyUSB0"
     std::string byId;         // the stable "/dev/serial/by-id/..." name; "" when there is none
     std::string description;  // USB vendor, product and serial number; "" when nothing is known
@@ -49,7 +49,8 @@ public:
 class PortSource {
 public:
     virtual ~PortSource() = default;
-    // Every serial port in the system's order (not sorted).
+    // Every serial port in the system's order (not sorted); the system's
+    // source adds the demo's simulated DTU named in $QUORVEL_DEMO_PORT.
     virtual std::vector<PortInfo> List() = 0;
     // A monitor of ports coming and going; null when the system offers none.
     virtual std::unique_ptr<PortMonitor> Watch() = 0;

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include "platform/PortInfo.h"
@@ -8,12 +9,21 @@ namespace {
 
 constexpr const char* kDevFolder = "/dev/";
 
+// The demo (scripts/run.sh) names its simulated DTU's terminal here: a
+// pseudo-terminal that no system list holds. It is listed last, by its path,
+// and described as what it is.
+constexpr const char* kDemoPortVariable = "QUORVEL_DEMO_PORT";
+constexpr const char* kDemoPortDescription = "quorvel-dtusim simulated DTU";
+
 // The names from sysfs, as ever; udev only adds what it knows of each.
 class SystemPorts : public PortSource {
 public:
     std::vector<PortInfo> List() override {
         const std::unique_ptr<PortDatabase> database = OpenUdevDatabase();
-        return DescribePorts(ListSerialPorts(), database.get());
+        std::vector<PortInfo> ports = DescribePorts(ListSerialPorts(), database.get());
+        const char* demo = std::getenv(kDemoPortVariable);
+        if (demo && demo[0] == '/') ports.push_back({demo, demo, "", kDemoPortDescription});
+        return ports;
     }
     std::unique_ptr<PortMonitor> Watch() override { return OpenUdevMonitor(); }
 };

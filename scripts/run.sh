@@ -48,4 +48,5 @@ done
 [ -e "$link" ] || { echo "quorvel-dtusim did not create $link" >&2; exit 1; }
 
 echo "Simulated DTU on $link (trace: $demo/dtusim.log). Settings: $config"
-build/bin/quorvel --config "$config" "$@"
+# The simulator is listed among the ports, described as what it is.
+QUORVEL_DEMO_PORT=$link build/bin/quorvel --config "$config" "$@"

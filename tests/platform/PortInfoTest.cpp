@@ -93,6 +93,21 @@ TEST(DescribePorts, KeepsTheOrderAndAddsWhatTheDatabaseKnows) {
     EXPECT_EQ(bare[0].byId, "");
 }
 
+// scripts/run.sh names its simulated DTU for the lists; only an absolute path counts.
+TEST(SystemPorts, ListTheDemoTerminalLastDescribedAsWhatItIs) {
+    const size_t systemCount = Ports().List().size();
+    ASSERT_EQ(setenv("QUORVEL_DEMO_PORT", "/tmp/quorvel-demo-0/ttyDTU", 1), 0);
+    const std::vector<PortInfo> ports = Ports().List();
+    ASSERT_EQ(ports.size(), systemCount + 1);
+    EXPECT_EQ(ports.back().name, "/tmp/quorvel-demo-0/ttyDTU");
+    EXPECT_EQ(ports.back().path, "/tmp/quorvel-demo-0/ttyDTU");
+    EXPECT_EQ(ports.back().byId, "");
+    EXPECT_EQ(ports.back().description, "quorvel-dtusim simulated DTU");
+    ASSERT_EQ(setenv("QUORVEL_DEMO_PORT", "ttyDTU", 1), 0);
+    EXPECT_EQ(Ports().List().size(), systemCount);
+    ASSERT_EQ(unsetenv("QUORVEL_DEMO_PORT"), 0);
+}
+
 // The only test that reads this machine's udev database: whatever ports it
 // has, a by-id name must lead to the port it is listed for.
 TEST(UdevDatabase, ByIdNamesLeadToTheirPorts) {

@@ -11,6 +11,7 @@
 
 #include "app/UartDlg.h"
 #include "device/DtuDevice.h"
+#include "tests/support/FakePorts.h"
 #include "tests/ui/TestSettings.h"
 
 namespace {
@@ -31,19 +32,20 @@ QString Selected(const QComboBox* box) {
     return box->currentIndex() < 0 ? QStringLiteral("<none>") : box->itemText(box->currentIndex());
 }
 
-// The first port the system lists, or "" on a machine without serial ports.
-QByteArray AListedPort() {
-    std::vector<std::string> ports;
-    CDtuDevice::EnumerateSerialPorts(ports);
-    return ports.empty() ? QByteArray() : QByteArray::fromStdString(ports.front());
-}
+// The system's ports are the test's own: names alone, as where udev knows
+// nothing of them, listed in the system's order.
+const std::vector<PortInfo> kPlainPorts = {{"ttyS3", "/dev/ttyS3", "", ""},
+                                           {"ttyS10", "/dev/ttyS10", "", ""}};
 
 }  // namespace
 
 class UartDlgTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { CDtuDevice::Instance(); }
+    void initTestCase() {
+        CDtuDevice::Instance();
+        ports.SetList(kPlainPorts);
+    }
     void ListsAndLabels();
     void StoredValuesRoundTrip();
     void EmptyChoices_data();
@@ -52,18 +54,17 @@ private slots:
     void FailedSaveIsReportedAndKeepsTheDialogOpen();
     void EscapeSavesNothing();
     void EnterConfirms();
+
+private:
+    FakePorts ports;
 };
 
 void UartDlgTest::ListsAndLabels() {
     TestSettings settings("");
     CUartDlg dialog(nullptr);
-    auto* ports = qobject_cast<QComboBox*>(dialog.Control(kPortBox));
-    std::vector<std::string> listed;
-    CDtuDevice::EnumerateSerialPorts(listed);
-    QStringList expected;
-    for (const std::string& name : listed) expected << QString::fromStdString(name);
-    expected.sort();
-    QCOMPARE(Items(ports), expected);
+    // In text order: ttyS10 before ttyS3.
+    QCOMPARE(Items(qobject_cast<QComboBox*>(dialog.Control(kPortBox))),
+             QStringList({QStringLiteral("ttyS10"), QStringLiteral("ttyS3")}));
     QCOMPARE(Items(qobject_cast<QComboBox*>(dialog.Control(kSpeedBox))),
              QStringList({QStringLiteral("9600"), QStringLiteral("115200")}));
     QCOMPARE(Items(qobject_cast<QComboBox*>(dialog.Control(kDevicePortBox))),
@@ -83,12 +84,11 @@ void UartDlgTest::ListsAndLabels() {
 }
 
 void UartDlgTest::StoredValuesRoundTrip() {
-    const QByteArray port = AListedPort();
+    const QByteArray port = "ttyS3";
     const QByteArray content = "[PC]\r\nCOM=" + port + "\r\nBDRT=115200\r\nRESETDEV=1\r\nDEVCOM=串口2\r\n";
     TestSettings settings(content);
     CUartDlg dialog(nullptr);
-    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kPortBox))),
-             port.isEmpty() ? QStringLiteral("<none>") : QString::fromUtf8(port));
+    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kPortBox))), QString::fromUtf8(port));
     QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kSpeedBox))), QStringLiteral("115200"));
     QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kDevicePortBox))), QStringLiteral("串口2"));
     QVERIFY(qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->isChecked());
