@@ -9,6 +9,11 @@ DeviceWorker::~DeviceWorker() {
 }
 
 bool DeviceWorker::Start(Routine routine, CDtuDevice* device, CompletionCallback onComplete, void* context) {
+    return Start([routine, device] { routine(device); }, device, onComplete, context);
+}
+
+bool DeviceWorker::Start(std::function<void()> work, CDtuDevice* device, CompletionCallback onComplete,
+                         void* context) {
     // The previous routine clears onComplete after calling it: it must have
     // returned before the new completion function is set.
     Join();
@@ -16,8 +21,8 @@ bool DeviceWorker::Start(Routine routine, CDtuDevice* device, CompletionCallback
     device->onCompleteContext = context;
     ended = false;
     try {
-        thread = std::thread([this, routine, device] {
-            routine(device);
+        thread = std::thread([this, work = std::move(work)] {
+            work();
             ended = true;
         });
     } catch (const std::system_error&) {

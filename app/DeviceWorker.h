@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "device/DtuDevice.h"
@@ -21,6 +22,8 @@ public:
     // thread. False, with the completion function cleared again, when the
     // system refused the thread. UI thread only.
     bool Start(Routine routine, CDtuDevice* device, CompletionCallback onComplete, void* context);
+    // The same for work of the window's own (the comparison with the saved set).
+    bool Start(std::function<void()> work, CDtuDevice* device, CompletionCallback onComplete, void* context);
 
     // True from Start until the routine has returned.
     bool Running() const { return !ended; }

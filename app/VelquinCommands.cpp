@@ -37,6 +37,7 @@ enum MenuId {
     kMenuSerialSettings = 32783,
     kMenuWriteParams = 32784,
     kMenuReadParams = 32785,
+    kMenuCompare = 32790,
 };
 
 // The device's port that needs the configuration-mode handshake; on any other
@@ -74,6 +75,7 @@ void CVelquinDlg::ConnectCommands() {
     onMenu(kMenuSerialSettings, &CVelquinDlg::OnSerialSettings);
     onMenu(kMenuWriteParams, &CVelquinDlg::OnWriteParams);
     onMenu(kMenuReadParams, &CVelquinDlg::OnReadParams);
+    onMenu(kMenuCompare, &CVelquinDlg::OnCompareWithFile);
 }
 
 void CVelquinDlg::OnOpenPort() {
@@ -142,7 +144,11 @@ void CVelquinDlg::OnReadParams() {
 }
 
 void CVelquinDlg::StartDeviceWorker(DeviceWorker::Routine routine) {
-    if (worker.Start(routine, device, OnDeviceWorkDone, this)) return;
+    StartDeviceWork([this, routine] { routine(device); }, OnDeviceWorkDone);
+}
+
+void CVelquinDlg::StartDeviceWork(std::function<void()> work, CompletionCallback onDone) {
+    if (worker.Start(std::move(work), device, onDone, this)) return;
     closePortAfterWork = 0;
     setEnabled(true);
     device->LogText("错误:无法启动读写线程,请重试");
@@ -173,6 +179,7 @@ void CVelquinDlg::UpdateMenuState() {
     // Offered exactly when their buttons are, so no worker meets a closed port.
     menuItems.value(kMenuWriteParams)->setEnabled(ButtonEnabled(kWriteParams));
     menuItems.value(kMenuReadParams)->setEnabled(ButtonEnabled(kReadParams));
+    menuItems.value(kMenuCompare)->setEnabled(ButtonEnabled(kReadParams));
 }
 
 void CVelquinDlg::OnDeviceLog(const char* text, void* window) {

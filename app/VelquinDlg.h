@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QHash>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "pages/PageFramework.h"
 
 class CDtuDevice;
+struct DeviceComparison;
 class QAction;
 class QMenuBar;
 
@@ -66,8 +68,14 @@ private:
     void OnClearLog();
     void OnLoadParamFile();
     void OnSaveParamFile();
+    // "比较设备与配置文件" (CompareCommand.cpp): the device read on the worker and
+    // compared with the saved set; the differences shown once the worker is done.
+    void OnCompareWithFile();
+    static void OnCompareDone(void* window);
     void UpdateMenuState();
     void StartDeviceWorker(DeviceWorker::Routine routine);
+    // Work on the worker thread that ends by calling the device's ReportCompletion.
+    void StartDeviceWork(std::function<void()> work, CompletionCallback onDone);
     // After an unplugged adapter the port is closed as by the close command,
     // so the user can plug it in again and reopen it.
     void CloseIfDeviceGone();
@@ -93,6 +101,7 @@ private:
     int closePortAfterWork = 0;
     bool portLost = false;    // the port was closed because its adapter went away
     bool connecting = false;  // the connect dialog's handshake may be using the port
+    std::shared_ptr<DeviceComparison> comparison;  // written by the comparison's worker, shown after it
     Branding branding;
     QFont bannerFont;
 };

@@ -8,7 +8,7 @@
 #include "cli/CliCommands.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
-#include "params/DtuParams.h"
+#include "params/DeviceComparison.h"
 #include "params/ParamFile.h"
 
 namespace {
@@ -62,8 +62,7 @@ std::string ParamSetPath(const CliArgs& args) {
 
 int LoadParamSet(const CliArgs& args, CDtuDevice& device) {
     if (LoadParamFileFrom(device, ParamSetPath(args)) != 0) return -1;
-    DtuParams& params = device.Params();
-    params.smsAuthEnabled = params.smsPassword[0] ? '1' : '0';
+    TakeSmsFlagFromPassword(device.Params());
     return 0;
 }
 

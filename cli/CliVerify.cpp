@@ -8,6 +8,7 @@
 #include "cli/ParamsJson.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
+#include "params/DeviceComparison.h"
 #include "params/DtuParams.h"
 #include "params/ParamTransfer.h"
 
@@ -32,8 +33,9 @@ Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool
     if (restarted && NeedsHandshake(LoadPortSettings().devicePort) &&
         EnterConfigModeWithRetries(device) != kExitOk)
         return verification;
-    verification.read = ReadDeviceParams(device) == RunOutcome::Completed;
-    if (verification.read) verification.differences = CompareParams(reference, device.Params(), showSecrets);
+    DeviceComparison comparison = CompareDeviceWith(device, reference, showSecrets);
+    verification.read = comparison.outcome == RunOutcome::Completed;
+    verification.differences = std::move(comparison.differences);
     return verification;
 }
 

@@ -16,7 +16,7 @@ struct Verification {
     std::vector<ParamDifference> differences;
 };
 
-// Reads the device into its block and compares it with `reference`. When
+// Reads the device (into a block of its own) and compares it with `reference`. When
 // `restarted`, the device has just been restarted by a write and is first
 // brought into configuration mode again as `read` does.
 Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool restarted, bool showSecrets);

@@ -25,6 +25,7 @@
 #include "cli/ParamsJson.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
+#include "params/DeviceComparison.h"
 #include "params/DtuParams.h"
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
@@ -104,7 +105,7 @@ Attempt ProvisionUnit(const Assignment& assignment, const RunSettings& run) {
     Attempt attempt;
     DtuParams params = run.parameterSet;
     assignment.unit->ApplyTo(params);
-    if (!assignment.unit->Sets("smsAuthEnabled")) params.smsAuthEnabled = params.smsPassword[0] ? '1' : '0';
+    if (!assignment.unit->Sets("smsAuthEnabled")) TakeSmsFlagFromPassword(params);
 
     PortLog log{assignment.port, {}};
     CDtuDevice device(MakeTermiosLine(), SystemClock(), params);

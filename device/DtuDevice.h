@@ -119,6 +119,9 @@ public:
     // onComplete once and clear it. Each returns 0.
     static int ReadWorker(CDtuDevice* device);
     static int WriteWorker(CDtuDevice* device);
+    // The end of every worker: calls onComplete once, whatever the run's
+    // outcome, and clears it.
+    void ReportCompletion();
 
     // Runs a worker routine on its own thread. The thread is joinable: join it
     // before the device's users go away (it calls onComplete at its end).

@@ -168,19 +168,23 @@ int SaveParamFileTo(CDtuDevice& device, const std::string& path) {
 }
 
 // smsAuthEnabled and the channels' enabled flags have no key and keep their values.
-int LoadParamFileFrom(CDtuDevice& device, const std::string& path) {
-    DtuParams& params = device.Params();
-    device.LogText("开始读取配置文件...");
+std::string LoadParamBlock(DtuParams& params, const std::string& path) {
     IniFile file;
-    if (const std::string problem = LoadProblem(path, file); !problem.empty()) {
-        device.LogText(std::string(kLoadFailedLine) + "(" + path + "," + problem + ")...\n");
-        return -1;
-    }
+    if (std::string problem = LoadProblem(path, file); !problem.empty()) return problem;
     for (const KeyedField& entry : LeadingKeys(params)) LoadField(file, entry);
     params.collectCount = static_cast<int8_t>(DecimalValue(file.Value(kSection, kCountKey).value_or("")));
     for (const KeyedField& entry : ServerOneKeys(params)) LoadField(file, entry);
     for (const KeyedField& entry : CollectCmdKeys(params, ValidCollectCount(params))) LoadField(file, entry);
     for (const KeyedField& entry : ExtraChannelKeys(params)) LoadField(file, entry);
+    return "";
+}
+
+int LoadParamFileFrom(CDtuDevice& device, const std::string& path) {
+    device.LogText("开始读取配置文件...");
+    if (const std::string problem = LoadParamBlock(device.Params(), path); !problem.empty()) {
+        device.LogText(std::string(kLoadFailedLine) + "(" + path + "," + problem + ")...\n");
+        return -1;
+    }
     device.LogText("读取配置文件完成");
     Pages().OnTreeDoubleClick();
     return 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 class CDtuDevice;
+struct DtuParams;
 
 // The parameter set as a file: section "AT" of an INI file, one key per field
 // ("AT_UART_BAUD" ... "AT_MDBCMD%d_TOKEN"), the values in the file's encoding
@@ -30,3 +31,8 @@ int SaveParamFileTo(CDtuDevice& device, const std::string& path);
 // read or has no section "AT": the block is then unchanged, no page is
 // touched, and the log says "错误[006]:配置文件读取失败..." and why.
 int LoadParamFileFrom(CDtuDevice& device, const std::string& path);
+
+// The load alone, into any block, with no log line and no page touched (the
+// window's comparison with the saved set keeps the pages' block as it is).
+// Returns "" when loaded; otherwise why not, the block unchanged.
+std::string LoadParamBlock(DtuParams& params, const std::string& path);

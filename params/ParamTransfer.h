@@ -33,6 +33,10 @@ inline int ResultCode(RunOutcome outcome) {
 }
 
 RunOutcome ReadDeviceParams(CDtuDevice& device);
+// The same read into `block` instead of the device's own block. When `block`
+// is another block, no page takes part (no collection page refresh, no
+// custom command lines): the pages show the device's block.
+RunOutcome ReadDeviceParamsInto(CDtuDevice& device, DtuParams& block);
 RunOutcome WriteDeviceParams(CDtuDevice& device);
 
 // Fills `cmd` from an answer to "AT$READMDBCMD=%d#", such as

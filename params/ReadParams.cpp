@@ -38,7 +38,8 @@ constexpr char kBadCollectAnswerLine[] = "错误[003]:采集指令读取失败..
 
 class ParamReader {
 public:
-    explicit ParamReader(CDtuDevice& device) : device(device), params(device.Params()) {}
+    ParamReader(CDtuDevice& device, DtuParams& params)
+        : device(device), params(params), withPages(&params == &device.Params()) {}
 
     RunOutcome Run();
 
@@ -62,6 +63,7 @@ private:
 
     CDtuDevice& device;
     DtuParams& params;
+    const bool withPages;  // the pages show the device's block, not another
     char reply[CDtuDevice::kReplySize] = {};
 };
 
@@ -97,13 +99,13 @@ RunOutcome ParamReader::Run() {
     if (!ReadCollectSettings()) return Stopped();
     if (const RunOutcome outcome = ReadCollectCmds(); outcome != RunOutcome::Completed) return outcome;
 
-    if (collectPageShown) Pages().LoadCollectPage();
+    if (withPages && collectPageShown) Pages().LoadCollectPage();
     if (!QueryInto("AT$SERVER1?\r\n", {TextField(params.channelProtocol), TextField(params.channel1Address),
                                        TextField(params.channel1Port)}))
         return Stopped();
     if (!ReadExtraChannels()) return Stopped();
 
-    Pages().SendCustomCommands();
+    if (withPages) Pages().SendCustomCommands();
     return device.DeviceGone() ? RunOutcome::DeviceGone : RunOutcome::Completed;
 }
 
@@ -194,7 +196,11 @@ bool ParamReader::ReadExtraChannels() {
 }  // namespace
 
 RunOutcome ReadDeviceParams(CDtuDevice& device) {
-    return ParamReader(device).Run();
+    return ParamReader(device, device.Params()).Run();
+}
+
+RunOutcome ReadDeviceParamsInto(CDtuDevice& device, DtuParams& block) {
+    return ParamReader(device, block).Run();
 }
 
 int CDtuDevice::ReadParams() {

@@ -1,23 +1,19 @@
 #include "device/DtuDevice.h"
 
-namespace {
-
 // The completion function runs once per start, whether the run succeeded or not.
-void ReportCompletion(CDtuDevice& device) {
-    if (device.onComplete != nullptr) device.onComplete(device.onCompleteContext);
-    device.onComplete = nullptr;
+void CDtuDevice::ReportCompletion() {
+    if (onComplete != nullptr) onComplete(onCompleteContext);
+    onComplete = nullptr;
 }
-
-}  // namespace
 
 int CDtuDevice::ReadWorker(CDtuDevice* device) {
     device->ReadParams();
-    ReportCompletion(*device);
+    device->ReportCompletion();
     return 0;
 }
 
 int CDtuDevice::WriteWorker(CDtuDevice* device) {
     device->WriteParams();
-    ReportCompletion(*device);
+    device->ReportCompletion();
     return 0;
 }

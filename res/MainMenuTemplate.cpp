@@ -5,6 +5,7 @@ namespace {
 constexpr MenuItemTemplate kFileItems[] = {
     {32778, "读取配置文件"},
     {32780, "保存配置文件"},
+    {32790, "比较设备与配置文件"},
 };
 
 constexpr MenuItemTemplate kPortItems[] = {

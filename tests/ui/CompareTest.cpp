@@ -1,0 +1,111 @@
+// "比较设备与配置文件" against quorvel-dtusim: offered exactly when the read is,
+// says "alike" right after the device's values were saved, then lists the
+// fields the device changed (passwords masked) while the pages' block keeps
+// what it held.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+#include "app/VelquinDlg.h"
+#include "device/DtuDevice.h"
+#include "params/DtuParams.h"
+#include "sim/SimProcess.h"
+#include "tests/ui/ModalWatcher.h"
+#include "tests/ui/TestSettings.h"
+
+namespace {
+
+enum Id {
+    kOpenPort = 1058,
+    kClosePort = 1059,
+    kRead = 1015,
+    kMenuSaveFile = 32780,
+    kMenuCompare = 32790,
+};
+
+constexpr int kWorkerDeadlineMs = 120000;
+
+// What the comparison's dialog showed: its summary line and the table's rows
+// as "field|saved|device".
+struct Shown {
+    QString summary;
+    QStringList rows;
+};
+
+}  // namespace
+
+class CompareTest : public QObject {
+    Q_OBJECT
+private slots:
+    void OfferedWhenTheReadIsAndShowsTheDifferences();
+
+private:
+    // Triggers the comparison and returns what its dialog showed once it came.
+    bool Compare(Shown& shown);
+
+    std::unique_ptr<CVelquinDlg> window;
+};
+
+bool CompareTest::Compare(Shown& shown) {
+    ModalWatcher watcher([&shown](QWidget* dialog) {
+        shown.summary = dialog->findChild<QLabel*>()->text();
+        if (auto* table = dialog->findChild<QTableWidget*>()) {
+            for (int row = 0; row < table->rowCount(); ++row)
+                shown.rows << table->item(row, 0)->text() + "|" + table->item(row, 1)->text() + "|" +
+                                  table->item(row, 2)->text();
+        }
+        QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Return); });
+    });
+    window->MenuItem(kMenuCompare)->trigger();
+    return QTest::qWaitFor(
+        [&] { return watcher.Seen() == 1 && window->isEnabled() && !QApplication::activeModalWidget(); },
+        kWorkerDeadlineMs);
+}
+
+void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
+    SimProcess sim;
+    std::string error;
+    QVERIFY2(sim.Start(QUORVEL_DTUSIM, {}, error), error.c_str());
+    TestSettings settings("[PC]\r\nCOM=" + QByteArray::fromStdString(sim.Path()) +
+                          "\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口2\r\n");
+    window = std::make_unique<CVelquinDlg>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QAction* compare = window->MenuItem(kMenuCompare);
+    QVERIFY(compare);
+    QVERIFY2(!compare->isEnabled(), "port closed");
+
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kOpenPort)), Qt::LeftButton);
+    QVERIFY2(compare->isEnabled(), "port open: the read is offered, so is the comparison");
+    qobject_cast<QAbstractButton*>(window->Control(kRead))->click();
+    QVERIFY(QTest::qWaitFor([&] { return window->isEnabled(); }, kWorkerDeadlineMs));
+    window->MenuItem(kMenuSaveFile)->trigger();
+
+    Shown alike;
+    QVERIFY(Compare(alike));
+    QCOMPARE(alike.summary, QStringLiteral("设备参数与配置文件一致"));
+    QVERIFY(alike.rows.isEmpty());
+
+    // The device changes behind the window's back.
+    char reply[CDtuDevice::kReplySize];
+    QCOMPARE(CDtuDevice::Instance()->SendCommand("AT$DTUID=CHANGED,0#\r\n", reply), 0);
+    QCOMPARE(CDtuDevice::Instance()->SendCommand("AT$APN=CMNET,,newpw#\r\n", reply), 0);
+
+    Shown different;
+    QVERIFY(Compare(different));
+    QCOMPARE(different.summary, QStringLiteral("设备参数与配置文件有2处不同:"));
+    QCOMPARE(different.rows, (QStringList{QStringLiteral("apnPassword||*****"),
+                                          QStringLiteral("dtuId|00000000001|CHANGED")}));
+    QCOMPARE(std::string(CDtuDevice::Instance()->Params().dtuId), std::string("00000000001"));
+
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kClosePort)), Qt::LeftButton);
+    QVERIFY2(!compare->isEnabled(), "port closed again");
+    window.reset();
+}
+
+QTEST_MAIN(CompareTest)
+#include "CompareTest.moc"
