@@ -15,7 +15,10 @@
 // until the answer is complete (a line feed after a '+', an "OK" or an
 // "ERROR") and the line has then been quiet for 20 ms, and the collection
 // below examines them as its first poll. A device that has not completed its
-// answer within 350 ms is collected exactly as with the fixed wait.
+// answer within 350 ms is collected exactly as with the fixed wait, and so is
+// the next command: a late answer may still be on its way, and taken for the
+// next command's it would end that transaction before the device has even
+// read the command, which the purge of the one after could then discard.
 
 #include <algorithm>
 #include <cctype>
@@ -92,10 +95,12 @@ int CDtuDevice::SendCommand(const char* command, char* reply) {
 
     std::memset(reply, 0, kReplySize);
     size_t staged = 0;
-    if (fastReplies) {
+    if (fastReplies && !lastAnswerLate) {
         staged = AwaitAnswer(reply);
+        lastAnswerLate = !AnswerComplete(std::string_view(reply, staged));
     } else {
         clock.SleepMs(kReplyWaitMs);
+        lastAnswerLate = false;
     }
     const CollectedReply collected = CollectReply(reply, staged);
     if (ReportIfGone()) return -1;

@@ -174,5 +174,6 @@ private:
     Clock& clock;
     DtuParams& params;
     OpenError lastOpenError = OpenError::None;
+    bool lastAnswerLate = false;  // fast replies: the last answer did not complete in time
     bool goneReported = false;
 };

@@ -116,7 +116,7 @@ TEST(CliProvision, SixUnitsOnFourPortsInTwoBatches) {
     EXPECT_EQ(first.status, kExitOk) << first.err;
     std::vector<std::string> expected;
     for (size_t i = 0; i < 4; ++i) expected.push_back(rig.Port(i) + " u" + std::to_string(i + 1) + " ok");
-    EXPECT_EQ(Sorted(Lines(first.out)), Sorted(expected));
+    EXPECT_EQ(Sorted(Lines(first.out)), Sorted(expected)) << ReadBytes(rig.AuditPath());
     for (size_t i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
         EXPECT_EQ(rig.Stored(i, "DTUID"), "DTU000" + n + ",0") << "port " << i;
@@ -128,7 +128,7 @@ TEST(CliProvision, SixUnitsOnFourPortsInTwoBatches) {
 
     // The DTUs are swapped for the next ones: the remaining two units go to the first two ports.
     const CliResult second = rig.Provision({"--json"});
-    EXPECT_EQ(second.status, kExitOk) << second.err;
+    EXPECT_EQ(second.status, kExitOk) << second.out;
     const std::vector<std::string> printed = Lines(second.out);
     ASSERT_EQ(printed.size(), 2u) << second.out;
     EXPECT_EQ(rig.Stored(0, "DTUID"), "DTU0005,0");

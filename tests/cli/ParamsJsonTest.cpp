@@ -8,6 +8,7 @@
 
 #include "cli/ParamsJson.h"
 #include "params/DtuParams.h"
+#include "params/ParamFields.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
 #include "tests/cli/JsonReader.h"
@@ -106,6 +107,30 @@ TEST_F(ParamsJson, PasswordsAreOneStarPerCharacterUnlessShown) {
     const JsonValue shown = Printed(true);
     EXPECT_EQ(TextOf(shown, "apnPassword"), "密码ab");
     EXPECT_EQ(TextOf(shown, "smsPassword"), "123456");
+}
+
+// The manifest and the comparison name fields as this output does: every
+// name of the field table leads to a value of the printed block.
+TEST_F(ParamsJson, EveryNamedFieldIsAPathOfTheOutput) {
+    params.collectCount = static_cast<int8_t>(kCollectCmdSlots);
+    const JsonValue printed = Printed();
+    for (const NamedField& field : NamedFields(params)) {
+        const JsonValue* value = &printed;
+        std::string path = field.name;
+        while (value && !path.empty()) {
+            const size_t end = path.find_first_of(".[");
+            const std::string key = path.substr(0, end);
+            path = end == std::string::npos ? "" : path.substr(end + (path[end] == '.' ? 1 : 0));
+            value = value->Member(key);
+            if (value && path.starts_with('[')) {
+                const size_t index = std::stoul(path.substr(1));
+                value = index < value->items.size() ? &value->items[index] : nullptr;
+                path = path.substr(path.find(']') + 1);
+                if (path.starts_with('.')) path = path.substr(1);
+            }
+        }
+        EXPECT_NE(value, nullptr) << field.name;
+    }
 }
 
 }  // namespace

@@ -99,4 +99,26 @@ TEST(FastReplies, EndsAfterTheQuietGapNotBefore) {
     EXPECT_GE(rig.clock.now, 30u + 20u);
 }
 
+// A device that answered too late may still be sending that answer: the next
+// command waits the fixed time too, so the stray answer cannot end it before
+// the device has read it; the one after is fast again.
+TEST(FastReplies, CommandAfterALateAnswerWaitsTheFixedTime) {
+    DeviceRig rig;
+    rig.device.fastReplies = true;
+    char reply[CDtuDevice::kReplySize];
+    ASSERT_EQ(rig.device.SendCommand("AT$DFI=0#\r\n", reply), 0);  // nothing within 350 ms
+    EXPECT_STREQ(reply, "");
+
+    const uint64_t second = rig.clock.now;
+    rig.line->Arrive(second + 10, "OK\r\n");  // the first command's answer, late
+    rig.line->Arrive(second + 40, "OK\r\n");
+    ASSERT_EQ(rig.device.SendCommand("AT$APN=CMNET,,#\r\n", reply), 0);
+    EXPECT_GE(rig.clock.now - second, 350u);
+
+    const uint64_t third = rig.clock.now;
+    rig.line->Arrive(third + 30, "OK\r\n");
+    ASSERT_EQ(rig.device.SendCommand("AT$HBTIME=60#\r\n", reply), 0);
+    EXPECT_LE(rig.clock.now - third, 30u + 20u + 2u);
+}
+
 }  // namespace
