@@ -6,6 +6,9 @@
 //   write wall time / (350 ms x commands sent)            goal <= 1.03
 //   read wall time / (200 ms + 350 ms x commands sent)    goal <= 1.03
 //
+// and the same read against a device that answers 30 ms after each command,
+// with the fixed wait (about 1.0) and with fast replies (goal <= 0.3).
+//
 // Prints the figures and whether each goal is met; exits 0 whatever the
 // figures (1 only when it cannot measure at all).
 
@@ -31,6 +34,8 @@ constexpr uint32_t kBaud = 9600;
 constexpr double kReplyWaitMs = 350.0;   // every command's wait for its answer
 constexpr double kReadSettleMs = 200.0;  // before a read's first query
 constexpr double kRatioGoal = 1.03;
+constexpr double kFastRatioGoal = 0.3;
+constexpr char kLateAnswerMs[] = "30";
 constexpr int kDefaultRuns = 1;
 constexpr char kProgram[] = "quorvel-bench-read-write";
 
@@ -91,14 +96,42 @@ Timed TimeRun(CDtuDevice& device, int& counter, RunOutcome (*run)(CDtuDevice&)) 
 }
 
 // Prints one run's figure; false when the run did not complete.
-bool Report(const char* what, const Timed& timed, double floorMs) {
+bool Report(const char* what, const Timed& timed, double floorMs, double goal = kRatioGoal) {
     if (timed.outcome != RunOutcome::Completed) {
         std::printf("%s: did not complete (outcome %d)\n", what, static_cast<int>(timed.outcome));
         return false;
     }
     const double ratio = timed.wallMs / floorMs;
     std::printf("%s wall time / floor: %.3f (%.0f ms for %d commands, floor %.0f ms; goal <= %.2f: %s)\n",
-                what, ratio, timed.wallMs, timed.commands, floorMs, kRatioGoal, Verdict(ratio <= kRatioGoal));
+                what, ratio, timed.wallMs, timed.commands, floorMs, goal, Verdict(ratio <= goal));
+    return true;
+}
+
+// The full read against a device answering 30 ms after each command, once
+// with the fixed wait and once with fast replies.
+bool MeasureFastReplies(const Settings& settings) {
+    SimProcess sim;
+    if (!StartBenchSim(kProgram, sim, settings.simulator, {"--late", kLateAnswerMs})) return false;
+    DtuParams params;
+    CDtuDevice device(MakeTermiosLine(), SystemClock(), params);
+    int commands = 0;
+    device.onLog = CountCommand;
+    device.onLogContext = &commands;
+    if (!ConnectBenchDevice(kProgram, sim, device, kBaud)) return false;
+    FillBlock(params);
+    device.fastReplies = true;
+    if (WriteDeviceParams(device) != RunOutcome::Completed) {
+        std::fprintf(stderr, "%s: the write to the late device failed\n", kProgram);
+        return false;
+    }
+    std::printf("device answering after %s ms:\n", kLateAnswerMs);
+    for (const bool fast : {false, true}) {
+        device.fastReplies = fast;
+        const Timed read = TimeRun(device, commands, ReadDeviceParams);
+        if (!Report(fast ? "  read, fast replies" : "  read, fixed wait  ", read,
+                    kReadSettleMs + kReplyWaitMs * read.commands, fast ? kFastRatioGoal : kRatioGoal))
+            return false;
+    }
     return true;
 }
 
@@ -135,5 +168,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return 0;
+    return MeasureFastReplies(settings) ? 0 : 1;
 }
