@@ -503,7 +503,7 @@ void MainWindowTest::MenuBarAndAboutBox() {
         for (QAction* item : menu->menu()->actions()) items << item->text();
         menus << menu->text() + QLatin1Char(':') + items.join(QLatin1Char(','));
     }
-    QCOMPARE(menus, QStringList({QStringLiteral("文件:读取配置文件,保存配置文件"),
+    QCOMPARE(menus, QStringList({QStringLiteral("文件:读取配置文件,保存配置文件,比较设备与配置文件"),
                                  QStringLiteral("串口:打开串口,关闭串口,串口配置"),
                                  QStringLiteral("配置:保存配置,读取配置")}));
 
