@@ -4,13 +4,16 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include "QuorvelVersion.h"
 #include "app/Resources.h"
 #include "app/VelquinDlg.h"
 #include "device/Settings.h"
 
 CVelquinApp::CVelquinApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Quorvel"));
-    setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    setApplicationVersion(QString::fromUtf8(kQuorvelVersion));
+    // The menu entry's name: the desktop matches the window to its entry and icon.
+    setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
 }
 
 int CVelquinApp::Run() {

@@ -1,6 +1,18 @@
+#include <cstdio>
+#include <string_view>
+
+#include "QuorvelVersion.h"
 #include "app/VelquinApp.h"
 
 int main(int argc, char** argv) {
+    // Answered before the application object exists: that needs a display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--version" || argument == "-v") {
+            std::printf("quorvel %s\n", kQuorvelVersion);
+            return 0;
+        }
+    }
     CVelquinApp app(argc, argv);
     return app.Run();
 }

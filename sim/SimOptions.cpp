@@ -58,6 +58,7 @@ Answers (fault modes, combinable):
   --lf                 end every answer line with "\n" alone instead of "\r\n"
 
   --help               this text
+  --version            the program's name and version
 )";
 }
 
@@ -87,6 +88,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         uint64_t count = 0;
         if (option == "--help") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--link") {
             if (!needValue(options.linkPath)) return false;
         } else if (option == "--store") {

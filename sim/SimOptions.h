@@ -14,6 +14,7 @@ struct SimOptions {
     std::string logPath;       // --log: the trace goes here instead of stderr
     uint64_t unplugAfter = 0;  // --unplug-after: 0 never
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv[1..]. Returns false with `error` set (one line, no line end) when

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorvelVersion.h"
 #include "sim/DtuEngine.h"
 #include "sim/ParamStore.h"
 #include "sim/PseudoTerminal.h"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(SimUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("quorvel-dtusim %s\n", kQuorvelVersion);
         return 0;
     }
 

@@ -74,6 +74,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
     EXPECT_TRUE(b.pace);
     EXPECT_TRUE(b.lineFeedOnly);
     EXPECT_FALSE(options.help);
+    EXPECT_FALSE(options.version);
 }
 
 TEST(SimOptions, WrongCommandLinesAreRefusedWithAReason) {
@@ -103,7 +104,8 @@ TEST(SimOptions, HelpNamesEveryOption) {
                                "--unplug-after", "--boot-aa",        "--no-handshake", "--handshake-noise",
                                "--strict-boot",  "--ok-after-query", "--silent",       "--late",
                                "--split",        "--error",          "--ignore",       "--garbage",
-                               "--answer-from",  "--bad-mdbcmd",     "--pace",         "--help"}) {
+                               "--answer-from",  "--bad-mdbcmd",     "--pace",         "--help",
+                               "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
