@@ -3,9 +3,9 @@
 # programs run from it (--version, without a display), the menu entry and the
 # AppStream data validate, every manual page renders without a warning, and the
 # completion script loads in bash and completes.
-# Usage: check_install.sh BUILD_DIR VERSION APP_ID WITH_WINDOW(0|1)
+# Usage: check_install.sh CMAKE BUILD_DIR VERSION APP_ID WITH_WINDOW(0|1)
 set -euo pipefail
-build=$1 version=$2 app_id=$3 window=$4
+cmake=$1 build=$2 version=$3 app_id=$4 window=$5
 
 need() {
   command -v "$1" >/dev/null && return 0
@@ -19,7 +19,7 @@ need man man-db
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-install-XXXXXX")
 trap 'rm -rf "$root"' EXIT
-DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR=$root "$cmake" --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 
 failures=0
