@@ -41,7 +41,10 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 // by a string, escapes decoded (this program writes \u only for control
 // characters, so no surrogate pairs).
 std::optional<std::string> StringMember(std::string_view line, std::string_view key) {
-    const std::string needle = "\"" + std::string(key) + "\":";
+    // Appended piece by piece: g++ 12 at -O3 warns (-Wrestrict) about `"x" + std::string(...)`.
+    std::string needle(1, '"');
+    needle += key;
+    needle += "\":";
     size_t pos = line.find(needle);
     if (pos == std::string_view::npos) return std::nullopt;
     pos += needle.size();
