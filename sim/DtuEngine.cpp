@@ -17,6 +17,7 @@ constexpr size_t kMaxLineBytes = 1024;  // a longer line is kept this far and re
 constexpr char kGarbage[] = "~?!&%$\xFE\xFD\r\n";
 constexpr char kNotReadyAnswer[] = "OK\r\n";  // what a query gets before its K-th time
 constexpr char kOk[] = "OK\r\n";
+constexpr char kBusyAnswer[] = "BUSY\r\n";
 
 constexpr size_t kSplitPieceBytes = 8;
 constexpr uint64_t kSplitPauseUs = 30'000;
@@ -94,6 +95,7 @@ std::string DtuEngine::AnswerTo(const CommandLine& command) {
         return kOk;
 
     const bool lineAnswer = DtuCommands::AnswersWithLine(command);
+    if (!lineAnswer && behaviour.busyNames.count(command.name) > 0) return kBusyAnswer;
     const auto from = behaviour.answerFrom.find(command.name);
     if (from != behaviour.answerFrom.end()) {
         const uint32_t seen = ++timesSeen[(lineAnswer ? "Q:" : "S:") + command.name];

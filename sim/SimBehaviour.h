@@ -21,6 +21,7 @@ struct SimBehaviour {
     bool split = false;                          // answers in pieces with pauses between them
     std::set<std::string> errorNames;            // answered "ERROR,1", not executed
     std::set<std::string> ignoredNames;          // settings answered "OK" but not taken (the old value stays)
+    std::set<std::string> busyNames;             // settings answered "BUSY", not executed
     bool garbage = false;                        // every answer replaced by garbage
     std::map<std::string, uint32_t> answerFrom;  // NAME -> K: correct only from the K-th time
     std::set<uint32_t> badCollectReads;          // READMDBCMD numbers answered malformed

@@ -49,6 +49,8 @@ Answers (fault modes, combinable):
                        (repeatable)
   --ignore NAME        answer settings NAME "OK" but keep the old value, as a
                        device that does not take a setting (repeatable)
+  --busy NAME          answer "BUSY" to settings NAME and do not execute them
+                       (repeatable)
   --garbage            answer every command with garbage (no '+', no "OK")
   --answer-from NAME:K answer commands NAME correctly only from their K-th time;
                        before, a query gets "OK\r\n" and a setting nothing
@@ -125,6 +127,9 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         } else if (option == "--ignore") {
             if (!needValue(text)) return false;
             behaviour.ignoredNames.insert(UpperCase(text));
+        } else if (option == "--busy") {
+            if (!needValue(text)) return false;
+            behaviour.busyNames.insert(UpperCase(text));
         } else if (option == "--garbage") {
             behaviour.garbage = true;
         } else if (option == "--answer-from") {

@@ -191,6 +191,14 @@ TEST(DtuEngineFaults, ErrorRefusesTheNamedCommandsOnly) {
     EXPECT_EQ(sim.Ask("AT$UART?\r\n"), kUartAnswer);
 }
 
+TEST(DtuEngineFaults, BusyRefusesTheNamedSettingsOnly) {
+    EngineHarness sim(Behaviour([](SimBehaviour& b) { b.busyNames = {"DFI"}; }));
+    EXPECT_EQ(sim.Ask("AT$DFI=5#\r\n"), "BUSY\r\n");
+    EXPECT_EQ(*sim.store.Find("DFI"), "100") << "a refused setting is not applied";
+    EXPECT_EQ(sim.Ask("AT$DFI?\r\n"), "+DFI:100\r\n");
+    EXPECT_EQ(sim.Ask("AT$HBTIME=5#\r\n"), "OK\r\n");
+}
+
 TEST(DtuEngineFaults, GarbageHasNoPlusNoOkNoErrorNoZero) {
     EngineHarness sim(Behaviour([](SimBehaviour& b) { b.garbage = true; }));
     sim.Handshake();

@@ -39,6 +39,8 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
         "DFI",
         "--ignore",
         "dtuid",
+        "--busy",
+        "hbtime",
         "--garbage",
         "--answer-from",
         "uart:3",
@@ -68,6 +70,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
     EXPECT_TRUE(b.split);
     EXPECT_EQ(b.errorNames, (std::set<std::string>{"APN", "DFI"}));
     EXPECT_EQ(b.ignoredNames, (std::set<std::string>{"DTUID"}));
+    EXPECT_EQ(b.busyNames, (std::set<std::string>{"HBTIME"}));
     EXPECT_TRUE(b.garbage);
     EXPECT_EQ(b.answerFrom, (std::map<std::string, uint32_t>{{"UART", 3}, {"SERVER2", 2}}));
     EXPECT_EQ(b.badCollectReads, (std::set<uint32_t>{2, 5}));
@@ -103,9 +106,9 @@ TEST(SimOptions, HelpNamesEveryOption) {
     for (const char* option : {"--link",         "--store",          "--log",          "--trace-aa",
                                "--unplug-after", "--boot-aa",        "--no-handshake", "--handshake-noise",
                                "--strict-boot",  "--ok-after-query", "--silent",       "--late",
-                               "--split",        "--error",          "--ignore",       "--garbage",
-                               "--answer-from",  "--bad-mdbcmd",     "--pace",         "--help",
-                               "--version"}) {
+                               "--split",        "--error",          "--ignore",       "--busy",
+                               "--garbage",      "--answer-from",    "--bad-mdbcmd",   "--pace",
+                               "--help",         "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
