@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/PortLock.h"
+
 namespace {
 
 struct SpeedCode {
@@ -128,4 +130,10 @@ size_t PseudoTerminal::UnreadBytes() const {
     int waiting = 0;
     if (slave < 0 || ::ioctl(slave, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
     return static_cast<size_t>(waiting);
+}
+
+void PseudoTerminal::ClearLeftoverExclusive() const {
+    int exclusive = 0;
+    if (slave < 0 || ::ioctl(slave, TIOCGEXCL, &exclusive) != 0 || exclusive == 0) return;
+    if (!SomeoneLocks(slavePath)) ::ioctl(slave, TIOCNXCL);
 }

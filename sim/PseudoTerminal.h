@@ -38,6 +38,12 @@ public:
     // Bytes sent to the application that it has not read yet.
     size_t UnreadBytes() const;
 
+    // A real port's exclusive flag goes with its last descriptor; ours would
+    // stay, since we hold a descriptor too, and refuse every normal user after
+    // an application killed with SIGKILL. So a set flag that no lock stands
+    // behind is cleared, as the real port would have it.
+    void ClearLeftoverExclusive() const;
+
 private:
     int master = -1;
     int slave = -1;

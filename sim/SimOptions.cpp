@@ -23,7 +23,8 @@ std::string SimUsage() {
     return R"(Usage: quorvel-dtusim [OPTIONS]
 
 A simulated DTU on a pseudo-terminal. Prints the terminal's path as the first
-line on standard output, then serves until SIGTERM or SIGINT. Every received
+line on standard output, then serves until a signal ends it (exit status 128 +
+the signal: SIGTERM, SIGINT, SIGHUP, ...). Every received
 command line is traced as "RX <line>" on standard error (or --log FILE).
 
   --link PATH          also make PATH a symlink to the terminal (removed at exit)

@@ -125,6 +125,10 @@ int SimProcess::WaitForExit(int timeoutMs) {
     return pid <= 0 ? exitStatus : -1;
 }
 
+void SimProcess::Signal(int signal) {
+    if (pid > 0) ::kill(pid, signal);
+}
+
 int SimProcess::Stop() {
     if (pid <= 0) return exitStatus;
     ::kill(pid, SIGTERM);

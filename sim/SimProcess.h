@@ -26,8 +26,11 @@ public:
     // constructor and removed with the process object.
     const std::string& Folder() const { return folder; }
 
-    // Ends the simulator (SIGTERM) and returns its exit status, or -1.
+    // Ends the simulator (SIGTERM) and returns its exit status (128 + SIGTERM
+    // when it ended as it should), or -1.
     int Stop();
+    // Sends `signal` to the simulator while it runs.
+    void Signal(int signal);
     // Waits up to `timeoutMs` for the simulator to end by itself; its exit
     // status, or -1 if it is still running.
     int WaitForExit(int timeoutMs);

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/EndingSignals.h"
 #include "sim/DtuEngine.h"
 #include "sim/PseudoTerminal.h"
 
@@ -25,11 +26,15 @@ constexpr size_t kReadChunk = 4096;
 constexpr int kUnplugDrainMs = 1000;
 constexpr int kUnplugSettleMs = 100;
 constexpr int kDrainLookMs = 5;
+// How often a leftover exclusive flag is looked for.
+constexpr int kLeftoverLookMs = 200;
 
 int stopPipe[2] = {-1, -1};
+volatile sig_atomic_t stopSignal = 0;
 
-void OnStopSignal(int) {
+void OnStopSignal(int signal) {
     const int saved = errno;
+    stopSignal = signal;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(stopPipe[1], &byte, 1);
     errno = saved;
@@ -45,14 +50,14 @@ bool InstallStopSignals() {
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    if (!CatchEndingSignals(OnStopSignal)) return false;
     // A parent that closed its end of our stdout/stderr must not kill us.
     ::signal(SIGPIPE, SIG_IGN);
     return true;
+}
+
+int StopSignal() {
+    return stopSignal;
 }
 
 namespace {
@@ -72,6 +77,7 @@ int PollTimeoutMs(uint64_t nextUs, bool hungUp) {
         timeout = waitMs > INT_MAX ? INT_MAX : static_cast<int>(waitMs);
     }
     if (hungUp && (timeout < 0 || timeout > kHangupRetryMs)) timeout = kHangupRetryMs;
+    if (timeout < 0 || timeout > kLeftoverLookMs) timeout = kLeftoverLookMs;
     return timeout;
 }
 
@@ -112,7 +118,12 @@ LoopEnd ServeTerminal(PseudoTerminal& terminal, DtuEngine& engine, uint64_t unpl
     bool hungUp = false;
     int drainWaitMs = 0;
     bool sawUnread = false;
+    uint64_t leftoverLookedUs = 0;
     for (;;) {
+        if (NowUs() - leftoverLookedUs >= uint64_t{kLeftoverLookMs} * 1000) {
+            terminal.ClearLeftoverExclusive();
+            leftoverLookedUs = NowUs();
+        }
         if (unplugAfter > 0 && engine.CommandsReceived() >= unplugAfter && !engine.OutputPending()) {
             // Written bytes reach the slave's queue a moment later, so an
             // empty queue alone does not prove the application read them.

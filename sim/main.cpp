@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QuorvelVersion.h"
+#include "platform/EndingSignals.h"
 #include "sim/DtuEngine.h"
 #include "sim/ParamStore.h"
 #include "sim/PseudoTerminal.h"
@@ -77,5 +78,6 @@ int main(int argc, char** argv) {
     const LoopEnd end = ServeTerminal(terminal, engine, options.unplugAfter);
     terminal.Close();
     if (traceOut != stderr) std::fclose(traceOut);
+    if (end == LoopEnd::Stopped) return kSignalExitBase + StopSignal();
     return end == LoopEnd::Failed ? kExitFailure : 0;
 }

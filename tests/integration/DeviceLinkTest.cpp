@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 
 #include "tests/integration/LinkRig.h"
@@ -213,7 +214,7 @@ TEST_F(DeviceLink, UnplugIsOneLineAndAFailedTransaction) {
         EXPECT_EQ(link.Send("AT$UART?\r\n"), 0) << c.name;
         EXPECT_EQ(link.reply, kUartLine) << c.name;
         if (c.killSimulator) {
-            EXPECT_EQ(device.Stop(), 0) << c.name;
+            EXPECT_EQ(device.Stop(), 128 + SIGTERM) << c.name;
         } else {
             EXPECT_EQ(device.WaitForExit(kTraceTimeoutMs), 0) << c.name;
         }

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr int kAnswerTimeoutMs = 5000;
+constexpr int kExitWaitMs = 10000;
 const std::string kUartAnswer = "+UART:9600,8,0,1,0\r\n";
 
 std::string LinkTarget(const std::string& path) {
@@ -29,15 +32,19 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-TEST(SimTerminal, PrintsItsTerminalLinksItAndCleansUpOnSigterm) {
-    SimProcess sim;
-    const std::string link = sim.Folder() + "/dtu";
-    ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);  // a stale link is replaced
-    ASSERT_NO_FATAL_FAILURE(StartSim(sim, {"--link", link}));
-    EXPECT_EQ(sim.Path().rfind("/dev/pts/", 0), 0u) << sim.Path();
-    EXPECT_EQ(LinkTarget(link), sim.Path());
-    EXPECT_EQ(sim.Stop(), 0);
-    EXPECT_FALSE(Exists(link)) << "the link is removed at exit";
+TEST(SimTerminal, PrintsItsTerminalLinksItAndCleansUpOnEveryEndingSignal) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1}) {
+        SCOPED_TRACE(strsignal(signal));
+        SimProcess sim;
+        const std::string link = sim.Folder() + "/dtu";
+        ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);  // a stale link is replaced
+        ASSERT_NO_FATAL_FAILURE(StartSim(sim, {"--link", link}));
+        EXPECT_EQ(sim.Path().rfind("/dev/pts/", 0), 0u) << sim.Path();
+        EXPECT_EQ(LinkTarget(link), sim.Path());
+        sim.Signal(signal);
+        EXPECT_EQ(sim.WaitForExit(kExitWaitMs), 128 + signal);
+        EXPECT_FALSE(Exists(link)) << "the link is removed at exit";
+    }
 }
 
 TEST(SimTerminal, RefusesToReplaceAFileThatIsNotALink) {
@@ -105,7 +112,7 @@ TEST(SimTerminal, TheStoreOutlivesTheSimulator) {
         ASSERT_TRUE(port.Open(writer.Path()));
         EXPECT_EQ(port.Ask("AT$APN=3GNET,\xD3\xC3\xBB\xA7,secret#"), "OK\r\n");
     }
-    EXPECT_EQ(writer.Stop(), 0);
+    EXPECT_EQ(writer.Stop(), 128 + SIGTERM);
 
     SimProcess reader;
     ASSERT_NO_FATAL_FAILURE(StartSim(reader, {"--store", store}));
