@@ -14,6 +14,7 @@
 #include "app/MessageBoxHook.h"
 #include "app/Resources.h"
 #include "device/DtuDevice.h"
+#include "device/Settings.h"
 #include "res/MenuTemplate.h"
 #include "res/StringTable.h"
 #include "res/Templates.h"
@@ -65,6 +66,7 @@ CVelquinDlg::CVelquinDlg(QWidget* parent)
     pages.CreatePages(client, controls.Get<QTreeWidget>(kTreeId), controls.Control(kOptionsBoxId));
     device->onLogContext = this;
     device->onLog = OnDeviceLog;
+    if (!CodePageWarning().empty()) device->LogText(CodePageWarning());
 
     SetButtonsEnabled({1059, 1021, 1015, 1016, 1019, 1020}, false);
     SetUpBanner();

@@ -1,46 +1,62 @@
-// The device's log: device bytes shown one for one, UTF-8 text, and the one
-// line that reports an unplugged adapter.
+// The device's log: device lines decoded from the device code page, UTF-8
+// text, control characters made visible, and the one line that reports an
+// unplugged adapter.
 
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "device/DtuDevice.h"
-#include "platform/FixedText.h"
+#include "platform/CodePage.h"
 
 namespace {
 
 constexpr size_t kLogLineChars = 256;  // LogLine shows at most this many device bytes
-constexpr size_t kUtf8BytesPerWidened = 2;
 constexpr const char* kLineBreak = "\r\n";
 constexpr const char* kDeviceGoneLine = "错误[005]:串口连接已断开...\n";
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kDelete = 0x7F;
 
-// A device byte becomes the character with the same code (0x80..0xFF become
-// U+0080..U+00FF, no code page involved), written as UTF-8. Returns the length.
-size_t WidenByte(unsigned char byte, char* out) {
-    if (byte < 0x80) {
-        out[0] = static_cast<char>(byte);
-        return 1;
+bool IsLineEnd(std::string_view text, size_t pos) {
+    return text[pos] == '\n' || (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n');
+}
+
+// A device's bytes must not drive the user's terminal (an escape sequence on
+// quorvel-cli's standard error) or the log pane: control characters are shown
+// as "\x1b". Tabs and line ends ("\r\n", "\n") stay what they are. UTF-8
+// sequences never hold bytes below 0x80, so they pass whole.
+std::string EscapeControls(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (size_t pos = 0; pos < text.size(); ++pos) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if ((byte >= kFirstPrintable && byte != kDelete) || byte == '\t' || IsLineEnd(text, pos)) {
+            shown += text[pos];
+        } else {
+            char escaped[sizeof "\\xff"];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        }
     }
-    out[0] = static_cast<char>(0xC0 | (byte >> 6));
-    out[1] = static_cast<char>(0x80 | (byte & 0x3F));
-    return 2;
+    return shown;
 }
 
 }  // namespace
 
+// Every log line passes here on its way to the sink.
+void CDtuDevice::EmitLog(std::string_view utf8) {
+    if (!onLog) return;
+    onLog(EscapeControls(utf8).c_str(), onLogContext);
+}
+
 void CDtuDevice::LogLine(const char* text) {
     if (!onLog) return;
-    char widened[kLogLineChars * kUtf8BytesPerWidened + sizeof "\r\n"];
-    const size_t count = strnlen(text, kLogLineChars);
-    size_t used = 0;
-    for (size_t i = 0; i < count; ++i) used += WidenByte(static_cast<unsigned char>(text[i]), widened + used);
-    CopyText(widened + used, sizeof widened - used, kLineBreak);
-    onLog(widened, onLogContext);
+    EmitLog(DeviceToUtf8(std::string_view(text, strnlen(text, kLogLineChars))) + kLineBreak);
 }
 
 void CDtuDevice::LogText(const std::string& text) {
-    if (!onLog) return;
-    onLog(text.c_str(), onLogContext);
-    onLog(kLineBreak, onLogContext);
+    EmitLog(text);
+    EmitLog(kLineBreak);
 }
 
 // An unplugged adapter is said once per open port, not once per command:

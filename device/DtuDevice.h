@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 #include "device/SerialLine.h"
@@ -89,7 +89,8 @@ public:
     // the outcome as OpenFromSettings does, with a second line saying why when
     // it failed. For front ends that take the port and speed from elsewhere.
     int OpenAndLog(const std::string& port, const std::string& speedText);
-    // `text`: zero-terminated device bytes, logged one byte per character plus "\r\n".
+    // `text`: zero-terminated device bytes (at most 256 of them are shown),
+    // decoded from the device code page and logged with "\r\n" in one call.
     void LogLine(const char* text);
     // `text`: UTF-8; logged, then "\r\n" in a second call of the sink.
     void LogText(const std::string& text);
@@ -123,16 +124,13 @@ public:
     // outcome, and clears it.
     void ReportCompletion();
 
-    // Runs a worker routine on its own thread. The thread is joinable: join it
-    // before the device's users go away (it calls onComplete at its end).
-    static std::thread StartWorker(int (*routine)(CDtuDevice*), CDtuDevice* device) {
-        return std::thread(routine, device);
-    }
-
     DtuParams& Params() { return params; }
     Clock& TheClock() { return clock; }
 
-    // Members in the order the device's design gives them.
+    // Port settings, the handshake's outcome and the two callbacks. The front
+    // ends set the callbacks and their contexts directly; configMode is atomic
+    // because the connect dialog's handshake worker sets it while the window
+    // reads it.
     int32_t inQueueSize = 1024;
     int32_t outQueueSize = 1024;
     uint32_t baudRate = 0;
@@ -148,6 +146,10 @@ public:
     bool fastReplies = false;
 
 private:
+    // Hands `utf8` to the sink with its control characters shown as "\x1b"
+    // (tabs and line ends kept): the one way out of every log line.
+    void EmitLog(std::string_view utf8);
+
     // True (after logging the "串口连接已断开" line once) when the adapter is gone.
     bool ReportIfGone();
 

@@ -159,9 +159,20 @@ uint32_t ParseLeadingDecimal(std::string_view text) {
     return value;
 }
 
+namespace {
+
+std::string codePageWarning;  // set at start-up, before any worker exists
+
+}  // namespace
+
 void ApplyCodePageSetting() {
+    codePageWarning.clear();
     const std::string name = ReadSetting(kPcSection, "CODEPAGE", kCodePageChars);
     if (name.empty() || SetDeviceCodePage(name)) return;
-    std::fprintf(stderr, "config.ini: unknown code page \"%s\" (section PC, key CODEPAGE); keeping %s\n",
-                 name.c_str(), DeviceCodePage().c_str());
+    codePageWarning = "警告:配置文件PC节CODEPAGE键的代码页\"" + name + "\"无法识别,仍使用" + DeviceCodePage();
+    std::fprintf(stderr, "%s\n", codePageWarning.c_str());
+}
+
+const std::string& CodePageWarning() {
+    return codePageWarning;
 }

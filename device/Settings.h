@@ -114,3 +114,7 @@ uint32_t ParseLeadingDecimal(std::string_view text);
 // device code page when it is set; an unknown name leaves GBK and says so on
 // standard error. Programs call it at start-up, after SetSettingsFile.
 void ApplyCodePageSetting();
+
+// What the last ApplyCodePageSetting said about an unknown name, or "": the
+// window repeats it in its log pane, which does not exist yet at that time.
+const std::string& CodePageWarning();

@@ -1,4 +1,5 @@
-// The device's log sink: device bytes one for one, text in two calls.
+// The device's log sink: device lines decoded from the code page, text in two
+// calls, control characters shown escaped.
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,30 @@ TEST(LogLine, ShowsAtMost256Bytes) {
     EXPECT_EQ(rig.log, (std::vector<std::string>{std::string(256, 'a') + "\r\n"}));
 }
 
-TEST(LogLine, WidensEachByteToTheCharacterOfTheSameCode) {
+TEST(LogLine, DecodesTheDeviceCodePageAndEscapesControlCharacters) {
     struct Case {
         const char* name;
         std::string bytes;
         std::string logged;
     } const cases[] = {
         {"ASCII", "CMD->AT", "CMD->AT\r\n"},
-        {"GBK bytes are not decoded",
-         "\xB4\xAE\xBF\xDA"
-         "1",
-         "\u00B4\u00AE\u00BF\u00DA"
-         "1\r\n"},
-        {"256 high bytes", std::string(256, '\xFF'),
+        {"GBK is decoded", "CMD->AT$TEST=\xD6\xD0\xCE\xC4#", "CMD->AT$TEST=中文#\r\n"},
+        {"256 bytes of GBK are 128 characters",
          [] {
              std::string s;
-             for (int i = 0; i < 256; ++i) s += "\u00FF";
+             for (int i = 0; i < 150; ++i) s += "\xB4\xAE";
+             return s;
+         }(),
+         [] {
+             std::string s;
+             for (int i = 0; i < 128; ++i) s += "串";
              return s + "\r\n";
          }()},
+        {"a byte invalid in GBK is marked", "A\xFF", "A\uFFFD\r\n"},
+        {"escape sequence, bell and delete shown escaped", "ACK->\x1b[2J\x07x\x7f",
+         "ACK->\\x1b[2J\\x07x\\x7f\r\n"},
+        {"tab and line ends kept, a lone carriage return escaped", "ACK->a\tb\rc\r\nd\n",
+         "ACK->a\tb\\x0dc\r\nd\n\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,6 +48,12 @@ TEST(LogLine, WidensEachByteToTheCharacterOfTheSameCode) {
         rig.device.LogLine(c.bytes.c_str());
         EXPECT_EQ(rig.log, (std::vector<std::string>{c.logged}));
     }
+}
+
+TEST(LogText, ControlCharactersShownEscaped) {
+    DeviceRig rig;
+    rig.device.LogText("工作模式\"\x1b]0;x\x07\"\n");
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"工作模式\"\\x1b]0;x\\x07\"\n", "\r\n"}));
 }
 
 TEST(LogText, TextThenLineBreakInTwoCalls) {

@@ -215,12 +215,14 @@ TEST_F(SettingsTest, UnknownCodePageKeepsGbk) {
     EXPECT_EQ(DeviceCodePage(), "GBK");
     EXPECT_NE(error.find("NO-SUCH-CODE-PAGE"), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_EQ(CodePageWarning() + "\n", error) << "the window logs the same line";
 }
 
 TEST_F(SettingsTest, NoCodePageSettingKeepsGbk) {
     testing::internal::CaptureStderr();
     ApplyCodePageSetting();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(CodePageWarning(), "");
     EXPECT_EQ(DeviceCodePage(), "GBK");
 }
 
