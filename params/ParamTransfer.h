@@ -24,6 +24,7 @@ enum class RunOutcome {
     NoUartAnswer,       // "错误[001]": five "AT$UART?" without "+UART"; the block is unchanged
     UartNotAccepted,    // "错误[002]": five "AT$UART=" without "OK"; nothing else was sent
     BadCollectAnswer,   // "错误[003]": a malformed collection command answer; the read stopped there
+    SettingNotTaken,    // a later setting answered without "OK" (each said in the log); the write went on
 };
 
 // The result of ReadParams / WriteParams for an outcome: -1 when a transaction

@@ -1,6 +1,7 @@
 // The device writer: one set command per parameter group, each answered by the
-// device with "OK" (only the first answer is examined; later ones count only
-// through the transaction's result):
+// device with "OK". The first command is repeated until it is taken; any later
+// one answered otherwise (nothing, a busy reply) is said in the log and the
+// write goes on, so the device gets every other setting, and ends as failed:
 //
 //   PC: AT$UART=9600,8,0,1,0#   DTU: OK     (up to five times until "OK")
 //   PC: AT$DFI=100#             DTU: OK     (only with a packet interval)
@@ -13,11 +14,14 @@
 // then the custom command page sends its ticked lines, and the device is
 // restarted when the program settings ask for it.
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "device/DtuDevice.h"
+#include "device/LogMasking.h"
 #include "device/Settings.h"
 #include "params/DtuParams.h"
 #include "params/PageHooks.h"
@@ -30,6 +34,9 @@ namespace {
 
 constexpr int kUartCommandTries = 5;
 constexpr char kUartNotAcceptedLine[] = "错误[002]:参数写入失败...\n";
+constexpr char kSettingNotTakenStart[] = "错误[002]:设备未接受设置";
+constexpr char kSettingNotTakenEnd[] = ",参数写入失败...\n";
+constexpr size_t kCommandEndLength = 2;  // "\r\n"
 
 // --- Every command fits its buffer whole ------------------------------------
 // A cut command would configure the device with a cut password or address and
@@ -84,10 +91,13 @@ public:
     RunOutcome Run();
 
 private:
-    // Formats one command into the command buffer and sends it; false when its
-    // transaction failed, which ends the write.
+    // Formats one setting into the command buffer and sends it (SendSetting);
+    // false when its transaction failed, which ends the write.
     bool Send(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool SendFormatted() { return device.SendCommand(command, reply) == 0; }
+    // Sends the command buffer; an answer without "OK" is logged and noted.
+    bool SendSetting();
+    void LogSettingNotTaken() const;
     RunOutcome Stopped() const {
         return device.DeviceGone() ? RunOutcome::DeviceGone : RunOutcome::TransactionFailed;
     }
@@ -102,6 +112,7 @@ private:
     DtuParams& params;
     char command[CDtuDevice::kCommandSize] = {};
     char reply[CDtuDevice::kReplySize] = {};
+    bool settingNotTaken = false;
 };
 
 bool ParamWriter::Send(const char* format, ...) {
@@ -109,7 +120,25 @@ bool ParamWriter::Send(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(command, sizeof command, format, args);
     va_end(args);
-    return SendFormatted();
+    return SendSetting();
+}
+
+bool ParamWriter::SendSetting() {
+    if (!SendFormatted()) return false;
+    if (std::string_view(reply).find("OK") == std::string_view::npos) {
+        LogSettingNotTaken();
+        settingNotTaken = true;
+    }
+    return true;
+}
+
+// The command as its "CMD->" line shows it: without its line end, password masked.
+void ParamWriter::LogSettingNotTaken() const {
+    char shown[CDtuDevice::kCommandSize];
+    const std::string_view sent(command);
+    CopyText(shown, sizeof shown, sent.substr(0, sent.size() - std::min(sent.size(), kCommandEndLength)));
+    MaskPassword(sent, shown, LogLineKind::Command);
+    device.LogText(kSettingNotTakenStart + DeviceToUtf8(shown) + kSettingNotTakenEnd);
 }
 
 RunOutcome ParamWriter::Run() {
@@ -138,7 +167,8 @@ RunOutcome ParamWriter::Run() {
 
     Pages().SendCustomCommands();
     if (AutoRestartEnabled()) device.RestartDevice();
-    return device.DeviceGone() ? RunOutcome::DeviceGone : RunOutcome::Completed;
+    if (device.DeviceGone()) return RunOutcome::DeviceGone;
+    return settingNotTaken ? RunOutcome::SettingNotTaken : RunOutcome::Completed;
 }
 
 RunOutcome ParamWriter::SendUart() {
@@ -179,7 +209,7 @@ bool ParamWriter::SendCollectCmds() {
     const size_t count = ValidCollectCount(params);
     for (size_t index = 0; index < count; ++index) {
         FormatCollectCmd(command, static_cast<int>(index + 1), params.collectCmds[index]);
-        if (!SendFormatted()) return false;
+        if (!SendSetting()) return false;
     }
     return true;
 }

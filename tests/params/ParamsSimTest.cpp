@@ -161,6 +161,24 @@ TEST_F(ParamsOverPty, ValuesHoldingErrorAreReadBack) {
     EXPECT_EQ(BlockText(rig.params), BlockText(expected));
 }
 
+TEST_F(ParamsOverPty, SettingsNotTakenAreSaidAndTheWriteGoesOn) {
+    // The access point's setting gets no answer the first time, the DTU id a busy reply.
+    ASSERT_NO_FATAL_FAILURE(Open({"--answer-from", "APN:2", "--busy", "DTUID"}));
+    rig.params = NonDefaultBlock();
+    EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::SettingNotTaken) << rig.LogText();
+    const std::string log = rig.LogText();
+    for (const char* said : {"错误[002]:设备未接受设置AT$APN=UNINET,user1,******#,参数写入失败...\n",
+                             "错误[002]:设备未接受设置AT$DTUID=ABCDEF,1#,参数写入失败...\n"}) {
+        EXPECT_NE(log.find(said), std::string::npos) << said << log;
+    }
+    EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+    WaitUntil(kTraceTimeoutMs, [&] {
+        return !sim.ReceivedCommands().empty() && sim.ReceivedCommands().back() == "AT$SERVER5=0,,#";
+    });
+    EXPECT_EQ(sim.ReceivedCommands().back(), "AT$SERVER5=0,,#") << "every setting still goes out";
+    EXPECT_EQ(pageEvents, std::vector<std::string>{RecordingPages::kSendCustomCommands});
+}
+
 TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
     enum class Run { Read, Write };
     const struct {

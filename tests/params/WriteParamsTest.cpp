@@ -139,6 +139,27 @@ TEST_F(WriteParamsTest, FiveSerialCommandsWithoutOkEndTheWriteWithError002) {
     EXPECT_EQ(rig.params.channels[0].enabled, 0) << "block unchanged";
 }
 
+TEST_F(WriteParamsTest, SettingsNotTakenAreSaidAndTheWriteGoesOn) {
+    settings.SetRestart("1");
+    rig.dtu->Answer("AT$APN=UNINET,user1,secret#", "");
+    rig.dtu->Answer("AT$MDBCMD=1,0103000A0014,0,ABC#", "BUSY\r\n");
+    const RunOutcome outcome = Write(FullBlock());
+    EXPECT_EQ(outcome, RunOutcome::SettingNotTaken);
+    std::vector<std::string> expected = kFullWriteCommands;
+    expected.push_back("AT$RESTART=1#");
+    EXPECT_EQ(Commands(), expected) << "every setting, the custom commands and the restart still go out";
+    for (const char* said :
+         {"错误[002]:设备未接受设置AT$APN=UNINET,user1,******#,参数写入失败...\n\r\n",
+          "错误[002]:设备未接受设置AT$MDBCMD=1,0103000A0014,0,ABC#,参数写入失败...\n\r\n"}) {
+        EXPECT_NE(rig.log.find(said), std::string::npos) << said << rig.log;
+    }
+    EXPECT_EQ(rig.log.find("secret"), std::string::npos) << rig.log;
+    size_t errorLines = 0;
+    for (size_t at = rig.log.find("错误"); at != std::string::npos; at = rig.log.find("错误", at + 1))
+        ++errorLines;
+    EXPECT_EQ(errorLines, 2u) << rig.log;
+}
+
 TEST_F(WriteParamsTest, FailedTransactionEndsTheWrite) {
     for (const size_t failing : {0, 15, 19}) {  // the serial settings, a collection command, a data channel
         DtuRig fresh;
