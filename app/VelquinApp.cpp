@@ -6,6 +6,7 @@
 
 #include "QuorvelVersion.h"
 #include "app/Resources.h"
+#include "app/SignalQuit.h"
 #include "app/VelquinDlg.h"
 #include "device/Settings.h"
 
@@ -32,7 +33,9 @@ int CVelquinApp::Run() {
     ApplyCodePageSetting();
     setWindowIcon(AppIcon());
 
+    SignalQuit signalQuit;
     CVelquinDlg window;
+    signalQuit.Watch(&window);
     window.exec();
-    return 0;
+    return signalQuit.ExitCode();
 }

@@ -2,14 +2,14 @@
 
 #include <unistd.h>
 
-#include <csignal>
-
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "params/DeviceComparison.h"
 #include "params/ParamFile.h"
+#include "platform/EndingSignals.h"
+#include "platform/TermiosLine.h"
 
 namespace {
 
@@ -18,13 +18,18 @@ constexpr const char* kPowerUpRequest = "请将模块上电,以便可以进入�
 constexpr const char* kFirstDevicePort = "串口1";
 
 std::atomic<bool> stopRequested{false};
+std::atomic<int> endingSignal{SIGINT};
 std::atomic<int> handshakesRunning{0};
 std::atomic<bool> finishRunningWork{false};
 
-// Only async-signal-safe work here: flags, and _exit.
-void OnInterrupt(int) {
+// Only async-signal-safe work here: flags, the port's release and _exit. The
+// port is released first so that the next run does not find it busy.
+void OnEndingSignal(int signal) {
+    endingSignal = signal;
     stopRequested = true;
-    if (!finishRunningWork && handshakesRunning == 0) _exit(kExitStopped);
+    if (finishRunningWork || handshakesRunning > 0) return;
+    ReleaseHeldPort();
+    _exit(kSignalExitBase + signal);
 }
 
 }  // namespace
@@ -33,12 +38,13 @@ const std::atomic<bool>& StopRequested() {
     return stopRequested;
 }
 
+int StoppedStatus() {
+    return kSignalExitBase + endingSignal;
+}
+
 void InstallInterruptHandler(bool letRunningWorkFinish) {
     finishRunningWork = letRunningWorkFinish;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    CatchEndingSignals(OnEndingSignal);
 }
 
 int EnterConfigModeWithRetries(CDtuDevice& device) {
@@ -48,7 +54,7 @@ int EnterConfigModeWithRetries(CDtuDevice& device) {
     for (int attempt = 0; attempt < kHandshakeAttempts && !entered && !stopRequested; ++attempt)
         entered = device.EnterConfigMode(stopRequested) == 0;
     --handshakesRunning;
-    if (stopRequested) return kExitStopped;
+    if (stopRequested) return StoppedStatus();
     return entered ? kExitOk : kExitFailed;
 }
 

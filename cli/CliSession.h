@@ -9,19 +9,24 @@ struct CliArgs;
 // What every command that talks to a device shares: Ctrl-C, the handshake as
 // the connect dialog runs it, and the device log on standard error.
 
-// Set by Ctrl-C; handshakes stop at their next cycle.
+// Set by an ending signal (Ctrl-C, SIGTERM, SIGHUP, ...); handshakes stop at
+// their next cycle.
 const std::atomic<bool>& StopRequested();
 
-// Ctrl-C ends the program at once (status 130) unless a handshake is running,
-// which stops at its next cycle and lets its caller end. With
-// `letRunningWorkFinish`, Ctrl-C never ends the program itself: handshakes stop
-// and the caller ends once the work already under way is done (a write is not
-// cut off half-way).
+// The exit status after the ending signal: 128 + the signal (130 for Ctrl-C).
+int StoppedStatus();
+
+// An ending signal releases the open port (its exclusive flag and lock) and
+// ends the program at once with StoppedStatus(), unless a handshake is
+// running, which stops at its next cycle and lets its caller close the port
+// and end. With `letRunningWorkFinish`, a signal never ends the program
+// itself: handshakes stop and the caller ends once the work already under way
+// is done (a write is not cut off half-way).
 void InstallInterruptHandler(bool letRunningWorkFinish = false);
 
 // The handshake as the connect dialog runs it: the power-up request in the
-// device's log, then up to four attempts. kExitOk, kExitFailed, or kExitStopped
-// after Ctrl-C.
+// device's log, then up to four attempts. kExitOk, kExitFailed, or
+// StoppedStatus() after an ending signal.
 int EnterConfigModeWithRetries(CDtuDevice& device);
 
 // True when the device port ("DEVCOM") needs the handshake: it is exactly "串口1".

@@ -120,8 +120,7 @@ Attempt ProvisionUnit(const Assignment& assignment, const RunSettings& run) {
     if (NeedsHandshake(LoadPortSettings().devicePort)) {
         const int handshake = EnterConfigModeWithRetries(device);
         if (handshake != kExitOk) {
-            attempt.error =
-                handshake == kExitStopped ? "stopped (Ctrl-C)" : "the device did not answer the handshake";
+            attempt.error = StopRequested() ? "stopped (Ctrl-C)" : "the device did not answer the handshake";
             device.ClosePort();
             return attempt;
         }
@@ -255,7 +254,7 @@ int RunProvision(const CliArgs& args) {
     }
     for (std::thread& worker : workers) worker.join();
 
-    if (StopRequested()) return kExitStopped;
+    if (StopRequested()) return StoppedStatus();
     bool failed = auditFailed;
     bool mismatch = false;
     for (const std::string& result : results) {

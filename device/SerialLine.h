@@ -7,13 +7,16 @@
 // Why an open failed, so that the log can say it in plain words.
 enum class OpenError {
     None,
-    NotFound,          // no such port
-    RefusedName,       // not a serial port name or terminal device path: nothing was opened
-    Busy,              // another program holds the port
-    PermissionDenied,  // the user is not in the group that owns the device
-    BadSpeed,          // a speed of 0: every time limit divides by it
-    GetStateFailed,    // the line settings could not be read
-    SetStateFailed,    // the line settings could not be applied
+    NotFound,     // no such port
+    RefusedName,  // not a serial port name or terminal device path: nothing was opened
+    OwnTerminal,  // the program's own terminal (controlling terminal, standard stream): nothing was opened
+    Busy,         // another program holds the port
+    ExclusiveLeftBehind,  // refused by an exclusive flag that a killed program left, with nobody's lock
+                          // behind it
+    PermissionDenied,     // the user is not in the group that owns the device
+    BadSpeed,             // a speed of 0: every time limit divides by it
+    GetStateFailed,       // the line settings could not be read
+    SetStateFailed,       // the line settings could not be applied
     Other,
 };
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -80,6 +82,32 @@ bool IsListedTerminal(std::string_view path, dev_t device) {
     return ReadFirstLine(std::string(kTtyClassDir) + "/" + name + "/dev") == expected;
 }
 
+// The controlling terminal's device number, from the seventh field of
+// /proc/self/stat ("tty_nr", 0 for none); the command name before it is in
+// parentheses and may hold spaces.
+dev_t ControllingTerminal() {
+    const std::string status = ReadFirstLine("/proc/self/stat");
+    const size_t nameEnd = status.rfind(')');
+    if (nameEnd == std::string::npos) return 0;
+    std::istringstream fields(status.substr(nameEnd + 1));
+    std::string state;
+    long parent = 0;
+    long group = 0;
+    long session = 0;
+    unsigned long tty = 0;
+    if (!(fields >> state >> parent >> group >> session >> tty) || tty == 0) return 0;
+    // The kernel's encoding: minor in bits 0-7 and 20-31, major in bits 8-19.
+    return makedev((tty >> 8) & 0xfff, (tty & 0xff) | ((tty >> 12) & 0xfff00));
+}
+
+bool IsOwnTerminal(dev_t device) {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat info {};
+        if (fstat(stream, &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == device) return true;
+    }
+    return ControllingTerminal() == device;
+}
+
 // The name as a path: a plain name lives in /dev; a path must be absolute,
 // so that a relative one cannot climb out of the working folder.
 bool CandidatePath(const std::string& name, std::string& path) {
@@ -125,6 +153,7 @@ PortNameCheck CheckPortName(const std::string& name, std::string& devicePath) {
     if (!IsPseudoTerminal(path, info.st_rdev) && !IsListedTerminal(path, info.st_rdev)) {
         return PortNameCheck::Refused;
     }
+    if (IsOwnTerminal(info.st_rdev)) return PortNameCheck::OwnTerminal;
     devicePath = path;
     return PortNameCheck::Accepted;
 }

@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <string>
 
 #include "platform/Clock.h"
 #include "platform/LineSettings.h"
 #include "platform/PortList.h"
+#include "platform/PortLock.h"
 
 namespace {
 
@@ -39,6 +42,17 @@ OpenError OpenErrorFromErrno(int error) {
         default:
             return OpenError::Other;
     }
+}
+
+// The port this program has open, for a signal handler that must release it:
+// its descriptor shifted left by one, the low bit set once we make it
+// exclusive; -1 for none. One port at a time is open in the programs; a second
+// line (tests) only takes the slot over while it is open.
+std::atomic<int> heldPort{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "read in signal handlers");
+
+int HeldPortValue(int fd, bool exclusive) {
+    return fd << 1 | (exclusive ? 1 : 0);
 }
 
 // The errors with which the kernel answers on a terminal whose device is gone.
@@ -82,11 +96,20 @@ OpenError TermiosLine::Open(const std::string& name, uint32_t baud) {
             return OpenError::NotFound;
         case PortNameCheck::Refused:
             return OpenError::RefusedName;
+        case PortNameCheck::OwnTerminal:
+            return OpenError::OwnTerminal;
     }
     if (baud == 0) return OpenError::BadSpeed;
 
     fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd == kNoFd) return OpenErrorFromErrno(errno);
+    if (fd == kNoFd) {
+        // Only a privileged process gets past a set exclusive flag; for anyone
+        // else a flag that nobody's lock stands behind was left by a program
+        // that was killed, and it is worth saying so.
+        if (errno == EBUSY && !SomeoneLocks(path)) return OpenError::ExclusiveLeftBehind;
+        return OpenErrorFromErrno(errno);
+    }
+    heldPort = HeldPortValue(fd, false);
 
     OpenError result = TakeExclusive();
     if (result == OpenError::None) result = ApplyLineSettings(fd, baud);
@@ -102,12 +125,13 @@ OpenError TermiosLine::Open(const std::string& name, uint32_t baud) {
 // TIOCEXCL alone does not stop root (CAP_SYS_ADMIN bypasses it) and flock()
 // alone does not stop programs that never lock, so we need both. The lock comes
 // first: when it is refused the other holder's exclusive flag stays untouched.
-// A port that some other program has already made exclusive is busy for us
-// too, even when we are root.
+// The lock, not the flag, says whether the port is busy: the flag belongs to
+// the terminal and outlives a program killed with SIGKILL, while its lock goes
+// with it. So a flag found set under a lock we got is a leftover, and we take
+// the port over.
 OpenError TermiosLine::TakeExclusive() {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) return OpenErrorFromErrno(errno);
-    int heldExclusive = 0;
-    if (ioctl(fd, TIOCGEXCL, &heldExclusive) == 0 && heldExclusive != 0) return OpenError::Busy;
+    heldPort = HeldPortValue(fd, true);  // before the flag, so that a signal never leaves it set
     if (ioctl(fd, TIOCEXCL) != 0) return OpenErrorFromErrno(errno);
     exclusive = true;
     return OpenError::None;
@@ -120,6 +144,8 @@ void TermiosLine::Close() {
     // does any other process holding it open) the flag would outlive us and
     // refuse our own reopen as a normal user.
     if (exclusive) ioctl(fd, TIOCNXCL);
+    // Only after the flag: a signal arriving in between releases the port twice, harmlessly.
+    if (int held = heldPort.load(); held >= 0 && held >> 1 == fd) heldPort.compare_exchange_strong(held, -1);
     close(fd);
     fd = kNoFd;
     gone = false;
@@ -206,6 +232,14 @@ void TermiosLine::Purge(bool rx, bool tx) {
 }
 
 }  // namespace
+
+void ReleaseHeldPort() {
+    const int held = heldPort.exchange(-1);
+    if (held < 0) return;
+    const int fd = held >> 1;
+    if ((held & 1) != 0) ioctl(fd, TIOCNXCL);
+    close(fd);  // the lock goes with the last descriptor
+}
 
 std::unique_ptr<SerialLine> MakeTermiosLine() {
     return std::make_unique<TermiosLine>(SystemClock());

@@ -1,19 +1,29 @@
 // quorvel-cli against the simulated DTU: the handshake, free command lines,
-// every way a run fails (exit 1) and Ctrl-C during a handshake (exit 130).
+// every way a run fails (exit 1), Ctrl-C during a handshake (exit 130), and
+// the port released by every ending signal (exit 128 + the signal).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/TermiosLine.h"
 #include "tests/cli/CliRig.h"
 
 namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
-constexpr int kExitStopped = 130;
+constexpr int kExitStopped = 128 + SIGINT;
 constexpr char kPowerUpRequest[] = "请将模块上电,以便可以进入配置模式...\n";
 constexpr size_t kMaxLineBytes = 127;  // a free command line is cut to this before its "\r\n"
 
@@ -47,6 +57,23 @@ TEST(CliDevice, SendShowsEveryExchangeWithLineFeeds) {
     }
     EXPECT_EQ(run.err.find('\r'), std::string::npos) << "\"\\r\\n\" shows as \"\\n\"\n" << run.err;
     const std::vector<std::string> expected = {"AT$VERSION?", "AT$DFI?", longLine.substr(0, kMaxLineBytes)};
+    EXPECT_EQ(rig.Received(expected), expected);
+}
+
+TEST(CliDevice, SendShowsCodePageTextAndEscapesControlCharacters) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
+    const CliResult run = rig.Run(
+        Args({rig.PortArgs(), {"send", "AT$TEST=中文#", "AT$HBHEAD=心跳\x1b[2J\x07,0#", "AT$HBHEAD?"}}));
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    for (const char* line : {"CMD->AT$TEST=中文#\n", "CMD->AT$HBHEAD=心跳\\x1b[2J\\x07,0#\n",
+                             "ACK->+HBHEAD:心跳\\x1b[2J\\x07,0\n"}) {
+        EXPECT_EQ(Occurrences(run.err, line), 1u) << line << "\n" << run.err;
+    }
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+    const std::vector<std::string> expected = {Gbk("AT$TEST=中文#"), Gbk("AT$HBHEAD=心跳\x1b[2J\x07,0#"),
+                                               "AT$HBHEAD?"};
     EXPECT_EQ(rig.Received(expected), expected);
 }
 
@@ -135,6 +162,15 @@ std::vector<FailureCase> FailureCases() {
          {"write", "--defaults"},
          "错误[002]:参数写入失败...\n",
          1},
+        {"WriteSettingNotTaken",
+         true,
+         {"--busy", "HBTIME"},
+         {},
+         "",
+         false,
+         {"write", "--defaults"},
+         "错误[002]:设备未接受设置AT$HBTIME=300#,参数写入失败...\n",
+         1},
         {"SaveCannotBeWritten",
          true,
          {},
@@ -190,6 +226,75 @@ TEST(CliDevice, CtrlCDuringTheHandshakeExitsWith130) {
         EXPECT_EQ(run.status, kExitStopped) << c.name << "\n" << run.err;
         EXPECT_EQ(rig.Received({}), std::vector<std::string>{}) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The terminal's exclusive flag and whether some process holds its lock, seen
+// through a descriptor of our own (root passes a set flag).
+struct PortHold {
+    bool exclusive = true;
+    bool locked = true;
+};
+
+PortHold HoldOf(const std::string& path) {
+    PortHold hold;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return hold;
+    int flag = 1;
+    if (::ioctl(fd, TIOCGEXCL, &flag) == 0) hold.exclusive = flag != 0;
+    hold.locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return hold;
+}
+
+TEST(CliDevice, EndingSignalReleasesThePortAndExitsWith128PlusIt) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        CliRig rig;
+        ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {"--late", "200"}));
+        const CliResult run = rig.Run(Args({rig.PortArgs(), {"read"}}), "CMD->AT$UART?", signal);
+        EXPECT_EQ(run.status, 128 + signal) << run.err;
+        const PortHold hold = HoldOf(rig.sim.Path());
+        EXPECT_FALSE(hold.exclusive) << "the exclusive flag is cleared";
+        EXPECT_FALSE(hold.locked) << "the lock is released";
+    }
+}
+
+// Whether a normal user (nobody, from a child of ours) can open `path` within
+// a few seconds; only root can make one.
+bool NormalUserOpens(const std::string& path) {
+    if (::chmod(path.c_str(), 0666) != 0) return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+        const bool opened = WaitUntil(kCliTraceWaitMs,
+                                      [&] { return MakeTermiosLine()->Open(path, 9600) == OpenError::None; });
+        ::_exit(opened ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// SIGKILL cannot be caught: the exclusive flag stays on the terminal, with no
+// lock behind it. The simulator clears such a flag, as a real port loses it
+// with its last descriptor, so a normal user opens the port again too.
+TEST(CliDevice, PortLeftBehindBySigkillIsOpenedAgain) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {"--late", "200"}));
+    const CliResult killed = rig.Run(Args({rig.PortArgs(), {"read"}}), "CMD->AT$UART?", SIGKILL);
+    EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(NormalUserOpens(rig.sim.Path()));
+    }
+
+    const CliResult next = rig.Run(Args({rig.PortArgs(), {"send", "AT$DFI?"}}));
+    EXPECT_EQ(next.status, kExitOk) << next.err;
+    EXPECT_EQ(Occurrences(next.err, "ACK->+DFI:100\n"), 1u) << next.err;
 }
 
 }  // namespace

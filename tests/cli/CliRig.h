@@ -35,11 +35,13 @@ public:
     // "--port <the simulator's terminal> --baud 9600".
     std::vector<std::string> PortArgs() const { return {"--port", sim.Path(), "--baud", "9600"}; }
 
-    // Runs quorvel-cli with `--config ConfigPath()` in front of `args`.
-    CliResult Run(const std::vector<std::string>& args, const std::string& interruptOnErr = "") const {
+    // Runs quorvel-cli with `--config ConfigPath()` in front of `args`; see
+    // RunProgram for `interruptOnErr` and `signal`.
+    CliResult Run(const std::vector<std::string>& args, const std::string& interruptOnErr = "",
+                  int signal = SIGINT) const {
         std::vector<std::string> all = {"--config", ConfigPath()};
         all.insert(all.end(), args.begin(), args.end());
-        return RunProgram(QUORVEL_CLI, all, interruptOnErr, kCliRunLimitMs);
+        return RunProgram(QUORVEL_CLI, all, interruptOnErr, kCliRunLimitMs, signal);
     }
 
     // The command lines the simulator received, once they equal `expected` or

@@ -38,17 +38,18 @@ int StatusOf(int waitStatus) {
 }  // namespace
 
 CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& interruptOnErr, int limitMs) {
+                     const std::string& interruptOnErr, int limitMs, int signal) {
     return RunProgram(
         program, args,
         [&](const CliResult& sofar) {
             return !interruptOnErr.empty() && sofar.err.find(interruptOnErr) != std::string::npos;
         },
-        limitMs);
+        limitMs, signal);
 }
 
 CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::function<bool(const CliResult& sofar)>& interruptWhen, int limitMs) {
+                     const std::function<bool(const CliResult& sofar)>& interruptWhen, int limitMs,
+                     int signal) {
     CliResult result;
     int out[2];
     int err[2];
@@ -96,7 +97,7 @@ CliResult RunProgram(const std::string& program, const std::vector<std::string>&
         if (fds[0].revents != 0) outOpen = Drain(out[0], result.out);
         if (fds[1].revents != 0) errOpen = Drain(err[0], result.err);
         if (!interrupted && interruptWhen && interruptWhen(result)) {
-            ::kill(pid, SIGINT);
+            ::kill(pid, signal);
             interrupted = true;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,12 +15,13 @@ struct CliResult {
 };
 
 // Runs `program` with `args` (standard input empty) and waits for it to end.
-// When `interruptOnErr` is not empty, SIGINT is sent once standard error holds
-// that text. A run that has not ended after `limitMs` is killed, so that a hang
-// fails its test instead of stalling the suite.
+// When `interruptOnErr` is not empty, `signal` is sent once standard error
+// holds that text. A run that has not ended after `limitMs` is killed, so that
+// a hang fails its test instead of stalling the suite.
 CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& interruptOnErr, int limitMs);
+                     const std::string& interruptOnErr, int limitMs, int signal = SIGINT);
 
-// The same, with SIGINT sent once `interruptWhen` holds for the output so far.
+// The same, with `signal` sent once `interruptWhen` holds for the output so far.
 CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::function<bool(const CliResult& sofar)>& interruptWhen, int limitMs);
+                     const std::function<bool(const CliResult& sofar)>& interruptWhen, int limitMs,
+                     int signal = SIGINT);

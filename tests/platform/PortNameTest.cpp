@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -94,6 +97,50 @@ TEST_F(PortNameTest, AcceptsPseudoTerminalsAndLinksToThem) {
         std::unique_ptr<SerialLine> line = MakeTermiosLine();
         EXPECT_EQ(line->Open(c.name, kBaud), OpenError::None) << "'" << c.name << "'";
     }
+}
+
+// In a child of its own, made a session leader whose controlling terminal is
+// `pty` and whose standard streams are a second pseudo-terminal: each name of
+// either is refused before anything is opened, a third terminal is accepted.
+TEST_F(PortNameTest, RefusesTheProgramsOwnTerminalHoweverNamed) {
+    PtyPair streams;
+    PtyPair other;
+    ASSERT_TRUE(streams.Ok() && other.Ok());
+    const std::vector<NameCase> own = {
+        {"controlling terminal by its path", pty.SlavePath()},
+        {"controlling terminal by a link", InScratch("dtu-link")},
+        {"standard input through /proc", "/proc/self/fd/0"},
+        {"standard input", "/dev/stdin"},
+        {"standard output through /dev/fd", "/dev/fd/1"},
+        {"standard error", "/dev/stderr"},
+        {"standard streams' terminal by its path", streams.SlavePath()},
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The exit status names the failed case.
+        setsid();
+        const int terminal = open(pty.SlavePath().c_str(), O_RDWR);  // becomes the controlling terminal
+        const int stream = open(streams.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+        if (terminal < 0 || stream < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(100);
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(stream, fd);
+        for (size_t i = 0; i < own.size(); ++i) {
+            std::string path;
+            if (CheckPortName(own[i].name, path) != PortNameCheck::OwnTerminal)
+                _exit(static_cast<int>(1 + i));
+            if (MakeTermiosLine()->Open(own[i].name, kBaud) != OpenError::OwnTerminal)
+                _exit(static_cast<int>(1 + i));
+        }
+        std::string path;
+        _exit(CheckPortName(other.SlavePath(), path) == PortNameCheck::Accepted ? 0 : 99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int failed = WEXITSTATUS(status);
+    EXPECT_EQ(failed, 0) << (failed >= 1 && static_cast<size_t>(failed) <= own.size()
+                                 ? own[failed - 1].what
+                                 : "set-up or another terminal");
 }
 
 TEST_F(PortNameTest, NameOfNothingIsNotFound) {

@@ -1,9 +1,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +183,102 @@ TEST_F(TermiosLineTest, ReopensWhileAnotherProcessKeepsTheTerminal) {
     int exclusive = -1;
     ASSERT_EQ(ioctl(other, TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 0);
+    close(other);
+}
+
+// How another process, ours or one without privileges, fares opening `path`.
+OpenError OpenInChild(const std::string& path, bool asNobody) {
+    const pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (asNobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+        _exit(static_cast<int>(MakeTermiosLine()->Open(path, kBaud)));
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 100)
+        return OpenError::Other;
+    return static_cast<OpenError>(WEXITSTATUS(status));
+}
+
+// A child process that runs `setUp`, tells whether it succeeded and then
+// waits, holding what it opened, until the test kills it.
+class WaitingChild {
+public:
+    explicit WaitingChild(const std::function<bool()>& setUp) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            const char succeeded = setUp() ? 1 : 0;
+            [[maybe_unused]] const ssize_t n = write(ready[1], &succeeded, 1);
+            pause();
+            _exit(0);
+        }
+        char succeeded = 0;
+        ok = pid > 0 && read(ready[0], &succeeded, 1) == 1 && succeeded == 1;
+        close(ready[0]);
+        close(ready[1]);
+    }
+    ~WaitingChild() { Kill(); }
+
+    bool Ok() const { return ok; }
+    // SIGKILL: nothing of the child's own runs any more.
+    void Kill() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+private:
+    pid_t pid = -1;
+    bool ok = false;
+};
+
+// The lock says whether the port is busy: while a process holds it, it is
+// busy for everyone; once that process is killed (SIGKILL: its exclusive flag
+// stays on the terminal, its lock goes), root takes the port over, and a
+// normal user, whom the kernel still refuses, is told that it is a leftover.
+TEST_F(TermiosLineTest, FlagLeftByAKilledHolderIsNotBusy) {
+    WaitingChild holder([&] { return line->Open(pty.SlavePath(), kBaud) == OpenError::None; });
+    ASSERT_TRUE(holder.Ok());
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chmod(pty.SlavePath().c_str(), 0666), 0);
+    }
+
+    EXPECT_EQ(OpenInChild(pty.SlavePath(), false), OpenError::Busy) << "held by a running process";
+    if (root) {
+        EXPECT_EQ(OpenInChild(pty.SlavePath(), true), OpenError::Busy) << "held, for a normal user";
+    }
+
+    holder.Kill();
+    if (root) {
+        EXPECT_EQ(OpenInChild(pty.SlavePath(), true), OpenError::ExclusiveLeftBehind);
+    }
+    EXPECT_EQ(line->Open(pty.SlavePath(), kBaud), root ? OpenError::None : OpenError::ExclusiveLeftBehind);
+    line->Close();
+    if (root) {
+        EXPECT_EQ(OpenInChild(pty.SlavePath(), true), OpenError::None) << "our close cleared the flag";
+    }
+}
+
+// An ending signal's handler releases the port: the flag is cleared and the
+// lock goes, even before the process is gone.
+TEST_F(TermiosLineTest, ReleaseHeldPortClearsTheFlagAndTheLock) {
+    WaitingChild releaser([&] {
+        const bool opened = line->Open(pty.SlavePath(), kBaud) == OpenError::None;
+        ReleaseHeldPort();
+        ReleaseHeldPort();  // nothing held any more: does nothing
+        return opened;
+    });
+    ASSERT_TRUE(releaser.Ok());
+    const int other = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    int exclusive = -1;
+    EXPECT_EQ(ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
     close(other);
 }
 

@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -10,14 +15,17 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <atomic>
+#include <csignal>
 #include <map>
 #include <memory>
 #include <thread>
 
 #include "app/Branding.h"
 #include "app/ConnectDlg.h"
+#include "app/SignalQuit.h"
 #include "app/UartDlg.h"
 #include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
@@ -129,6 +137,9 @@ private slots:
     void VersionQueryLogsTheExchange();
     void LogLineReloadsTheVisiblePage();
     void ClearEmptiesTheLog();
+    void DeviceTextInTheLogIsDecodedAndEscaped();
+    void UnknownCodePageIsSaidInTheLog();
+    void EndingSignalQuitsAndFreesThePort();
     void SerialSettingsFromMenuWithPortOpen();
     void ParameterFileStoresAndLoadsTheVisiblePage();
     void FailedParameterFileLoadKeepsThePage();
@@ -375,6 +386,56 @@ void MainWindowTest::LogLineReloadsTheVisiblePage() {
     interval->setText(stored + QStringLiteral("9"));
     Button(kVersion)->click();
     QCOMPARE(interval->text(), stored);
+}
+
+void MainWindowTest::DeviceTextInTheLogIsDecodedAndEscaped() {
+    QVERIFY(Start({}, "串口2"));
+    Button(kOpenPort)->click();
+    CDtuDevice* device = CDtuDevice::Instance();
+    char reply[CDtuDevice::kReplySize];
+    // "心跳" in GBK, then an escape sequence and a bell.
+    QCOMPARE(device->SendCommand("AT$HBHEAD=\xD0\xC4\xCC\xF8\x1b[2J\x07,0#\r\n", reply), 0);
+    QCOMPARE(device->SendCommand("AT$HBHEAD?\r\n", reply), 0);
+    QVERIFY2(Log().contains(QStringLiteral("CMD->AT$HBHEAD=心跳\\x1b[2J\\x07,0#\nACK->OK\n")),
+             qPrintable(Log()));
+    QVERIFY2(Log().contains(QStringLiteral("ACK->+HBHEAD:心跳\\x1b[2J\\x07,0\n")), qPrintable(Log()));
+    QVERIFY2(!Log().contains(QChar(0x1b)) && !Log().contains(QChar(0x07)), qPrintable(Log()));
+}
+
+void MainWindowTest::UnknownCodePageIsSaidInTheLog() {
+    settings = std::make_unique<TestSettings>(QByteArray("[PC]\r\nCODEPAGE=NO-SUCH-CODE-PAGE\r\n"));
+    ApplyCodePageSetting();
+    window = std::make_unique<CVelquinDlg>();
+    const QString warning = QString::fromStdString(CodePageWarning());
+    QVERIFY(warning.contains(QStringLiteral("NO-SUCH-CODE-PAGE")));
+    QVERIFY2(Log().contains(warning), qPrintable(Log()));
+    window.reset();
+    settings.reset();
+    ApplyCodePageSetting();
+}
+
+void MainWindowTest::EndingSignalQuitsAndFreesThePort() {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        QVERIFY(Start({}, "串口2"));
+        SignalQuit signalQuit;
+        signalQuit.Watch(window.get());
+        Button(kOpenPort)->click();
+        QVERIFY(CDtuDevice::Instance()->IsOpen());
+        QTimer::singleShot(0, [signal] { raise(signal); });
+        QCOMPARE(window->exec(), 0);  // ended by the signal, not by a button
+        QCOMPARE(signalQuit.ExitCode(), 128 + signal);
+        window.reset();
+
+        // Nobody holds the terminal's lock, and its exclusive flag is cleared.
+        const int fd = open(sim->Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        int exclusive = -1;
+        QCOMPARE(ioctl(fd, TIOCGEXCL, &exclusive), 0);
+        QCOMPARE(exclusive, 0);
+        QCOMPARE(flock(fd, LOCK_EX | LOCK_NB), 0);
+        close(fd);
+        cleanup();
+    }
 }
 
 void MainWindowTest::ClearEmptiesTheLog() {
