@@ -86,6 +86,8 @@ const char* WriteFailure(RunOutcome outcome) {
             return "the serial adapter was unplugged during the write";
         case RunOutcome::UartNotAccepted:
             return "the device did not accept the serial settings (错误[002])";
+        case RunOutcome::SettingNotTaken:
+            return "the device did not answer every setting with OK (错误[002])";
         default:
             return "a command of the write failed";
     }

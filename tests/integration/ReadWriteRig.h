@@ -39,6 +39,9 @@ inline void PrintTo(RunOutcome outcome, std::ostream* out) {
         case RunOutcome::BadCollectAnswer:
             *out << "BadCollectAnswer";
             return;
+        case RunOutcome::SettingNotTaken:
+            *out << "SettingNotTaken";
+            return;
     }
     *out << static_cast<int>(outcome);
 }
