@@ -93,6 +93,9 @@ QWidget* MakeControl(QWidget* parent, const ControlTemplate& c) {
             auto* box = new QComboBox(parent);
             box->setEditable(c.kind == ControlKind::DropDownEdit);
             box->setInsertPolicy(QComboBox::NoInsert);
+            // The edit part holds exactly what was typed: Qt's completer would
+            // finish "uni" as "uninet" and fold "CMNET" to "cmnet".
+            if (box->isEditable()) box->setCompleter(nullptr);
             if (!text.isEmpty()) SetComboItems(box, text.split(QLatin1Char('\n')), c.style & kSorted);
             // A list's items come with the dialog but none of them is chosen
             // until code selects one (Qt would pick the first by itself).

@@ -148,6 +148,7 @@ private slots:
     void NoCloseWhileWorkerRuns();
     void MessageBoxFromWorkerDoesNotHang();
     void AccessibleNames();
+    void EditableComboBoxesKeepTypedText();
     void MenuBarAndAboutBox();
     void AboutItemInTheContextMenu();
 
@@ -553,6 +554,41 @@ void MainWindowTest::AccessibleNames() {
                                 .arg(name, window->Control(id)->accessibleName())));
     for (int id : {kOpenPort, kClosePort, kSerialSettings, kConnect, kRead, kWrite, kRestart, kVersion})
         QVERIFY2(!Button(id)->icon().isNull(), qPrintable(QStringLiteral("button %1 has its image").arg(id)));
+}
+
+// Into every editable combo box of the window and its serial settings
+// dialog, a prefix of one of its items in the other letter case is typed: the
+// edit part keeps exactly those characters.
+void MainWindowTest::EditableComboBoxesKeepTypedText() {
+    QVERIFY(Start({}, "串口2"));
+    Button(kOpenPort)->click();
+    CUartDlg serialSettings(window.get());
+    serialSettings.show();
+    QList<QComboBox*> boxes = window->findChildren<QComboBox*>() + serialSettings.findChildren<QComboBox*>();
+    int typedInto = 0;
+    for (QComboBox* box : boxes) {
+        if (!box->isEditable() || box->count() == 0) continue;
+        const QString item = box->itemText(box->count() - 1);
+        QString typed = item.left(item.size() - 1);
+        typed = typed.toUpper() != typed ? typed.toUpper() : typed.toLower();
+        // Qt completes only in a box that has the focus, in the active window.
+        auto* page = qobject_cast<CAtDlg*>(box->parentWidget());
+        if (page) page->setVisible(true);
+        QApplication::setActiveWindow(box->window());
+        box->setFocus();
+        QVERIFY2(box->hasFocus(), qPrintable(box->objectName()));
+        box->lineEdit()->clear();
+        // Key by key, Chinese characters included (keyClicks takes ASCII only).
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QVERIFY2(box->currentText() == typed,
+                 qPrintable(QStringLiteral("%1: typed \"%2\", holds \"%3\"")
+                                .arg(box->objectName(), typed, box->currentText())));
+        if (page) page->setVisible(false);
+        ++typedInto;
+    }
+    QVERIFY2(typedInto >= 2, "the access point box and the serial settings' boxes were tried");
 }
 
 void MainWindowTest::MenuBarAndAboutBox() {

@@ -164,6 +164,26 @@ private slots:
         }
     }
 
+    // The access point is stored exactly as typed, key by key, whatever the
+    // list holds: no completion from the list, no change of letter case.
+    void typedAccessPointIsStoredAsTyped() {
+        host->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host->window));
+        host->pages.EnableAllPages(true);
+        host->DoubleClick(QStringLiteral("移动服务参数"));
+        CAtDlg* page = PageOf(Page::Net);
+        auto* box = ById<QComboBox>(page, 1034);
+        for (const char* typed : {"CMNET", "uni", "Uninet", "cm", "cmnet2"}) {
+            box->lineEdit()->clear();
+            box->setFocus();
+            QTest::keyClicks(box->lineEdit(), QString::fromUtf8(typed));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            page->StoreParams();
+            QVERIFY2(FieldUtf8(Block().apn) == QString::fromUtf8(typed),
+                     qPrintable(QStringLiteral("typed %1, stored %2").arg(typed, FieldUtf8(Block().apn))));
+        }
+    }
+
     // A block value that is no item of a list is not shown: the list keeps its
     // selection, and the next store writes the selection's text.
     void listValuesMatchExactlyOrNotAtAll() {
