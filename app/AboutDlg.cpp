@@ -1,5 +1,6 @@
 #include "app/AboutDlg.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,5 +17,9 @@ CAboutDlg::CAboutDlg(const QString& secondLine, QWidget* parent) : QDialog(paren
         icon->setAccessibleName(QStringLiteral("Quorvel"));
     }
     if (auto* line = controls.Get<QLabel>(kAboutSecondLineId)) line->setText(secondLine);
-    connect(controls.Get<QPushButton>(kOkId), &QPushButton::clicked, this, &QDialog::accept);
+    auto* ok = controls.Get<QPushButton>(kOkId);
+    // The template's "OK" in the words Qt's message boxes use, so it reads
+    // 确定 with the rest of Qt's texts.
+    ok->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 
 #include "QuorvelVersion.h"
 #include "app/Resources.h"
@@ -15,6 +16,9 @@ CVelquinApp::CVelquinApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationVersion(QString::fromUtf8(kQuorvelVersion));
     // The menu entry's name: the desktop matches the window to its entry and icon.
     setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
+    // Without Qt's translations (qt6-translations-l10n) its texts stay English.
+    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts);
 }
 
 int CVelquinApp::Run() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 
 // The application: reads the command line, applies the settings file and the
 // device code page, and runs the main window as a modal dialog; the program
-// ends when the window closes.
+// ends when the window closes. Qt's own texts (message box buttons, the edit
+// boxes' context menus) are Chinese, as the window is, from construction on.
 class CVelquinApp : public QApplication {
     Q_OBJECT
 public:
@@ -12,4 +14,7 @@ public:
 
     // Returns the program's exit status.
     int Run();
+
+private:
+    QTranslator qtTexts;
 };
