@@ -12,14 +12,13 @@
 namespace {
 constexpr int kProgressId = 1057;
 constexpr int kCancelId = 2;
-constexpr int kProgressSteps = 100;
 }  // namespace
 
 CConnectDlg::CConnectDlg(QWidget* parent) : QDialog(parent) {
     controls.Build(this, kConnectDialog);
     auto* bar = controls.Get<QProgressBar>(kProgressId);
-    bar->setRange(0, kProgressSteps);
-    bar->setValue(0);
+    // An endless (busy) bar: the wait has no end it could promise.
+    bar->setRange(0, 0);
     bar->setAccessibleName(windowTitle());
     connect(controls.Get<QPushButton>(kCancelId), &QPushButton::clicked, this, &CConnectDlg::reject);
 
@@ -54,8 +53,6 @@ void CConnectDlg::timerEvent(QTimerEvent* event) {
         QDialog::timerEvent(event);
         return;
     }
-    auto* bar = controls.Get<QProgressBar>(kProgressId);
-    bar->setValue((bar->value() + 1) % kProgressSteps);
     // While a cancel waits for the worker it serves events, ticks included:
     // the cancel closes the dialog then, not the tick.
     if (handshakeDone == 1 && !stopRequested) {

@@ -8,10 +8,9 @@
 #include "app/ControlSet.h"
 
 // The connect dialog (139): asks the user to power the DTU up while a worker
-// runs up to four configuration-mode handshakes; a moving bar shows that it is
-// waiting. Ends with OK when a handshake succeeded, cancelled when the user
-// cancels or every attempt failed (so the connect button stays on for another
-// try).
+// runs up to four configuration-mode handshakes; an endless bar shows that it
+// is waiting. A timer looks for the worker's end. Ends with OK when a handshake succeeded, cancelled when the
+// user cancels or every attempt failed (so the connect button stays on for another try).
 //
 // Threads: the worker reads `stopRequested` and sets `handshakeDone`, both
 // atomic. Cancel waits for the worker while serving the UI-thread calls of its

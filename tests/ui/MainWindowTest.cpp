@@ -277,19 +277,21 @@ void MainWindowTest::ConnectSucceeds() {
 void MainWindowTest::ConnectCancelled() {
     QVERIFY(Start({"--no-handshake"}, "串口1"));
     Button(kOpenPort)->click();
-    int firstStep = -1;
-    int lastStep = -1;
+    // An endless (busy) bar has no range: it promises no end.
+    const auto endless = [](const QProgressBar* bar) { return bar->minimum() == 0 && bar->maximum() == 0; };
+    bool endlessAtFirst = false;
+    bool endlessLater = false;
     ModalWatcher watcher([&](QWidget* dialog) {
         auto* bar = dialog->findChild<QProgressBar*>();
-        firstStep = bar->value();
+        endlessAtFirst = endless(bar);
         QTimer::singleShot(1000, dialog, [&, dialog, bar] {
-            lastStep = bar->value();
+            endlessLater = endless(bar);
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
     });
     Button(kConnect)->click();
     QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("连接设置")});
-    QVERIFY2(lastStep != firstStep, "the bar moves while the dialog waits");
+    QVERIFY2(endlessAtFirst && endlessLater, "the bar is an endless one while the dialog waits");
     ExpectState(kOpenWaitingForConnect);
     QVERIFY2(!Log().contains(QStringLiteral("连接设备超时")), "a stopped attempt logs nothing");
     QCOMPARE(CDtuDevice::Instance()->configMode.load(), 0);
