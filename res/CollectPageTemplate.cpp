@@ -1,23 +1,52 @@
+#include "res/PageLayout.h"
 #include "res/Templates.h"
+
+using namespace page_layout;
 
 namespace {
 
-// The interval row above the command list, the three command buttons on its
-// right; the list's seven columns (580 px) fill the frame's width.
+constexpr int kIntervalLabelWidth = 38;
+constexpr int kIntervalEditWidth = 50;
+constexpr int kUnitWidth = 10;
+constexpr int kButtonWidth = 50;
+constexpr int kButtonGap = 5;
+
+// The interval row: label, edit and unit, twice.
+constexpr int kCollectLabelX = kMarginX;
+constexpr int kCollectEditX = kCollectLabelX + kIntervalLabelWidth + 2;
+constexpr int kCollectUnitX = kCollectEditX + kIntervalEditWidth + 4;
+constexpr int kReportLabelX = kCollectUnitX + kUnitWidth + 8;
+constexpr int kReportEditX = kReportLabelX + kIntervalLabelWidth + 2;
+constexpr int kReportUnitX = kReportEditX + kIntervalEditWidth + 4;
+
+// The command list fills the rest of the frame; the three command buttons end
+// at its right edge.
+constexpr int kListX = kMarginX;
+constexpr int kListY = RowY(1);
+constexpr int kListWidth = kPageWidth - 2 * kMarginX;
+constexpr int kListHeight = kPageHeight - kListY - kGap;
+constexpr int kModifyX = kListX + kListWidth - kButtonWidth;
+constexpr int kDeleteX = kModifyX - kButtonGap - kButtonWidth;
+constexpr int kAddX = kDeleteX - kButtonGap - kButtonWidth;
+
+// The page fills the same area as every other page, its frame at the page's
+// top left; the list's seven columns (580 px) fit the frame's width.
 constexpr ControlTemplate kControls[] = {
-    {1063, ControlKind::GroupBox, "数据采集", 7, 4, 407, 166},
-    {kNoId, ControlKind::Label, "采集间隔:", 16, 21, 38, 8},
-    {1083, ControlKind::Edit, "", 56, 18, 50, 14},
-    {kNoId, ControlKind::Label, "秒", 110, 21, 10, 8},
-    {kNoId, ControlKind::Label, "上报间隔:", 128, 21, 38, 8},
-    {1084, ControlKind::Edit, "", 168, 18, 50, 14},
-    {kNoId, ControlKind::Label, "秒", 222, 21, 10, 8},
-    {1082, ControlKind::Button, "添加指令", 250, 18, 50, 14},
-    {1085, ControlKind::Button, "删除指令", 305, 18, 50, 14},
-    {1086, ControlKind::Button, "修改指令", 360, 18, 50, 14},
-    {1081, ControlKind::ListView, "", 14, 38, 396, 126},
+    {1063, ControlKind::GroupBox, "数据采集", 0, 0, kPageWidth, kPageHeight},
+    {kNoId, ControlKind::Label, "采集间隔:", kCollectLabelX, LabelY(0), kIntervalLabelWidth, kLabelHeight},
+    {1083, ControlKind::Edit, "", kCollectEditX, RowY(0), kIntervalEditWidth, kControlHeight},
+    {kNoId, ControlKind::Label, "秒", kCollectUnitX, LabelY(0), kUnitWidth, kLabelHeight},
+    {kNoId, ControlKind::Label, "上报间隔:", kReportLabelX, LabelY(0), kIntervalLabelWidth, kLabelHeight},
+    {1084, ControlKind::Edit, "", kReportEditX, RowY(0), kIntervalEditWidth, kControlHeight},
+    {kNoId, ControlKind::Label, "秒", kReportUnitX, LabelY(0), kUnitWidth, kLabelHeight},
+    {1082, ControlKind::Button, "添加指令", kAddX, RowY(0), kButtonWidth, kControlHeight},
+    {1085, ControlKind::Button, "删除指令", kDeleteX, RowY(0), kButtonWidth, kControlHeight},
+    {1086, ControlKind::Button, "修改指令", kModifyX, RowY(0), kButtonWidth, kControlHeight},
+    {1081, ControlKind::ListView, "", kListX, kListY, kListWidth, kListHeight},
 };
+
+static_assert(kReportUnitX + kUnitWidth < kAddX, "the interval row ends left of the buttons");
 
 }  // namespace
 
-const DialogTemplate kCollectPage{154, "", 421, 174, kControls};
+const DialogTemplate kCollectPage{154, "", kPageWidth, kPageHeight, kControls};

@@ -88,8 +88,14 @@ private slots:
             const char* name = page->metaObject()->className();
             QVERIFY2(page->x() == box.x() + box.width() + 10, name);
             QVERIFY2(page->y() == box.y(), name);
-            // The collection page is not ours to size; ours fit the frame.
-            if (page != g_collData) QVERIFY2(frame.contains(page->geometry()), name);
+            QVERIFY2(frame.contains(page->geometry()), name);
+            // Each page's own frame starts at the page's top left, so the
+            // content does not jump when the pages switch.
+            const auto* pageFrame = page->findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY2(pageFrame && pageFrame->geometry() == page->rect(), name);
+            for (const QWidget* control : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                QVERIFY2(control->isHidden() || page->rect().contains(control->geometry()),
+                         qPrintable(QStringLiteral("%1: %2").arg(name, control->objectName())));
         }
     }
 
