@@ -9,6 +9,7 @@
 #include "app/UiThread.h"
 #include "collect/EditCmdDlg.h"
 #include "collect/OkMessage.h"
+#include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "res/Templates.h"
 
@@ -44,20 +45,21 @@ constexpr int kRowPaddingPx = 6;
 
 }  // namespace
 
-CDTUCollData::CDTUCollData(QWidget* parent) : CAtDlg(kCollectPage, parent) {
+CDTUCollData::CDTUCollData(QWidget* parent)
+    : CAtDlg(kCollectPage, parent), params(CDtuDevice::Instance()->Params()) {
     g_collData = this;
     list = Get<QTableWidget>(kListId);
     // The frame only groups the page; it takes no part in input.
     Control(kFrameId)->setEnabled(false);
 
     // The list is empty now: so is the table the page shows.
-    g_params.collectCount = static_cast<int8_t>(RowCount());
+    params.collectCount = static_cast<int8_t>(RowCount());
     SetUpList();
 
     connect(Get<QLineEdit>(kCollectIntervalId), &QLineEdit::textChanged, this,
-            [this] { StoreEdit(kCollectIntervalId, g_params.collectInterval); });
+            [this] { StoreEdit(kCollectIntervalId, params.collectInterval); });
     connect(Get<QLineEdit>(kReportIntervalId), &QLineEdit::textChanged, this,
-            [this] { StoreEdit(kReportIntervalId, g_params.reportInterval); });
+            [this] { StoreEdit(kReportIntervalId, params.reportInterval); });
     connect(Get<QPushButton>(kAddId), &QPushButton::clicked, this, &CDTUCollData::AddCommand);
     connect(Get<QPushButton>(kDeleteId), &QPushButton::clicked, this, &CDTUCollData::DeleteCommand);
     connect(Get<QPushButton>(kModifyId), &QPushButton::clicked, this, &CDTUCollData::ModifyCommand);
@@ -98,24 +100,24 @@ void CDTUCollData::SetUpList() {
 void CDTUCollData::LoadCollectPage() {
     RunOnUiThread([this] {
         LoadIntervals();
-        RebuildRows(static_cast<int>(ValidCollectCount(g_params)), TypeCell::AfterLoad);
+        RebuildRows(static_cast<int>(ValidCollectCount(params)), TypeCell::AfterLoad);
     });
 }
 
 void CDTUCollData::LoadIntervals() {
     // Each text set is a change, which writes it back into its field.
     RunOnUiThread([this] {
-        LoadEdit(kCollectIntervalId, g_params.collectInterval);
-        LoadEdit(kReportIntervalId, g_params.reportInterval);
+        LoadEdit(kCollectIntervalId, params.collectInterval);
+        LoadEdit(kReportIntervalId, params.reportInterval);
     });
 }
 
 void CDTUCollData::StoreIntervals() {
     RunOnUiThread([this] {
         if (!Get<QLineEdit>(kCollectIntervalId)->text().isEmpty())
-            StoreEdit(kCollectIntervalId, g_params.collectInterval);
+            StoreEdit(kCollectIntervalId, params.collectInterval);
         if (!Get<QLineEdit>(kReportIntervalId)->text().isEmpty())
-            StoreEdit(kReportIntervalId, g_params.reportInterval);
+            StoreEdit(kReportIntervalId, params.reportInterval);
     });
 }
 
@@ -144,7 +146,7 @@ void CDTUCollData::AddRowToSelection(int row) {
 // other than '0' reads as hexadecimal (the editor writes only '0' or '1'); after
 // a load from the block a type that is neither leaves its cell empty.
 void CDTUCollData::FillRow(int row, TypeCell rule) {
-    const CollectCmd& cmd = g_params.collectCmds[row];
+    const CollectCmd& cmd = params.collectCmds[row];
     const auto text = [](const auto& field) { return FieldText(field, sizeof field); };
     QString type;
     if (cmd.preambleType[0] == '0') {
@@ -187,7 +189,7 @@ void CDTUCollData::AddCommand() {
     editor.exec();
     if (!editor.accepted) return;
     FillRow(rows, TypeCell::AfterEdit);
-    g_params.collectCount = static_cast<int8_t>(rows + 1);
+    params.collectCount = static_cast<int8_t>(rows + 1);
 }
 
 // Deletes the first selected command only, however many rows are selected.
@@ -198,11 +200,11 @@ void CDTUCollData::DeleteCommand() {
         return;
     }
     const int rows = RowCount();
-    for (int i = deleted; i + 1 < rows; ++i) g_params.collectCmds[i] = g_params.collectCmds[i + 1];
+    for (int i = deleted; i + 1 < rows; ++i) params.collectCmds[i] = params.collectCmds[i + 1];
     RebuildRows(rows - 1, TypeCell::AfterEdit);
     // The command that followed now stands in the deleted one's row.
     if (deleted < RowCount()) AddRowToSelection(deleted);
-    g_params.collectCount = static_cast<int8_t>(rows - 1);
+    params.collectCount = static_cast<int8_t>(rows - 1);
 }
 
 // Modifies the first selected command only. The row is rebuilt from the table

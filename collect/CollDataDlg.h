@@ -4,6 +4,8 @@
 
 #include "pages/AtDlg.h"
 
+struct DtuParams;
+
 class QTableWidget;
 
 // The data collection page: the collection and report intervals and the list
@@ -69,6 +71,7 @@ private:
     bool FilterKey(int key, QObject* focus);
 
     QTableWidget* list = nullptr;
+    DtuParams& params;  // the device's block
 };
 
 // The one data collection page, set by its constructor.

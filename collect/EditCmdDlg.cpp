@@ -8,6 +8,7 @@
 #include "collect/CollDataDlg.h"
 #include "collect/OkMessage.h"
 #include "collect/PreambleFormat.h"
+#include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
@@ -134,7 +135,7 @@ void CEditCmdDlg::InitDialog() {
     } else if (mode == CDTUCollData::kEditModify && index >= 0 &&
                index < static_cast<int>(kCollectCmdSlots)) {
         accepted = false;
-        const CollectCmd& cmd = g_params.collectCmds[index];
+        const CollectCmd& cmd = CDtuDevice::Instance()->Params().collectCmds[index];
         const auto text = [](const auto& field) { return CAtDlg::FieldText(field, sizeof field); };
         SetEditText(kDeviceAddressId, text(cmd.deviceAddress));
         SetEditText(kRegisterAddressId, text(cmd.registerAddress));
@@ -235,7 +236,7 @@ CollectCmd* CEditCmdDlg::TargetEntry() const {
     const int index =
         g_collData->editMode == CDTUCollData::kEditAdd ? g_collData->RowCount() : g_collData->editIndex;
     if (index < 0 || index >= static_cast<int>(kCollectCmdSlots)) return nullptr;
-    return &g_params.collectCmds[index];
+    return &CDtuDevice::Instance()->Params().collectCmds[index];
 }
 
 void CEditCmdDlg::Refuse(const char* message) {

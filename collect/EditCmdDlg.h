@@ -11,7 +11,7 @@ struct CollectCmd;
 // of the table or to modify the entry the data collection page chose. It reads
 // editMode, editIndex and the list through g_collData, checks each number
 // while it is typed, converts the preamble when its format is switched, and on
-// a successful OK writes the entry of g_params.collectCmds and sets `accepted`.
+// a successful OK writes the entry of the device block's collectCmds and sets `accepted`.
 // Escape and the close box cancel. Modal, UI thread only; the page creates a
 // fresh editor for every add and modify.
 class CEditCmdDlg : public QDialog {
