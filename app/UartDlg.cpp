@@ -21,7 +21,7 @@ constexpr int kConfirmId = 1028;
 constexpr int kCancelId = 1029;
 
 const QStringList kSpeeds = {QStringLiteral("9600"), QStringLiteral("115200")};
-const QStringList kDevicePorts = {QStringLiteral("串口1"), QStringLiteral("串口2")};
+const QStringList kDevicePorts = {QString::fromUtf8(kHandshakeDevicePort), QStringLiteral("串口2")};
 
 // Fills a box and leaves it without a selection: only an exact match of the
 // stored text selects an item.

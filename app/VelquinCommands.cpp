@@ -40,9 +40,6 @@ enum MenuId {
     kMenuCompare = 32790,
 };
 
-// The device's port that needs the configuration-mode handshake; on any other
-// the device takes commands at once.
-constexpr char kHandshakePort[] = "串口1";
 constexpr char kVersionQuery[] = "AT$VERSION?\r\n";
 
 }  // namespace
@@ -82,7 +79,7 @@ void CVelquinDlg::OnOpenPort() {
     if (device->OpenFromSettings() != 0) return;
     SetButtonsEnabled({kOpenPort, kSerialSettings}, false);
     SetButtonsEnabled({kConnect, kClosePort}, true);
-    if (ReadSetting("PC", "DEVCOM", kPortSettingChars) != kHandshakePort) {
+    if (ReadSetting("PC", "DEVCOM", kPortSettingChars) != kHandshakeDevicePort) {
         SetButtonsEnabled({kConnect}, false);
         SetButtonsEnabled({kReadParams, kWriteParams, kRestart, kQueryVersion}, true);
     }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kHandshakeAttempts = 4;
 constexpr const char* kPowerUpRequest = "请将模块上电,以便可以进入配置模式...";
-constexpr const char* kFirstDevicePort = "串口1";
 
 std::atomic<bool> stopRequested{false};
 std::atomic<int> endingSignal{SIGINT};
@@ -59,7 +58,7 @@ int EnterConfigModeWithRetries(CDtuDevice& device) {
 }
 
 bool NeedsHandshake(const std::string& devicePort) {
-    return devicePort == kFirstDevicePort;
+    return devicePort == kHandshakeDevicePort;
 }
 
 std::string ParamSetPath(const CliArgs& args) {

@@ -34,6 +34,8 @@ class CDtuDevice {
 public:
     static constexpr size_t kReplySize = 128;    // a command's reply area
     static constexpr size_t kCommandSize = 256;  // set commands at full field capacities fit
+    // Shown when an operation meets a closed port.
+    static constexpr char kPortNotOpenText[] = "串口没有打开";
 
     // The program's device: termios port, real clock, the block g_params.
     // The first call creates it and applies the block's defaults.

@@ -47,7 +47,7 @@ void SleepUntilNextCycle(Clock& clock, uint64_t& nextCycleAt) {
 int CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
     // Each cycle's write would otherwise show "串口没有打开", 6001 times.
     if (!IsOpen()) {
-        ShowErrorBox("串口没有打开");
+        ShowErrorBox(kPortNotOpenText);
         return -1;
     }
     Purge(kPurgeTx);

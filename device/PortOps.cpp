@@ -16,7 +16,6 @@ constexpr uint64_t kReadGraceSeconds = 5;
 constexpr uint64_t kWriteGraceSeconds = 2;
 constexpr uint64_t kMsPerSecond = 1000;
 constexpr uint32_t kReadPollMs = 1;
-constexpr const char* kPortNotOpen = "串口没有打开";
 
 }  // namespace
 
@@ -81,7 +80,7 @@ bool CDtuDevice::WaitForInput(size_t chunk) {
 
 size_t CDtuDevice::ReadBytes(uint8_t* buffer, size_t length) {
     if (!IsOpen()) {
-        ShowErrorBox(kPortNotOpen);
+        ShowErrorBox(kPortNotOpenText);
         return 0;
     }
     if (length > 0) std::memset(buffer, 0, length);
@@ -99,7 +98,7 @@ size_t CDtuDevice::ReadBytes(uint8_t* buffer, size_t length) {
 
 size_t CDtuDevice::WriteBytes(const uint8_t* data, size_t length) {
     if (!IsOpen()) {
-        ShowErrorBox(kPortNotOpen);
+        ShowErrorBox(kPortNotOpenText);
         return 0;
     }
     size_t total = 0;

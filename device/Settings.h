@@ -86,6 +86,10 @@ struct PortSettings {
 };
 
 constexpr size_t kPortSettingChars = 32;
+
+// The device port ("DEVCOM") on which the device takes commands only after the
+// configuration-mode handshake; on any other it takes them at once.
+inline constexpr char kHandshakeDevicePort[] = "串口1";
 // "COM" may hold a path: a stable /dev/serial/by-id/ name runs well past the
 // 31 characters of the other keys, and a cut one names nothing.
 constexpr size_t kPortNameChars = 4096;
