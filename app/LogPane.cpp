@@ -1,17 +1,68 @@
 #include "app/LogPane.h"
 
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextCursor>
 
-LogPane::LogPane(QPlainTextEdit* edit) : edit(edit) {
+#include "device/Settings.h"
+
+namespace {
+
+constexpr char kSection[] = "UI";
+constexpr char kTimeKey[] = "LOGTIME";
+constexpr size_t kFlagChars = 8;
+
+QString TimeStamp() {
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz "));
+}
+
+}  // namespace
+
+LogPane::LogPane(QPlainTextEdit* edit)
+    : edit(edit), showTime(ReadSetting(kSection, kTimeKey, kFlagChars) == "1") {
     edit->document()->setUndoRedoEnabled(false);
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menu = CreateContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(this->edit->viewport()->mapToGlobal(pos));
+    });
 }
 
 void LogPane::Append(const QString& text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (lines.isEmpty()) return;
+    if (showTime) {
+        const QString stamp = TimeStamp();
+        // Every line that begins within this piece gets the stamp; a piece
+        // that continues a line does not.
+        QString stamped;
+        for (const QChar c : lines) {
+            if (atLineStart) stamped += stamp;
+            stamped += c;
+            atLineStart = c == QLatin1Char('\n');
+        }
+        lines = stamped;
+    } else {
+        atLineStart = lines.endsWith(QLatin1Char('\n'));
+    }
+
+    // A selection the user is copying stays, and so does the view; otherwise
+    // the caret goes to the end and the view follows it.
+    if (edit->textCursor().hasSelection()) {
+        QTextCursor end(edit->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(lines);
+        return;
+    }
     edit->moveCursor(QTextCursor::End);
     edit->textCursor().insertText(lines);
     edit->moveCursor(QTextCursor::End);
@@ -21,4 +72,41 @@ void LogPane::Append(const QString& text) {
 
 void LogPane::Clear() {
     edit->clear();
+    atLineStart = true;
+}
+
+void LogPane::SetShowTime(bool show) {
+    showTime = show;
+    if (WriteSetting(kSection, kTimeKey, show ? "1" : "0") != 0)
+        Append(QString::fromUtf8(kSettingsSaveFailedLine));
+}
+
+bool LogPane::SaveTo(const QString& path) {
+    QSaveFile file(path);
+    const QByteArray bytes = edit->toPlainText().toUtf8();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+    Append(QStringLiteral("错误:日志保存失败(%1: %2)\n")
+               .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+}
+
+QMenu* LogPane::CreateContextMenu() {
+    QMenu* menu = edit->createStandardContextMenu();
+    menu->addSeparator();
+    QAction* save = menu->addAction(QStringLiteral("保存日志..."));
+    connect(save, &QAction::triggered, this, &LogPane::SaveWithDialog);
+    QAction* time = menu->addAction(QStringLiteral("显示时间"));
+    time->setCheckable(true);
+    time->setChecked(showTime);
+    connect(time, &QAction::toggled, this, &LogPane::SetShowTime);
+    return menu;
+}
+
+void LogPane::SaveWithDialog() {
+    const QString name =
+        QDateTime::currentDateTime().toString(QStringLiteral("'quorvel-log-'yyyyMMdd-HHmmss'.txt'"));
+    const QString path =
+        QFileDialog::getSaveFileName(edit->window(), QStringLiteral("保存日志"), QDir::home().filePath(name),
+                                     QStringLiteral("文本文件 (*.txt *.log);;所有文件 (*)"));
+    if (!path.isEmpty()) SaveTo(path);
 }

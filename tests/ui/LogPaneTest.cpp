@@ -1,17 +1,56 @@
+#include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "app/LogPane.h"
+#include "device/Settings.h"
+#include "tests/ui/ModalWatcher.h"
+#include "tests/ui/TestSettings.h"
+
+namespace {
+
+// The item of `menu` whose text is `text`, or nullptr.
+QAction* Item(const QMenu& menu, const QString& text) {
+    for (QAction* item : menu.actions())
+        if (item->text() == text) return item;
+    return nullptr;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
 
 class LogPaneTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { settings.reset(); }
     void LineBreaksBecomeLines_data();
     void LineBreaksBecomeLines();
     void AppendsAtTheEndWhereverTheCaretIs();
     void ClearStartsAtTheTop();
     void FollowsNewText();
+    void SelectionStaysWhileLinesArriveAndCopies();
+    void ContextMenuOffersCopySaveAndTime();
+    void SaveThroughTheDialogWritesUtf8();
+    void FailedSaveSaysWhyAndKeepsTheFile();
+    void TimePrefixesEachNewLine_data();
+    void TimePrefixesEachNewLine();
+    void TimeSettingIsRemembered();
+
+private:
+    std::unique_ptr<TestSettings> settings;
 };
 
 void LogPaneTest::LineBreaksBecomeLines_data() {
@@ -68,6 +107,113 @@ void LogPaneTest::FollowsNewText() {
     pane.Append(QStringLiteral("last\r\n"));
     QVERIFY2(edit.verticalScrollBar()->maximum() > 0, "the text is taller than the pane");
     QCOMPARE(edit.verticalScrollBar()->value(), edit.verticalScrollBar()->maximum());
+}
+
+void LogPaneTest::SelectionStaysWhileLinesArriveAndCopies() {
+    QPlainTextEdit edit;
+    LogPane pane(&edit);
+    pane.Append(QStringLiteral("CMD->AT$APN?\r\nACK->+APN:cmnet\r\n"));
+    QTextCursor selection(edit.document());
+    selection.setPosition(5);
+    selection.setPosition(12, QTextCursor::KeepAnchor);
+    edit.setTextCursor(selection);
+    pane.Append(QStringLiteral("CMD->AT$VERSION?\r\n"));
+    QCOMPARE(edit.textCursor().selectedText(), QStringLiteral("AT$APN?"));
+    edit.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("AT$APN?"));
+    QCOMPARE(edit.toPlainText(), QStringLiteral("CMD->AT$APN?\nACK->+APN:cmnet\nCMD->AT$VERSION?\n"));
+}
+
+void LogPaneTest::ContextMenuOffersCopySaveAndTime() {
+    settings = std::make_unique<TestSettings>("[UI]\r\nLOGTIME=1\r\n");
+    QPlainTextEdit edit;
+    LogPane pane(&edit);
+    pane.Append(QStringLiteral("line\r\n"));
+    edit.selectAll();
+    const std::unique_ptr<QMenu> menu(pane.CreateContextMenu());
+    QStringList texts;
+    for (const QAction* item : menu->actions()) texts << item->text();
+    QVERIFY2(texts.filter(QRegularExpression(QStringLiteral("^(&Copy|复制)"))).size() == 1,
+             qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(Item(*menu, QStringLiteral("保存日志...")), qPrintable(texts.join(QLatin1Char('|'))));
+    QAction* time = Item(*menu, QStringLiteral("显示时间"));
+    QVERIFY2(time && time->isCheckable() && time->isChecked(), "the time item shows the setting");
+}
+
+void LogPaneTest::SaveThroughTheDialogWritesUtf8() {
+    settings = std::make_unique<TestSettings>("");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("日志.txt"));
+    QPlainTextEdit edit;
+    LogPane pane(&edit);
+    pane.Append(QStringLiteral("串口:/dev/ttyUSB0, 波特率:9600, 打开成功\r\nCMD->AT$APN?\r\n"));
+    ModalWatcher watcher([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();
+    });
+    const std::unique_ptr<QMenu> menu(pane.CreateContextMenu());
+    Item(*menu, QStringLiteral("保存日志..."))->trigger();
+    QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("保存日志")});
+    QCOMPARE(FileBytes(path),
+             QStringLiteral("串口:/dev/ttyUSB0, 波特率:9600, 打开成功\nCMD->AT$APN?\n").toUtf8());
+}
+
+void LogPaneTest::FailedSaveSaysWhyAndKeepsTheFile() {
+    QTemporaryDir folder;
+    QPlainTextEdit edit;
+    LogPane pane(&edit);
+    pane.Append(QStringLiteral("line\r\n"));
+    // A folder where the file should go cannot be replaced by it.
+    QVERIFY(!pane.SaveTo(folder.path()));
+    QVERIFY(QFileInfo(folder.path()).isDir());
+    QVERIFY2(edit.toPlainText().startsWith(QStringLiteral("line\n错误:日志保存失败(")),
+             qPrintable(edit.toPlainText()));
+}
+
+void LogPaneTest::TimePrefixesEachNewLine_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("one line") << QStringList{"CMD->AT$UART?\r\n"} << QStringList{"CMD->AT$UART?"};
+    QTest::newRow("text then its line end")
+        << QStringList{"打开成功", "\r\n", "next\r\n"} << QStringList{"打开成功", "next"};
+    QTest::newRow("two lines in one piece") << QStringList{"ACK->OK\r\n\r\n"} << QStringList{"ACK->OK", ""};
+}
+
+void LogPaneTest::TimePrefixesEachNewLine() {
+    QFETCH(QStringList, pieces);
+    QFETCH(QStringList, lines);
+    settings = std::make_unique<TestSettings>("");
+    QPlainTextEdit edit;
+    LogPane pane(&edit);
+    pane.Append(QStringLiteral("before\r\n"));
+    pane.SetShowTime(true);
+    for (const QString& piece : pieces) pane.Append(piece);
+    QStringList shown = edit.toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(shown.takeFirst(), QStringLiteral("before"));
+    QCOMPARE(shown.takeLast(), QString());
+    QCOMPARE(shown.size(), lines.size());
+    const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d (.*)$"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch match = stamp.match(shown[i]);
+        QVERIFY2(match.hasMatch() && match.captured(1) == lines[i], qPrintable(shown[i]));
+    }
+}
+
+void LogPaneTest::TimeSettingIsRemembered() {
+    settings = std::make_unique<TestSettings>("[UI]\r\nLOGTIME=0\r\n");
+    QPlainTextEdit edit;
+    {
+        LogPane pane(&edit);
+        QVERIFY(!pane.ShowsTime());
+        const std::unique_ptr<QMenu> menu(pane.CreateContextMenu());
+        Item(*menu, QStringLiteral("显示时间"))->trigger();
+        QVERIFY(pane.ShowsTime());
+    }
+    QCOMPARE(ReadSetting("UI", "LOGTIME", 8), std::string("1"));
+    LogPane next(&edit);
+    QVERIFY2(next.ShowsTime(), "a new pane starts with the time shown");
 }
 
 QTEST_MAIN(LogPaneTest)
