@@ -5,7 +5,8 @@
 
 // A whole parameter set (section "AT") that the simulated DTU takes as it
 // stands, with a Chinese heartbeat, an APN password and two collection
-// commands (a register address written "010").
+// commands (a register address written "010", and function sixteen, which a
+// read gives back as "16").
 inline std::vector<std::string> FullParameterSet() {
     return {
         "[AT]",
@@ -44,7 +45,7 @@ inline std::vector<std::string> FullParameterSet() {
         "AT_MDBCMD1_TOKENTYPE=0",
         "AT_MDBCMD1_TOKEN=前导",
         "AT_MDBCMD2_ADDR=2",
-        "AT_MDBCMD2_FUNC=03",
+        "AT_MDBCMD2_FUNC=16",
         "AT_MDBCMD2_REGADDR=100",
         "AT_MDBCMD2_REGNUM=2",
         "AT_MDBCMD2_TOKENTYPE=1",
