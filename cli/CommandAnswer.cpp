@@ -1,5 +1,6 @@
 #include "cli/CommandAnswer.h"
 
+#include "device/ControlEscapes.h"
 #include "device/LogMasking.h"
 #include "platform/CodePage.h"
 
@@ -13,5 +14,5 @@ std::string CommandAnswer(std::string_view command, const char* reply, bool show
     }
     std::string answer(text.substr(0, text.find_first_of("\r\n")));
     if (!showSecrets) MaskPassword(command, answer.data(), LogLineKind::Reply);
-    return DeviceToUtf8(answer);
+    return EscapeControls(DeviceToUtf8(answer));
 }

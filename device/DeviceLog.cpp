@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "device/ControlEscapes.h"
 #include "device/DtuDevice.h"
 #include "platform/CodePage.h"
 
@@ -14,32 +15,6 @@ namespace {
 constexpr size_t kLogLineChars = 256;  // LogLine shows at most this many device bytes
 constexpr const char* kLineBreak = "\r\n";
 constexpr const char* kDeviceGoneLine = "错误[005]:串口连接已断开...\n";
-constexpr unsigned char kFirstPrintable = 0x20;
-constexpr unsigned char kDelete = 0x7F;
-
-bool IsLineEnd(std::string_view text, size_t pos) {
-    return text[pos] == '\n' || (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n');
-}
-
-// A device's bytes must not drive the user's terminal (an escape sequence on
-// quorvel-cli's standard error) or the log pane: control characters are shown
-// as "\x1b". Tabs and line ends ("\r\n", "\n") stay what they are. UTF-8
-// sequences never hold bytes below 0x80, so they pass whole.
-std::string EscapeControls(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (size_t pos = 0; pos < text.size(); ++pos) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if ((byte >= kFirstPrintable && byte != kDelete) || byte == '\t' || IsLineEnd(text, pos)) {
-            shown += text[pos];
-        } else {
-            char escaped[sizeof "\\xff"];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
-        }
-    }
-    return shown;
-}
 
 }  // namespace
 

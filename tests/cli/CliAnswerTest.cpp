@@ -21,8 +21,9 @@ struct AnswerCase {
 };
 
 TEST(CliAnswers, OneLinePerCommandSent) {
-    // The access point holds Chinese in the device code page and a password.
-    const SimStore store = {{"APN", Gbk("专网") + ",user,secret"}};
+    // The access point holds Chinese in the device code page and a password;
+    // the heartbeat text holds bytes that would drive a terminal.
+    const SimStore store = {{"APN", Gbk("专网") + ",user,secret"}, {"HBHEAD", Gbk("心跳\x1b[2J\x07,0")}};
     const AnswerCase cases[] = {
         {"version", {}, {"version"}, kVersionAnswer},
         {"query, setting, refused setting and unknown command",
@@ -30,6 +31,7 @@ TEST(CliAnswers, OneLinePerCommandSent) {
          {"send", "AT$VERSION?", "AT$DFI=120#", "AT$DFI=x#", "AT$NOSUCH?"},
          std::string(kVersionAnswer) + "OK\nERROR,3\nERROR,2\n"},
         {"decoded and masked", {}, {"send", "AT$APN?"}, "+APN:专网,user,******\n"},
+        {"control characters escaped", {}, {"send", "AT$HBHEAD?"}, "+HBHEAD:心跳\\x1b[2J\\x07,0\n"},
         {"secrets shown on request", {}, {"send", "--show-secrets", "AT$APN?"}, "+APN:专网,user,secret\n"},
         {"the '+' line of a query answered with OK after it",
          {"--ok-after-query"},
