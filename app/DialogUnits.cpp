@@ -1,11 +1,8 @@
 #include "app/DialogUnits.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
-
-namespace {
-constexpr int kDialogPointSize = 8;
-}
+#include <QGuiApplication>
+#include <algorithm>
 
 DialogUnits DialogUnitsFor(const QFont& font) {
     const QFontMetrics metrics(font);
@@ -13,12 +10,12 @@ DialogUnits DialogUnitsFor(const QFont& font) {
         metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     DialogUnits units;
     units.baseX = (letters / 26 + 1) / 2;
-    units.baseY = metrics.height();
+    // The texts are Chinese: where the font has no Chinese letters, those of the
+    // font standing in for it may need taller lines.
+    units.baseY = std::max(metrics.height(), metrics.size(0, QStringLiteral("中文")).height());
     return units;
 }
 
 QFont DialogFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(kDialogPointSize);
-    return font;
+    return QGuiApplication::font();
 }

@@ -5,8 +5,8 @@
 
 // Dialog units to pixels, as Windows computes them from a dialog's font:
 // horizontally units x baseX / 4, vertically units x baseY / 8, rounded to
-// nearest. baseY is the font's character height, baseX the average width of
-// "A".."Z" and "a".."z".
+// nearest. baseY is the font's character height (of Chinese text where that
+// is taller), baseX the average width of "A".."Z" and "a".."z".
 struct DialogUnits {
     int baseX = 6;
     int baseY = 13;
@@ -18,6 +18,6 @@ struct DialogUnits {
 
 DialogUnits DialogUnitsFor(const QFont& font);
 
-// The dialogs' font: the platform's UI font at 8 points, the size the layouts
-// were drawn for.
+// The dialogs' font: the desktop's UI font at the size the desktop uses, so a
+// larger desktop font gives larger dialogs with the same proportions.
 QFont DialogFont();

@@ -38,6 +38,8 @@ enum MenuId {
     kMenuWriteParams = 32784,
     kMenuReadParams = 32785,
     kMenuCompare = 32790,
+    kMenuOpenParamSet = 32791,
+    kMenuSaveParamSetAs = 32792,
 };
 
 constexpr char kVersionQuery[] = "AT$VERSION?\r\n";
@@ -73,6 +75,8 @@ void CVelquinDlg::ConnectCommands() {
     onMenu(kMenuWriteParams, &CVelquinDlg::OnWriteParams);
     onMenu(kMenuReadParams, &CVelquinDlg::OnReadParams);
     onMenu(kMenuCompare, &CVelquinDlg::OnCompareWithFile);
+    onMenu(kMenuOpenParamSet, &CVelquinDlg::OnOpenParamSet);
+    onMenu(kMenuSaveParamSetAs, &CVelquinDlg::OnSaveParamSetAs);
 }
 
 void CVelquinDlg::OnOpenPort() {
@@ -155,9 +159,9 @@ void CVelquinDlg::OnClearLog() {
     logPane->Clear();
 }
 
+// A load that failed leaves the block and what the page shows as they were.
 void CVelquinDlg::OnLoadParamFile() {
-    device->LoadParamFile();
-    LoadCurrentPage();
+    if (device->LoadParamFile() == 0) LoadCurrentPage();
     UpdateMenuState();
 }
 
@@ -170,6 +174,8 @@ void CVelquinDlg::OnSaveParamFile() {
 void CVelquinDlg::UpdateMenuState() {
     menuItems.value(kMenuLoadFile)->setEnabled(true);
     menuItems.value(kMenuSaveFile)->setEnabled(true);
+    menuItems.value(kMenuOpenParamSet)->setEnabled(true);
+    menuItems.value(kMenuSaveParamSetAs)->setEnabled(true);
     const bool open = device->IsOpen();
     menuItems.value(kMenuOpenPort)->setEnabled(!open);
     menuItems.value(kMenuClosePort)->setEnabled(open);

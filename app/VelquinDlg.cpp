@@ -13,8 +13,10 @@
 #include "app/MenuBuilder.h"
 #include "app/MessageBoxHook.h"
 #include "app/Resources.h"
+#include "app/StretchLayout.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
+#include "pages/AtDlg.h"
 #include "res/MenuTemplate.h"
 #include "res/StringTable.h"
 #include "res/Templates.h"
@@ -22,19 +24,31 @@
 namespace {
 
 constexpr int kLogPaneId = 1001;
+constexpr int kLogBoxId = 1002;
+constexpr int kPageFrameId = 1003;
 constexpr int kOptionsBoxId = 1008;
 constexpr int kTreeId = 1007;
+constexpr int kClearLogId = 1009;
 constexpr int kBannerId = 1075;
 
-// The banner: thin italic serif CJK text, light grey on a lighter grey. The
-// first family is the one the layout was drawn with; the others stand in for
-// it where it is not installed.
+// Of the height the window gains, the pages take this share and the log pane the rest.
+constexpr double kPageShareOfHeight = 0.5;
+
+// The banner: thin italic serif CJK text, subdued, on the window's background.
+// The first family is the one the layout was drawn with; the others stand in
+// for it where it is not installed.
 constexpr int kBannerPixelSize = 15;
 const QStringList kBannerFamilies = {QStringLiteral("宋体"), QStringLiteral("SimSun"),
                                      QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
                                      QStringLiteral("WenQuanYi Micro Hei")};
-const QColor kBannerText(200, 200, 200);
-const QColor kBannerBackground(240, 240, 240);
+// How far the banner's text is faded towards the background: enough to step
+// back behind the controls, little enough to stay readable in light and dark themes.
+constexpr double kBannerFade = 0.35;
+
+QColor Blend(const QColor& from, const QColor& to, double share) {
+    const auto mix = [share](int a, int b) { return static_cast<int>(a + (b - a) * share + 0.5); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
 
 }  // namespace
 
@@ -43,9 +57,9 @@ CVelquinDlg::CVelquinDlg(QWidget* parent)
       client(new QWidget(this)),
       menuBar(new QMenuBar(this)),
       device(CDtuDevice::Instance()) {
-    // A fixed frame with title bar, system menu and minimize box, in the taskbar.
+    // A resizable frame with title bar, system menu, minimize and maximize boxes, in the taskbar.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(AppIcon());
     InstallMessageBoxHook();
     branding = LoadBranding();
@@ -58,12 +72,12 @@ CVelquinDlg::CVelquinDlg(QWidget* parent)
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
     layout->addWidget(client);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     BuildMenuBar();
     CreateAboutItem();
 
     logPane = std::make_unique<LogPane>(controls.Get<QPlainTextEdit>(kLogPaneId));
     pages.CreatePages(client, controls.Get<QTreeWidget>(kTreeId), controls.Control(kOptionsBoxId));
+    MakeResizable();
     device->onLogContext = this;
     device->onLog = OnDeviceLog;
     if (!CodePageWarning().empty()) device->LogText(CodePageWarning());
@@ -77,6 +91,7 @@ CVelquinDlg::CVelquinDlg(QWidget* parent)
 
 CVelquinDlg::~CVelquinDlg() {
     worker.Join();
+    RememberWindowSize();
     device->onLog = nullptr;
     device->onLogContext = nullptr;
     // The device outlives the window; the next window (or none) starts from a
@@ -104,6 +119,21 @@ void CVelquinDlg::BuildMenuBar() {
     addAction(openMenuBar);
 }
 
+// The template's area grows with the window: the page frame and the pages
+// take the width and part of the height, the log pane the rest of the height.
+void CVelquinDlg::MakeResizable() {
+    auto* stretch = new StretchLayout(client);
+    const double share = kPageShareOfHeight;
+    stretch->Add(controls.Control(kPageFrameId), {0, 0, 1, share});
+    stretch->Add(controls.Control(kOptionsBoxId), {0, 0, 0, share});
+    stretch->Add(controls.Control(kTreeId), {0, 0, 0, share});
+    for (CAtDlg* page : pages.AllPages()) stretch->Add(page, {0, 0, 1, share});
+    stretch->Add(controls.Control(kLogBoxId), {0, share, 1, 1});
+    stretch->Add(controls.Control(kLogPaneId), {0, share, 1, 1});
+    stretch->Add(controls.Control(kClearLogId), {1, share, 1, 1});
+    RestoreWindowSize();
+}
+
 void CVelquinDlg::SetUpBanner() {
     QFont font;
     font.setFamilies(kBannerFamilies);
@@ -114,16 +144,29 @@ void CVelquinDlg::SetUpBanner() {
 
     auto* banner = controls.Get<ClickLabel>(kBannerId);
     banner->setFont(bannerFont);
-    QPalette palette = banner->palette();
-    palette.setColor(QPalette::WindowText, kBannerText);
-    palette.setColor(QPalette::Window, kBannerBackground);
-    banner->setPalette(palette);
+    ColourBanner();
     banner->setAutoFillBackground(true);
     banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     banner->setText(branding.bannerText);
     banner->setCursor(Qt::PointingHandCursor);
     banner->setToolTip(branding.webAddress);
     connect(banner, &ClickLabel::clicked, this, [this] { OpenWebAddress(branding.webAddress); });
+}
+
+void CVelquinDlg::ColourBanner() {
+    auto* banner = controls.Get<ClickLabel>(kBannerId);
+    if (!banner) return;  // a theme change while the window is being built
+    const QPalette window = palette();
+    QPalette colours = banner->palette();
+    colours.setColor(QPalette::Window, window.color(QPalette::Window));
+    colours.setColor(QPalette::WindowText,
+                     Blend(window.color(QPalette::WindowText), window.color(QPalette::Window), kBannerFade));
+    banner->setPalette(colours);
+}
+
+void CVelquinDlg::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) ColourBanner();
+    QDialog::changeEvent(event);
 }
 
 void CVelquinDlg::ShowAboutBox() {

@@ -19,7 +19,8 @@ class QAction;
 class QMenuBar;
 
 // The main window (dialog 102 with menu 140): the command buttons, the page
-// tree with the parameter pages, the log pane and the banner. It moves the
+// tree with the parameter pages, the log pane and the banner. It can grow
+// beyond the template's size; the pages and the log pane take the room. It moves the
 // link from a closed port to an open port to a connected device, starts the
 // read and write workers, and shows every log line of the device.
 //
@@ -45,6 +46,7 @@ public:
     static void OnDeviceWorkDone(void* window);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -52,7 +54,10 @@ private:
     // Start-up (VelquinDlg.cpp).
     void BuildMenuBar();
     void CreateAboutItem();
+    void MakeResizable();
     void SetUpBanner();
+    // The banner's colours from the window's palette, again whenever the theme changes.
+    void ColourBanner();
     void ConnectCommands();
     void ShowAboutBox();
 
@@ -68,6 +73,10 @@ private:
     void OnClearLog();
     void OnLoadParamFile();
     void OnSaveParamFile();
+    // "打开参数文件..." and "参数另存为..." (ParamSetFiles.cpp): the same as the two
+    // above with a parameter file chosen in a file dialog.
+    void OnOpenParamSet();
+    void OnSaveParamSetAs();
     // "比较设备与配置文件" (CompareCommand.cpp): the device read on the worker and
     // compared with the saved set; the differences shown once the worker is done.
     void OnCompareWithFile();
@@ -79,6 +88,10 @@ private:
     // After an unplugged adapter the port is closed as by the close command,
     // so the user can plug it in again and reopen it.
     void CloseIfDeviceGone();
+
+    // The window's size between runs (WindowSize.cpp).
+    void RestoreWindowSize();
+    void RememberWindowSize();
 
     // Adapters that come and go (VelquinPorts.cpp).
     void WatchPorts();
@@ -99,9 +112,11 @@ private:
     DeviceWorker worker;
     CDtuDevice* device;
     int closePortAfterWork = 0;
-    bool portLost = false;    // the port was closed because its adapter went away
-    bool connecting = false;  // the connect dialog's handshake may be using the port
+    bool portLost = false;                         // the port was closed because its adapter went away
+    bool connecting = false;                       // the connect dialog's handshake may be using the port
     std::shared_ptr<DeviceComparison> comparison;  // written by the comparison's worker, shown after it
     Branding branding;
     QFont bannerFont;
+    QString paramSetPath;  // the parameter file last opened or saved; the file dialogs start there
+    QSize startSize;       // as restored; a different size at the end is the user's and is remembered
 };

@@ -51,6 +51,9 @@ CDTUCollData::CDTUCollData(QWidget* parent)
     list = Get<QTableWidget>(kListId);
     // The frame only groups the page; it takes no part in input.
     Control(kFrameId)->setEnabled(false);
+    // A larger page gives the list the room; the command buttons stay at its right edge.
+    stretch->Add(list, {0, 0, 1, 1});
+    for (int id : {kAddId, kDeleteId, kModifyId}) stretch->Add(Control(id), {1, 0, 1, 0});
 
     // The list is empty now: so is the table the page shows.
     params.collectCount = static_cast<int8_t>(RowCount());

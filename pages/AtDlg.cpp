@@ -1,6 +1,7 @@
 #include "pages/AtDlg.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <cstring>
 #include <string>
@@ -14,6 +15,10 @@ constexpr qsizetype kMaxLoadedChars = 255;
 CAtDlg::CAtDlg(const DialogTemplate& dialog, QWidget* parent) : QWidget(parent) {
     QWidget::setVisible(false);
     controls.Build(this, dialog);
+    stretch = new StretchLayout(this);
+    for (auto* box : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (box->geometry() == rect()) stretch->Add(box, {0, 0, 1, 1});  // the frame around the whole page
+    }
 }
 
 void CAtDlg::setVisible(bool visible) {

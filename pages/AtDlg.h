@@ -5,12 +5,14 @@
 #include <cstddef>
 
 #include "app/ControlSet.h"
+#include "app/StretchLayout.h"
 #include "res/DialogTemplate.h"
 
 // A parameter page: a child window that moves values between its controls and
 // the parameter block, nothing more. It loads when shown and stores when
 // hidden (unless it opts out), and the main window asks it to load or store at
-// the points where the block is read or written. UI thread only.
+// the points where the block is read or written. A page can grow beyond its
+// template size: its frame grows with it. UI thread only.
 class CAtDlg : public QWidget {
     Q_OBJECT
 public:
@@ -68,4 +70,5 @@ protected:
     }
 
     ControlSet controls;
+    StretchLayout* stretch;  // what else of the page grows with it
 };

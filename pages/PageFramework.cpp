@@ -133,10 +133,16 @@ void PageFramework::OnTreeDoubleClick() {
 }
 
 void PageFramework::EnableAllPages(bool enabled) {
+    for (CAtDlg* page : AllPages()) page->setEnabled(enabled);
+}
+
+std::vector<CAtDlg*> PageFramework::AllPages() const {
+    std::vector<CAtDlg*> pages;
     for (const PageEntry& group : groups) {
-        if (group.page) group.page->setEnabled(enabled);
-        for (const PageEntry& child : group.children) child.page->setEnabled(enabled);
+        if (group.page) pages.push_back(group.page);
+        for (const PageEntry& child : group.children) pages.push_back(child.page);
     }
+    return pages;
 }
 
 void PageFramework::LoadCollectPage() {

@@ -53,6 +53,8 @@ public:
 
     // Enables or disables every page: each group's page, then its children's.
     void EnableAllPages(bool enabled);
+    // Every page, in that order.
+    std::vector<CAtDlg*> AllPages() const;
 
     // The visible page; the main window has it load and store.
     CAtDlg* CurrentPage() const { return currentPage; }

@@ -3,9 +3,8 @@
 namespace {
 
 constexpr MenuItemTemplate kFileItems[] = {
-    {32778, "读取配置文件"},
-    {32780, "保存配置文件"},
-    {32790, "比较设备与配置文件"},
+    {32778, "读取配置文件"},  {32780, "保存配置文件"},       {32791, "打开参数文件..."},
+    {32792, "参数另存为..."}, {32790, "比较设备与配置文件"},
 };
 
 constexpr MenuItemTemplate kPortItems[] = {

@@ -10,7 +10,7 @@ constexpr int kLabelWidth = 64;
 constexpr int kControlX = kLabelX + kLabelWidth + kGap;
 constexpr int kControlWidth = 96;
 constexpr int kHexX = kControlX + kControlWidth + kGap;
-constexpr int kHexWidth = 28;
+constexpr int kHexWidth = 32;
 constexpr int kHintX = kHexX + kHexWidth + kGap;
 constexpr int kHintWidth = HintWidth(kHintX);
 

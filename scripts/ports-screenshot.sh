@@ -7,24 +7,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-
-if [ "${1:-}" != "--inside" ]; then
-  quorvel_require_packages "${QUORVEL_BUILD_PACKAGES[@]}" xvfb xauth imagemagick xdotool
-  scripts/build.sh >/dev/null
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside
-fi
+. scripts/xshot.sh
+quorvel_under_xvfb
 
 QUORVEL_DEMO_LINK=${TMPDIR:-/tmp}/quorvel-ports-$$/ttyDTU scripts/run.sh >/dev/null &
 run=$!
 trap 'kill "$run" 2>/dev/null; wait "$run" 2>/dev/null || true' EXIT
 
-window=$(xdotool search --sync --onlyvisible --name '^Quorvel$' | head -n1)
-xdotool windowmove --sync "$window" 600 300
-eval "$(xdotool getwindowgeometry --shell "$window")"  # WIDTH, HEIGHT
+quorvel_find_main_window
+xdotool windowmove --sync "$MAIN_WINDOW" 600 300
 sleep 1
-# "配置串口": centre 118 of the window's 597 dialog units, in the buttons' row
-# below the menu bar (about 25 pixels).
-xdotool mousemove --window "$window" $((118 * WIDTH / 597)) $((25 + 18 * (HEIGHT - 25) / 322)) click 1
+quorvel_click_units 118 18  # "配置串口", in the buttons' row
 
 dialog=$(xdotool search --sync --onlyvisible --name '^串口配置$' | head -n1)
 xdotool windowmove --sync "$dialog" 20 20

@@ -1,34 +1,29 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png: the window on the simulated DTU under a virtual
 # X server, after the port was opened, the device connected and its
-# parameters read.
+# parameters read; then docs/resized.png: the same window made larger, the
+# data collection page shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-
-if [ "${1:-}" != "--inside" ]; then
-  quorvel_require_packages "${QUORVEL_BUILD_PACKAGES[@]}" xvfb xauth imagemagick xdotool
-  scripts/build.sh >/dev/null
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside
-fi
+. scripts/xshot.sh
+quorvel_under_xvfb
 
 trace=build/demo/dtusim.log
 QUORVEL_DEMO_LINK=${TMPDIR:-/tmp}/quorvel-shot-$$/ttyDTU scripts/run.sh >/dev/null &
 run=$!
 trap 'kill "$run" 2>/dev/null; wait "$run" 2>/dev/null || true' EXIT
 
-window=$(xdotool search --sync --onlyvisible --name '^Quorvel$' | head -n1)
+quorvel_find_main_window
+window=$MAIN_WINDOW
+# The size a user chose in an earlier run is not the picture's.
+xdotool windowsize --sync "$window" "$MIN_WIDTH" "$MIN_HEIGHT"
 xdotool windowmove --sync "$window" 0 0
-eval "$(xdotool getwindowgeometry --shell "$window")"  # WIDTH, HEIGHT
 
-# Clicks the middle of a command button, given its centre in dialog units.
-# The window is 597 x 322 units plus the menu bar (about 25 pixels); the
-# buttons' row is the first 36 units below the menu bar.
+# Clicks the middle of a command button, given its centre in dialog units;
+# the buttons' row is the first 36 units below the menu bar.
 click_button() {
-  local menubar=25
-  local x=$(($1 * WIDTH / 597))
-  local y=$((menubar + 18 * (HEIGHT - menubar) / 322))
-  xdotool mousemove --window "$window" "$x" "$y" click 1
+  quorvel_click_units "$1" 18
 }
 
 # Waits until the simulator's trace has been quiet for two seconds.
@@ -52,9 +47,22 @@ sleep 2
 wait_for_quiet_device
 mkdir -p docs
 import -window "$window" docs/screenshot.png
+
+# Larger: the pages and the log pane take the room. In the page tree "数据采集"
+# is the seventh line; Enter opens it.
+xdotool windowsize --sync "$window" $((MIN_WIDTH + 260)) $((MIN_HEIGHT + 220))
+sleep 1
+quorvel_click_units 60 200  # an empty line of the tree
+xdotool key --window "$window" Home Down Down Down Down Down Down Return
+sleep 1
+import -window "$window" docs/resized.png
+# Back to the size it started with: the demo's settings keep no size of ours.
+xdotool windowsize --sync "$window" "$MIN_WIDTH" "$MIN_HEIGHT"
+sleep 0.5
+
 # Escape closes the window (keys go to the window under the pointer); run.sh
 # then stops the simulator.
-xdotool mousemove --window "$window" 10 $((HEIGHT / 2)) key Escape
+xdotool mousemove --window "$window" 10 $((MIN_HEIGHT / 2)) key Escape
 wait "$run" || true
 trap - EXIT
-echo "docs/screenshot.png"
+echo "docs/screenshot.png docs/resized.png"

@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -32,6 +34,8 @@
 #include "device/Settings.h"
 #include "device/UiHooks.h"
 #include "pages/AtDlg.h"
+#include "params/DtuParams.h"
+#include "platform/CodePage.h"
 #include "sim/SimProcess.h"
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
@@ -143,6 +147,8 @@ private slots:
     void SerialSettingsFromMenuWithPortOpen();
     void ParameterFileStoresAndLoadsTheVisiblePage();
     void FailedParameterFileLoadKeepsThePage();
+    void ParameterSetSavedAsAndOpenedFromAChosenFile();
+    void ChosenFileWithoutParameterSetChangesNothing();
     void UnplugDuringReadClosesThePort();
     void EnterDoesNothingEscapeCloses();
     void NoCloseWhileWorkerRuns();
@@ -162,6 +168,8 @@ private:
     CAtDlg* Page() { return window->Pages().CurrentPage(); }
     bool RunWorker(int buttonId);
     bool Connect();
+    // Runs menu item `id`, answering its file dialog with `path`.
+    void ChooseFile(int id, const QString& path);
 
     std::unique_ptr<SimProcess> sim;
     std::unique_ptr<TestSettings> settings;
@@ -199,6 +207,8 @@ void MainWindowTest::ExpectState(const State& state) {
         qPrintable(QStringLiteral("%1: pages should be %2").arg(state.name).arg(state.pages ? "on" : "off")));
     const std::map<int, bool> menu = {{32778, true},
                                       {32780, true},
+                                      {32791, true},
+                                      {32792, true},
                                       {32781, !state.portOpen},
                                       {32782, state.portOpen},
                                       {32783, true},
@@ -487,6 +497,72 @@ void MainWindowTest::FailedParameterFileLoadKeepsThePage() {
     ExpectState(kStart);
 }
 
+void MainWindowTest::ChooseFile(int id, const QString& path) {
+    ModalWatcher watcher([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();
+    });
+    window->MenuItem(id)->trigger();
+    QCOMPARE(watcher.Seen(), 1);
+}
+
+// The file holds the settings file's section "AT" (device code page, CRLF);
+// opened and saved again it comes out byte for byte the same, and the
+// settings file is not touched.
+void MainWindowTest::ParameterSetSavedAsAndOpenedFromAChosenFile() {
+    QVERIFY(Start({}, "串口1"));
+    const QByteArray settingsBefore = settings->Bytes();
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("客户甲.ini"));
+    const QString second = folder.filePath(QStringLiteral("again.ini"));
+    DtuParams& params = CDtuDevice::Instance()->Params();
+    StoreUtf8InField("用户", params.apnUser, sizeof params.apnUser);
+    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    interval->setText(QStringLiteral("1234"));
+
+    ChooseFile(32792, first);
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    QVERIFY2(saved.startsWith("[AT]\r\nAT_UART_BAUD="), saved.constData());
+    QVERIFY(saved.contains("\r\nAT_DFI=1234\r\n"));
+    QVERIFY(saved.contains(TestSettings::FileBytes("\r\nAT_GPRS_USR=用户\r\n")));
+    QCOMPARE(settings->Bytes(), settingsBefore);
+
+    interval->setText(QStringLiteral("999"));
+    StoreUtf8InField("", params.apnUser, sizeof params.apnUser);
+    ChooseFile(32791, first);
+    QCOMPARE(interval->text(), QStringLiteral("1234"));
+    QCOMPARE(QString::fromStdString(DeviceToUtf8(params.apnUser)), QStringLiteral("用户"));
+    ChooseFile(32792, second);
+    QFile again(second);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), saved);
+    QCOMPARE(Log().count(QStringLiteral("写入配置文件完成")), 2);
+    ExpectState(kStart);
+}
+
+// A file picked by mistake (a saved log): the log says why, and the block and
+// the page stay as they were.
+void MainWindowTest::ChosenFileWithoutParameterSetChangesNothing() {
+    QVERIFY(Start({}, "串口1"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("log.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("CMD->AT$APN?\r\n");
+    file.close();
+    const std::string blockBefore = CDtuDevice::Instance()->Params().packetInterval;
+    const QString pageBefore = Page()->Get<QLineEdit>(kPagePacketInterval)->text();
+    ChooseFile(32791, path);
+    QCOMPARE(Page()->Get<QLineEdit>(kPagePacketInterval)->text(), pageBefore);
+    QCOMPARE(std::string(CDtuDevice::Instance()->Params().packetInterval), blockBefore);
+    QCOMPARE(Log().count(QStringLiteral("错误[006]:配置文件读取失败")), 1);
+    QVERIFY(Log().contains(QStringLiteral("没有[AT]节")));
+}
+
 void MainWindowTest::UnplugDuringReadClosesThePort() {
     QVERIFY(Start({"--unplug-after", "2"}, "串口2"));
     Button(kOpenPort)->click();
@@ -602,9 +678,12 @@ void MainWindowTest::MenuBarAndAboutBox() {
         for (QAction* item : menu->menu()->actions()) items << item->text();
         menus << menu->text() + QLatin1Char(':') + items.join(QLatin1Char(','));
     }
-    QCOMPARE(menus, QStringList({QStringLiteral("文件:读取配置文件,保存配置文件,比较设备与配置文件"),
-                                 QStringLiteral("串口:打开串口,关闭串口,串口配置"),
-                                 QStringLiteral("配置:保存配置,读取配置")}));
+    QCOMPARE(
+        menus,
+        QStringList({QStringLiteral(
+                         "文件:读取配置文件,保存配置文件,打开参数文件...,参数另存为...,比较设备与配置文件"),
+                     QStringLiteral("串口:打开串口,关闭串口,串口配置"),
+                     QStringLiteral("配置:保存配置,读取配置")}));
 
     QAction* about = window->AboutItem();
     QCOMPARE(about->text(), QStringLiteral("&关于Quorvel"));
