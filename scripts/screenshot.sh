@@ -48,12 +48,13 @@ wait_for_quiet_device
 mkdir -p docs
 import -window "$window" docs/screenshot.png
 
-# Larger: the pages and the log pane take the room. In the page tree "数据采集"
-# is the seventh line; Enter opens it.
+# Larger: the pages and the log pane take the room. In the page tree, below
+# the root, the first group opens with Right; its fifth page is "数据采集", and
+# Enter shows it.
 xdotool windowsize --sync "$window" $((MIN_WIDTH + 260)) $((MIN_HEIGHT + 220))
 sleep 1
 quorvel_click_units 60 200  # an empty line of the tree
-xdotool key --window "$window" Home Down Down Down Down Down Down Return
+xdotool key --window "$window" Home Down Right Down Down Down Down Down Return
 sleep 1
 import -window "$window" docs/resized.png
 # Back to the size it started with: the demo's settings keep no size of ours.
