@@ -21,8 +21,7 @@ CVelquinApp::CVelquinApp(int& argc, char** argv) : QApplication(argc, argv) {
         installTranslator(&qtTexts);
 }
 
-int CVelquinApp::Run() {
-    QCommandLineParser parser;
+QCommandLineOption CVelquinApp::DescribeOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral("Configures a cellular DTU over a serial port."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -30,6 +29,19 @@ int CVelquinApp::Run() {
                                     QStringLiteral("The settings file to use in place of config.ini."),
                                     QStringLiteral("FILE"));
     parser.addOption(config);
+    return config;
+}
+
+void CVelquinApp::PrintUsage(int argc, char** argv) {
+    const QCoreApplication console(argc, argv);
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    parser.showHelp(0);
+}
+
+int CVelquinApp::Run() {
+    QCommandLineParser parser;
+    const QCommandLineOption config = DescribeOptions(parser);
     parser.process(*this);
 
     if (parser.isSet(config))

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QCommandLineOption>
 #include <QTranslator>
+
+class QCommandLineParser;
 
 // The application: reads the command line, applies the settings file and the
 // device code page, and runs the main window as a modal dialog; the program
@@ -15,6 +18,13 @@ public:
     // Returns the program's exit status.
     int Run();
 
+    // Prints the usage (--help) and ends the program with status 0. Needs no
+    // display: call it instead of constructing the application.
+    [[noreturn]] static void PrintUsage(int argc, char** argv);
+
 private:
+    // Adds the options to `parser`; returns --config.
+    static QCommandLineOption DescribeOptions(QCommandLineParser& parser);
+
     QTranslator qtTexts;
 };

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
             std::printf("quorvel %s\n", kQuorvelVersion);
             return 0;
         }
+        if (argument == "--help" || argument == "-h" || argument == "-?") CVelquinApp::PrintUsage(argc, argv);
     }
     CVelquinApp app(argc, argv);
     return app.Run();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR and checks what lands there: the
-# programs run from it (--version, without a display), the menu entry and the
+# programs run from it (--version and --help, without a display), the menu entry and the
 # AppStream data validate, every manual page renders without a warning, and the
 # completion script loads in bash and completes.
 # Usage: check_install.sh CMAKE BUILD_DIR VERSION APP_ID WITH_WINDOW(0|1)
@@ -45,6 +45,9 @@ for program in "${programs[@]}"; do
   said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/$program" --version 2>&1) ||
     fail "$program --version: exit status $?"
   [ "$said" = "$program $version" ] || fail "$program --version printed \"$said\""
+  said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/$program" --help 2>&1) ||
+    fail "$program --help: exit status $?"
+  case $said in *--version*) ;; *) fail "$program --help printed \"$said\"" ;; esac
 
   page=$usr/share/man/man1/$program.1.gz
   if [ -f "$page" ]; then
