@@ -12,11 +12,6 @@
 
 namespace {
 
-struct Arrival {
-    uint64_t atMs;  // virtual time; the command is sent at 0
-    std::string data;
-};
-
 struct FastCase {
     const char* name;
     std::string command;
@@ -72,7 +67,7 @@ struct Outcome {
 Outcome RunCase(const FastCase& c, bool fast) {
     DeviceRig rig;
     rig.device.fastReplies = fast;
-    for (const Arrival& a : c.arrivals) rig.line->Arrive(a.atMs, a.data);
+    rig.line->Arrive(c.arrivals);
     auto reply = MakeReplyArea();
     const int result = rig.device.SendCommand(c.command.c_str(), reply.get());
     return {result, std::string(reply.get()), rig.log, rig.clock.now};

@@ -10,11 +10,6 @@
 
 namespace {
 
-struct Arrival {
-    uint64_t atMs;
-    std::string data;
-};
-
 const std::vector<std::string> kSuccessLog = {"进入配置模式成功", "\r\n"};
 const std::vector<std::string> kTimeoutLog = {"连接设备超时", "\r\n"};
 
@@ -44,7 +39,7 @@ TEST(Handshake, AnswersAndTimeouts) {
     for (const HandshakeCase& c : kCases) {
         SCOPED_TRACE(c.name);
         DeviceRig rig;
-        for (const Arrival& a : c.arrivals) rig.line->Arrive(a.atMs, a.data);
+        rig.line->Arrive(c.arrivals);
         const std::atomic<bool> stop{false};
 
         EXPECT_EQ(rig.device.EnterConfigMode(stop), c.result);

@@ -11,11 +11,6 @@
 
 namespace {
 
-struct Arrival {
-    uint64_t atMs;  // virtual time; the command is sent at 0
-    std::string data;
-};
-
 struct TransactionCase {
     const char* name;
     std::string command;
@@ -149,7 +144,7 @@ TEST(Transaction, RepliesResultsAndLog) {
     for (const TransactionCase& c : kCases) {
         SCOPED_TRACE(c.name);
         DeviceRig rig;
-        for (const Arrival& a : c.arrivals) rig.line->Arrive(a.atMs, a.data);
+        rig.line->Arrive(c.arrivals);
         auto reply = MakeReplyArea();
         std::memset(reply.get(), 'z', CDtuDevice::kReplySize);
 

@@ -10,6 +10,12 @@
 #include "device/SerialLine.h"
 #include "tests/support/VirtualClock.h"
 
+// Bytes the device sends, readable from a virtual time on.
+struct Arrival {
+    uint64_t atMs;
+    std::string data;
+};
+
 // A serial line whose device is a script: bytes arrive at given virtual times,
 // and a responder sees every write and may schedule arrivals.
 class ScriptedLine final : public SerialLine {
@@ -18,6 +24,9 @@ public:
 
     // `data` becomes readable once the virtual clock reaches `atMs`.
     void Arrive(uint64_t atMs, std::string_view data);
+    void Arrive(const std::vector<Arrival>& arrivals) {
+        for (const Arrival& a : arrivals) Arrive(a.atMs, a.data);
+    }
     // `data` becomes readable `delayMs` after now.
     void ArriveIn(uint64_t delayMs, std::string_view data) { Arrive(clock.now + delayMs, data); }
     // The adapter is pulled: everything fails from now on.
