@@ -62,6 +62,10 @@ std::string At(size_t row, std::string_view column) {
     return "row " + std::to_string(row) + ", column " + std::string(column) + ": ";
 }
 
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 // The field's room in device bytes: one character for a flag.
 bool Fits(const NamedField& field, std::string_view utf8) {
     return Utf8ToDevice(utf8).size() <= field.field.room;
@@ -87,8 +91,10 @@ void ManifestUnit::ApplyTo(DtuParams& params) const {
     }
 }
 
-bool ParseManifest(std::string_view csv, std::vector<ManifestUnit>& units, std::string& error) {
-    if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);  // a byte-order mark some editors write
+bool ParseManifest(std::string_view bytes, std::vector<ManifestUnit>& units, std::string& error) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a byte-order mark some editors write
+    // A spreadsheet on a Chinese desktop saves its CSV in the code page.
+    const std::string csv = IsUtf8(bytes) ? std::string(bytes) : DeviceToUtf8(bytes);
     std::vector<Record> records;
     if (!SplitCsv(csv, records)) {
         error = "a quoted value is not closed";
@@ -142,6 +148,10 @@ bool ParseManifest(std::string_view csv, std::vector<ManifestUnit>& units, std::
             error = At(row, kUnitColumn) + "the unit has no label";
             return false;
         }
+        if (HasLineBreak(unit.unit)) {
+            error = At(row, kUnitColumn) + "the label holds a line break";
+            return false;
+        }
         if (!seenUnits.insert(unit.unit).second) {
             error = At(row, kUnitColumn) + "unit " + unit.unit + " is given twice";
             return false;
@@ -149,6 +159,15 @@ bool ParseManifest(std::string_view csv, std::vector<ManifestUnit>& units, std::
         for (size_t column = 0; column < header.size(); ++column) {
             if (column == unitColumn || record[column].empty()) continue;
             const NamedField* field = FindNamedField(fields, header[column]);
+            if (HasLineBreak(record[column])) {
+                error = At(row, header[column]) + "the value holds a line break";
+                return false;
+            }
+            if (!DeviceCanHold(record[column])) {
+                error = At(row, header[column]) + "the device code page (" + DeviceCodePage() +
+                        ") cannot hold a character of the value";
+                return false;
+            }
             if (!Fits(*field, record[column])) {
                 error = At(row, header[column]) + "the value is longer than the field (" +
                         std::to_string(field->field.room) + " bytes)";

@@ -7,7 +7,8 @@
 
 struct DtuParams;
 
-// The provisioning manifest: CSV (RFC 4180), UTF-8, a header row. Column
+// The provisioning manifest: CSV (RFC 4180), UTF-8 (a file that is not UTF-8
+// is read in the device code page, as spreadsheets save it), a header row. Column
 // "unit" is the unit's label; every other column names a field of the block by
 // its JSON name ("dtuId", "channels[0].address"), and a cell that is not empty
 // replaces that field for the unit.
@@ -30,6 +31,7 @@ struct ManifestUnit {
 // Parses and validates the whole manifest. On a fault returns false with
 // `error` naming the row (the header is row 1) and the column: a column that
 // is no field, a repeated column or unit, an empty unit, a row with another
-// number of cells than the header, a value longer than its field, an
+// number of cells than the header, a line break in a value, a value longer
+// than its field or with a character the device code page lacks, an
 // unterminated quote.
-bool ParseManifest(std::string_view csv, std::vector<ManifestUnit>& units, std::string& error);
+bool ParseManifest(std::string_view bytes, std::vector<ManifestUnit>& units, std::string& error);

@@ -176,6 +176,16 @@ bool ConvertText(std::string_view from, std::string_view to, std::string_view in
     return true;
 }
 
+bool IsUtf8(std::string_view text) {
+    std::string same;
+    return ConvertText("UTF-8", "UTF-8", text, same);
+}
+
+bool DeviceCanHold(std::string_view utf8) {
+    std::string bytes;
+    return ConvertText("UTF-8", DeviceCodePage(), utf8, bytes);
+}
+
 std::string CutUtf8(std::string_view utf8, size_t maxChars) {
     size_t chars = 0;
     for (size_t pos = 0; pos < utf8.size(); ++pos) {

@@ -30,5 +30,12 @@ size_t StoreUtf8InField(std::string_view utf8, char* field, size_t capacity);
 // Conversion between any two iconv encodings; false on an invalid sequence.
 bool ConvertText(std::string_view from, std::string_view to, std::string_view in, std::string& out);
 
+// True when `text` is valid UTF-8.
+bool IsUtf8(std::string_view text);
+
+// True when every character of `utf8` exists in the device code page, so that
+// nothing would become '?' on the way to the device.
+bool DeviceCanHold(std::string_view utf8);
+
 // The first `maxChars` characters of UTF-8 text.
 std::string CutUtf8(std::string_view utf8, size_t maxChars);

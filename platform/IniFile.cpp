@@ -55,11 +55,6 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
-bool IsUtf8(std::string_view text) {
-    std::string same;
-    return ConvertText("UTF-8", "UTF-8", text, same);
-}
-
 struct ParsedLine {
     enum class Kind { kOther, kSection, kKey };
     Kind kind = Kind::kOther;

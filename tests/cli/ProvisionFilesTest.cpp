@@ -26,7 +26,7 @@ TEST(Manifest, QuotedCellsLineEndsAndNestedNames) {
     const std::string csv =
         "unit,dtuId,channels[0].address,apn,dtuIdHex\r\n"
         "\"pump, north\",DTU1,\"10.0.0.1\",,1\r\n"
-        "pump-2,\"D\"\"2\",,\"multi\nline\",\n"
+        "pump-2,\"D\"\"2\",,\"CM,NET\",\n"
         "\n";
     std::vector<ManifestUnit> units;
     std::string error;
@@ -38,7 +38,7 @@ TEST(Manifest, QuotedCellsLineEndsAndNestedNames) {
                   {"dtuId", "DTU1"}, {"channels[0].address", "10.0.0.1"}, {"dtuIdHex", "1"}}));
     EXPECT_EQ(units[1].unit, "pump-2");
     EXPECT_EQ(units[1].cells,
-              (std::vector<std::pair<std::string, std::string>>{{"dtuId", "D\"2"}, {"apn", "multi\nline"}}));
+              (std::vector<std::pair<std::string, std::string>>{{"dtuId", "D\"2"}, {"apn", "CM,NET"}}));
 
     DtuParams params{};
     CopyText(params.apn, "CMNET");
@@ -73,6 +73,12 @@ TEST(Manifest, FaultsNameRowAndColumn) {
         {"repeated column", "unit,dtuId,dtuId\nu1,A,B\n", "row 1, column dtuId: the column is given twice"},
         {"unit without label", "unit,dtuId\n,A\n", "row 2, column unit: the unit has no label"},
         {"short row", "unit,dtuId,apn\nu1,A\n", "row 2: 2 values, the header has 3"},
+        {"line break in a value", "unit,apn\r\nu1,\"CM\r\nNET\"\r\n",
+         "row 2, column apn: the value holds a line break"},
+        {"line break in a label", "unit,apn\nu1,A\n\"u\r2\",B\n",
+         "row 3, column unit: the label holds a line break"},
+        {"character the code page lacks", "unit,heartbeatContent\nu1,\xF0\x9F\x98\x80\n",
+         "row 2, column heartbeatContent: the device code page (GBK) cannot hold a character of the value"},
         {"open quote", "unit,dtuId\nu1,\"A\n", "a quoted value is not closed"},
         {"empty file", "", "no header row"},
     };
@@ -82,6 +88,20 @@ TEST(Manifest, FaultsNameRowAndColumn) {
         EXPECT_FALSE(ParseManifest(c.csv, units, error)) << c.name;
         EXPECT_EQ(error, c.error) << c.name;
     }
+}
+
+TEST(Manifest, SpreadsheetSavedInTheCodePage) {
+    // "泵站1,心跳" as a spreadsheet on a Chinese desktop saves it: GBK, CRLF.
+    const std::string csv =
+        "unit,heartbeatContent\r\n\xB1\xC3\xD5\xBE"
+        "1,\xD0\xC4\xCC\xF8\r\n";
+    std::vector<ManifestUnit> units;
+    std::string error;
+    ASSERT_TRUE(ParseManifest(csv, units, error)) << error;
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0].unit, "泵站1");
+    EXPECT_EQ(units[0].cells,
+              (std::vector<std::pair<std::string, std::string>>{{"heartbeatContent", "心跳"}}));
 }
 
 TEST(Manifest, LongestValuesThatFit) {
