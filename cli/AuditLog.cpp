@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -102,6 +100,17 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+bool ReadAll(int fd, std::string& text) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
 // True when the file's last byte is not a line feed: a record cut off. (Read
 // through the append descriptor, so it is opened for reading too.)
 bool EndsInsideALine(int fd) {
@@ -113,10 +122,29 @@ bool EndsInsideALine(int fd) {
 
 }  // namespace
 
-std::map<std::string, std::string> LatestResults(const std::string& path) {
+std::optional<std::map<std::string, std::string>> LatestResults(const std::string& path, std::string& error) {
+    // Opened for appending as well: a file that could be read but not written would lose the records of
+    // units already written to their devices.
+    // Non-blocking, so that a FIFO in the file's place is refused rather than waited on.
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, kAuditFileMode);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::string text;
+    bool read = ::fstat(fd, &info) == 0;
+    if (read && !S_ISREG(info.st_mode)) {
+        error = path + ": not a regular file";
+        read = false;
+    } else if (!(read && ReadAll(fd, text))) {
+        error = path + ": " + std::strerror(errno);
+        read = false;
+    }
+    ::close(fd);
+    if (!read) return std::nullopt;
+
     std::map<std::string, std::string> results;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t start = 0;
     for (size_t end = text.find('\n'); end != std::string::npos;
          start = end + 1, end = text.find('\n', start)) {

@@ -30,6 +30,7 @@
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/PortList.h"
 #include "platform/TermiosLine.h"
 
 namespace {
@@ -193,6 +194,22 @@ std::vector<Assignment> Assign(const std::vector<ManifestUnit>& units, const std
     return assignments;
 }
 
+// True, with `error` set, when two of `ports` name one terminal (a by-id link
+// and its ttyUSB name): two workers would write two units into one device.
+bool NamesOneTerminalTwice(const std::vector<std::string>& ports, std::string& error) {
+    std::map<std::string, std::string> portByDevice;
+    for (const std::string& port : ports) {
+        std::string devicePath;
+        if (!ResolvePortName(port, devicePath)) continue;  // its worker says why it cannot be opened
+        const auto [first, added] = portByDevice.emplace(devicePath, port);
+        if (!added) {
+            error = first->second + " and " + port + " are one port (" + devicePath + ")";
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int RunProvision(const CliArgs& args) {
@@ -205,6 +222,11 @@ int RunProvision(const CliArgs& args) {
     std::string error;
     if (!ParseManifest(csv, units, error)) {
         std::fprintf(stderr, "quorvel-cli: %s: %s\n", args.manifest.c_str(), error.c_str());
+        return kExitUsage;
+    }
+
+    if (NamesOneTerminalTwice(args.provisionPorts, error)) {
+        std::fprintf(stderr, "quorvel-cli: --ports: %s\n", error.c_str());
         return kExitUsage;
     }
 
@@ -221,7 +243,12 @@ int RunProvision(const CliArgs& args) {
     run.verify = !args.noVerify;
 
     const std::string auditPath = args.audit.value_or(DefaultAuditPath(args.manifest));
-    const std::vector<Assignment> assignments = Assign(units, args.provisionPorts, LatestResults(auditPath));
+    const std::optional<std::map<std::string, std::string>> latest = LatestResults(auditPath, error);
+    if (!latest) {
+        std::fprintf(stderr, "quorvel-cli: the audit file cannot be used: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    const std::vector<Assignment> assignments = Assign(units, args.provisionPorts, *latest);
     if (assignments.empty()) {
         std::fprintf(stderr, "quorvel-cli: every unit of %s is done (see %s)\n", args.manifest.c_str(),
                      auditPath.c_str());

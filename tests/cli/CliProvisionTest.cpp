@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +197,24 @@ TEST(CliProvision, FaultyManifestTouchesNoDevice) {
     }
     EXPECT_TRUE(rig.sims[0]->Trace().empty()) << "not even a handshake byte";
     EXPECT_EQ(ReadBytes(rig.AuditPath()), "") << "no audit file";
+}
+
+TEST(CliProvision, UnusableAuditFileOrOnePortNamedTwiceTouchesNoDevice) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{}}));
+    WriteBytes(rig.ManifestPath(), Manifest(2));
+    const std::string link = rig.folder.Path("dtu");  // as /dev/serial/by-id/... names a ttyUSB
+    std::filesystem::create_symlink(rig.Port(0), link);
+
+    const CliResult folder = rig.Provision({"--audit", rig.folder.Path()});
+    EXPECT_EQ(folder.status, 1) << folder.err;
+    EXPECT_NE(folder.err.find("the audit file cannot be used"), std::string::npos) << folder.err;
+
+    const CliResult twice = rig.Provision({"--ports", rig.Port(0) + "," + link});
+    EXPECT_EQ(twice.status, kExitUsage) << twice.err;
+    EXPECT_NE(twice.err.find(rig.Port(0) + " and " + link + " are one port"), std::string::npos) << twice.err;
+
+    EXPECT_TRUE(rig.sims[0]->Trace().empty()) << "not even a handshake byte";
 }
 
 TEST(CliProvision, HalfWrittenAuditLineIsIgnoredAndMismatchRecordedMasked) {

@@ -3,8 +3,10 @@
 // back after a power cut left half a line).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "settings/TempFolder.h"
 
 namespace {
+
+using Results = std::map<std::string, std::string>;
 
 std::string Repeat(const std::string& text, size_t count) {
     std::string all;
@@ -115,7 +119,9 @@ TEST(Manifest, LongestValuesThatFit) {
 TEST(AuditFile, HalfWrittenLastLineIsIgnoredAndTheNextRecordStartsItsOwnLine) {
     const TempFolder folder;
     const std::string path = folder.Path("audit.jsonl");
-    EXPECT_TRUE(LatestResults(path).empty()) << "no file yet";
+    std::string error;
+    EXPECT_EQ(LatestResults(path, error), Results{}) << "no file yet: " << error;
+    EXPECT_EQ(ReadBytes(path), "") << "made empty, so that it can take the records";
     WriteBytes(
         path,
         "{\"time\":\"2026-12-15T08:00:00Z\",\"unit\":\"u1\",\"port\":\"a\",\"result\":\"failed\",\"error\":"
@@ -124,14 +130,31 @@ TEST(AuditFile, HalfWrittenLastLineIsIgnoredAndTheNextRecordStartsItsOwnLine) {
         "\"\"}\n"
         "{\"time\":\"2026-12-15T08:01:00Z\",\"unit\":\"u\\\"3\",\"port\":\"b\",\"result\":\"mismatch\"}\n"
         "{\"time\":\"2026-12-15T08:02:00Z\",\"unit\":\"u2\",\"port\":\"b\",\"result\":\"o");
-    EXPECT_EQ(LatestResults(path), (std::map<std::string, std::string>{{"u1", "ok"}, {"u\"3", "mismatch"}}));
+    EXPECT_EQ(LatestResults(path, error), (Results{{"u1", "ok"}, {"u\"3", "mismatch"}}));
 
-    std::string error;
     ASSERT_TRUE(AppendAuditRecord(path, "{\"unit\":\"u2\",\"result\":\"ok\"}", error)) << error;
-    EXPECT_EQ(LatestResults(path),
-              (std::map<std::string, std::string>{{"u1", "ok"}, {"u\"3", "mismatch"}, {"u2", "ok"}}));
+    EXPECT_EQ(LatestResults(path, error), (Results{{"u1", "ok"}, {"u\"3", "mismatch"}, {"u2", "ok"}}));
     const std::string text = ReadBytes(path);
     EXPECT_TRUE(text.ends_with("\"result\":\"o\n{\"unit\":\"u2\",\"result\":\"ok\"}\n")) << text;
+}
+
+TEST(AuditFile, OneThatCannotTakeRecordsIsRefused) {
+    const TempFolder folder;
+    const struct {
+        const char* name;
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {"a folder", folder.Path(), "Is a directory"},
+        {"a FIFO", folder.Path("fifo"), "not a regular file"},
+        {"a missing folder", folder.Path("no/audit.jsonl"), "No such file or directory"},
+    };
+    ASSERT_EQ(mkfifo(cases[1].path.c_str(), 0600), 0);
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(LatestResults(c.path, error), std::nullopt) << c.name;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
+    }
 }
 
 TEST(AuditFile, UtcTimestampIsIso8601) {
