@@ -78,7 +78,7 @@ void LogPane::Clear() {
 void LogPane::SetShowTime(bool show) {
     showTime = show;
     if (WriteSetting(kSection, kTimeKey, show ? "1" : "0") != 0)
-        Append(QString::fromUtf8(kSettingsSaveFailedLine));
+        Append(QString::fromStdString(SettingsSaveFailedLine()));
 }
 
 bool LogPane::SaveTo(const QString& path) {

@@ -71,7 +71,7 @@ void CUartDlg::OnConfirm() {
                                         restart.toStdString(), devicePort.toStdString()) == 0 &&
                        (reconnect == reconnectStored || SaveAutoReconnect(reconnect) == 0);
     if (!saved) {
-        device->LogText(kSettingsSaveFailedLine);
+        device->LogText(SettingsSaveFailedLine());
         return;
     }
     accept();

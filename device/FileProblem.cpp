@@ -20,6 +20,30 @@ std::string DescribeReadError(const IniReadError& error) {
     return std::string("系统错误:") + strerror(error.systemError);
 }
 
+std::string DescribeWriteError(int systemError) {
+    switch (systemError) {
+        case EACCES:
+        case EPERM:
+            return "没有写入权限";
+        case EROFS:
+            return "文件系统只读";
+        case ENOSPC:
+        case EDQUOT:
+            return "磁盘空间不足";
+        case EFBIG:
+            return "超出文件大小限制";
+        case EISDIR:
+            return "它是一个文件夹";
+        case ENOENT:
+        case ENOTDIR:
+            return "文件夹不存在";
+        case EILSEQ:
+            return "内容无法按文件的编码写入";
+        default:
+            return std::string("系统错误:") + strerror(systemError);
+    }
+}
+
 std::string SettingsFileProblem() {
     const std::string path = SettingsFilePath();
     IniFile file;

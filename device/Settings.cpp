@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 
+#include "device/FileProblem.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 
@@ -61,7 +62,22 @@ bool MakeFolders(const std::string& folder, mode_t mode) {
     }
     if (mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) return false;
     struct stat info {};
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(folder.c_str(), &info) != 0) return false;
+    if (S_ISDIR(info.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
+}
+
+// The file and the reason of this thread's latest failed save, for its log line.
+struct SaveFailure {
+    std::string path;
+    std::string why;
+};
+thread_local SaveFailure lastSaveFailure;
+
+int SaveFailed(const std::string& path, std::string why) {
+    lastSaveFailure = {path, std::move(why)};
+    return -1;
 }
 
 }  // namespace
@@ -105,14 +121,27 @@ int SettingsBatch::Commit() {
     const SettingsPlace place = path.empty() ? LocateSettingsFile() : SettingsPlace{path, {}};
     std::lock_guard lock(writeMutex);
     IniFile file;
+    IniReadError readError;
     // A file that exists but cannot be read must not be replaced.
-    if (LoadIniFile(place.path, file) == IniLoad::kFailed) return -1;
-    bool allAccepted = true;
-    for (const Entry& entry : entries) allAccepted &= file.SetValue(entry.section, entry.key, entry.value);
+    if (LoadIniFile(place.path, file, &readError) == IniLoad::kFailed)
+        return SaveFailed(place.path, DescribeReadError(readError));
+    std::string refused;
+    for (const Entry& entry : entries) {
+        if (!file.SetValue(entry.section, entry.key, entry.value) && refused.empty())
+            refused = entry.value.find_first_of("\r\n") != std::string::npos ? entry.key + "的值含有换行符"
+                                                                             : entry.key + "无法写入";
+    }
     entries.clear();
-    if (!allAccepted) return -1;
-    if (!place.folderToCreate.empty() && !MakeFolders(place.folderToCreate, kUserFolderMode)) return -1;
-    return SaveIniFile(place.path, file, fileAccess, &droppedFrom);
+    if (!refused.empty()) return SaveFailed(place.path, refused);
+    if (!place.folderToCreate.empty() && !MakeFolders(place.folderToCreate, kUserFolderMode))
+        return SaveFailed(place.folderToCreate, DescribeWriteError(errno));
+    if (SaveIniFile(place.path, file, fileAccess, &droppedFrom) != 0)
+        return SaveFailed(place.path, DescribeWriteError(errno));
+    return 0;
+}
+
+std::string SettingsSaveFailedLine() {
+    return "错误[004]:配置文件写入失败(" + lastSaveFailure.path + "," + lastSaveFailure.why + ")...\n";
 }
 
 PortSettings LoadPortSettings() {

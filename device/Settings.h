@@ -99,9 +99,10 @@ PortSettings LoadPortSettings();
 int SavePortSettings(const std::string& port, uint32_t speed, const std::string& restart,
                      const std::string& devicePort);
 
-// The log line of a save that did not reach the settings file, said instead
-// of a completion line so that it is not taken for one that did.
-inline constexpr char kSettingsSaveFailedLine[] = "错误[004]:配置文件写入失败...\n";
+// The log line of this thread's latest save that did not reach its file,
+// "错误[004]:配置文件写入失败(PATH,<why>)...\n", said instead of a completion
+// line so that it is not taken for one that did.
+std::string SettingsSaveFailedLine();
 
 // True when "RESETDEV" begins with '1'.
 bool AutoRestartEnabled();

@@ -159,7 +159,7 @@ int SaveParamFileTo(CDtuDevice& device, const std::string& path) {
     WriteKeys(batch, CollectCmdKeys(params, ValidCollectCount(params)));
     if (params.apnPassword[0] != '\0' || params.smsPassword[0] != '\0') batch.KeepPrivate();
     const bool written = batch.Commit() == 0;
-    device.LogText(written ? "写入配置文件完成" : kSettingsSaveFailedLine);
+    device.LogText(written ? "写入配置文件完成" : SettingsSaveFailedLine());
     if (const mode_t before = batch.DroppedPermissions(); before != 0) {
         device.LogText("提示:文件中保存了密码,已取消其他用户的读写权限(" + OctalMode(before) + "改为" +
                        OctalMode(before & S_IRWXU) + ")");

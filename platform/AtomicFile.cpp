@@ -177,33 +177,44 @@ private:
     std::string name;  // empty while the file has none
 };
 
-}  // namespace
-
-int WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess fileAccess,
-                        mode_t* droppedFrom) {
-    if (droppedFrom) *droppedFrom = 0;
+// WriteFileAtomically's work; 0 or the errno value of the failure, taken
+// before the new file's clean-up can change errno.
+int ReplaceFile(const std::string& path, std::string_view bytes, FileAccess fileAccess, mode_t* droppedFrom) {
     const std::string target = FinalPath(path);
-    if (target.empty()) return -1;
+    if (target.empty()) return ENOENT;
     struct stat old {};
     const bool exists = stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) return -1;
+    if (exists && S_ISDIR(old.st_mode)) return EISDIR;
+    if (exists && !S_ISREG(old.st_mode)) return EINVAL;
     // A file made read-only is to be left alone, also by root, whom the
     // permission check alone would let through.
-    if (exists && ((old.st_mode & S_IWUSR) == 0 || access(target.c_str(), W_OK) != 0)) return -1;
+    if (exists && ((old.st_mode & S_IWUSR) == 0 || access(target.c_str(), W_OK) != 0)) return EACCES;
     const mode_t oldMode = exists ? old.st_mode & kPermissionBits : kNewFileMode;
     const mode_t mode = fileAccess == FileAccess::kOwnerOnly ? oldMode & ~kOthersBits : oldMode;
 
     RemoveLeftovers(target);
     const FileSizeSignalIgnored fileSizeSignal;
     NewFile file(target);
-    if (file.Descriptor() < 0) return -1;
+    if (file.Descriptor() < 0) return errno;
     bool ok = WriteAll(file.Descriptor(), bytes);
     if (ok && exists) KeepOwner(file.Descriptor(), old);
     // After the owner: changing it may clear the set-user-ID bit.
     ok = ok && fchmod(file.Descriptor(), mode) == 0;
     ok = ok && fsync(file.Descriptor()) == 0;
-    if (!ok || !file.Replace()) return -1;
+    if (!ok || !file.Replace()) return errno != 0 ? errno : EIO;
     SyncFolder(ParentFolder(target));
     if (droppedFrom && mode != oldMode) *droppedFrom = oldMode;
     return 0;
+}
+
+}  // namespace
+
+int WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess fileAccess,
+                        mode_t* droppedFrom) {
+    if (droppedFrom) *droppedFrom = 0;
+    errno = 0;
+    const int error = ReplaceFile(path, bytes, fileAccess, droppedFrom);
+    if (error == 0) return 0;
+    errno = error;
+    return -1;
 }

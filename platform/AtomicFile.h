@@ -25,8 +25,9 @@ enum class FileAccess {
 // A write past the file-size limit fails as any other (EFBIG) instead of
 // ending the program with SIGXFSZ.
 //
-// Returns 0, or -1 with the old file untouched (no folder, a path that is a
-// folder, no permission, a read-only file, disk full, ...). When `fileAccess`
+// Returns 0, or -1 with the old file untouched and errno saying why (no
+// folder, a path that is a folder (EISDIR), no permission or a read-only file
+// (EACCES), disk full, ...). When `fileAccess`
 // took permissions away, `droppedFrom` (when given) receives the old file's
 // permission bits; otherwise it is set to 0.
 int WriteFileAtomically(const std::string& path, std::string_view bytes,

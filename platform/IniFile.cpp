@@ -279,6 +279,9 @@ IniLoad LoadIniFile(const std::string& path, IniFile& file, IniReadError* error)
 int SaveIniFile(const std::string& path, const IniFile& file, FileAccess fileAccess, mode_t* droppedFrom) {
     if (droppedFrom) *droppedFrom = 0;
     const std::optional<std::string> bytes = file.ToBytes();
-    if (!bytes) return -1;
+    if (!bytes) {
+        errno = EILSEQ;
+        return -1;
+    }
     return WriteFileAtomically(path, *bytes, fileAccess, droppedFrom);
 }

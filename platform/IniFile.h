@@ -96,6 +96,7 @@ struct IniReadError {
 IniLoad LoadIniFile(const std::string& path, IniFile& file, IniReadError* error = nullptr);
 
 // Writes `file` to `path` atomically (platform/AtomicFile.h, which also tells
-// `fileAccess` and `droppedFrom`). 0, or -1.
+// `fileAccess` and `droppedFrom`). 0, or -1 with errno set (EILSEQ: the text
+// cannot be put back into the file's encoding).
 int SaveIniFile(const std::string& path, const IniFile& file, FileAccess fileAccess = FileAccess::kKeep,
                 mode_t* droppedFrom = nullptr);

@@ -171,15 +171,7 @@ std::vector<FailureCase> FailureCases() {
          {"write", "--defaults"},
          "错误[002]:设备未接受设置AT$HBTIME=300#,参数写入失败...\n",
          1},
-        {"SaveCannotBeWritten",
-         true,
-         {},
-         {},
-         "",
-         true,
-         {"read", "--save"},
-         "错误[004]:配置文件写入失败...\n",
-         1},
+        {"SaveCannotBeWritten", true, {}, {}, "", true, {"read", "--save"}, "错误[004]:配置文件写入失败(", 1},
     };
 }
 

@@ -236,7 +236,8 @@ TEST_F(ParamFileTest, FailedSaveChangesNothing) {
     CopyText(block.heartbeatInterval, "12\n0");
     EXPECT_EQ(Save(block), -1);
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败...\n\r\n");
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + file +
+                           ",AT_BEATTIME的值含有换行符)...\n\r\n");
 }
 
 TEST_F(ParamFileTest, HandWrittenGbkFileWithCrlf) {
@@ -347,9 +348,11 @@ TEST_F(ParamFileTest, SaveWithCountOutsideTheTable) {
 
 TEST_F(ParamFileTest, FailedSaveIsReported) {
     WriteBytes(settings.folder.Path("not-a-folder"), "");
-    SetSettingsFile(settings.folder.Path("not-a-folder/config.ini"));
+    const std::string inFile = settings.folder.Path("not-a-folder/config.ini");
+    SetSettingsFile(inFile);
     EXPECT_EQ(Save(SavedBlock()), -1);
-    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败...\n\r\n");
+    EXPECT_EQ(rig.log,
+              "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + inFile + ",文件夹不存在)...\n\r\n");
 }
 
 // A value ends at a lone carriage return as at any line end: the block never
@@ -369,7 +372,8 @@ TEST_F(ParamFileTest, ReadOnlyFileIsNotReplaced) {
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
     EXPECT_EQ(Save(SavedBlock()), -1);
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败...\n\r\n");
+    EXPECT_EQ(rig.log,
+              "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + file + ",没有写入权限)...\n\r\n");
 }
 
 // Passwords written into a file others can read: afterwards only its owner can,

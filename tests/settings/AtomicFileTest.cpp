@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -86,12 +87,15 @@ TEST(AtomicFile, FailureReportedAndOldFileIntact) {
     {
         const FileSizeLimit limit(64);  // the write cannot complete: as a full disk
         EXPECT_EQ(WriteFileAtomically(path, std::string(1000, 'x')), -1) << "disk full";
+        EXPECT_EQ(errno, EFBIG) << "disk full: the reason survives the clean-up";
     }
     EXPECT_EQ(ReadBytes(path), "[PC]\r\nCOM=old\r\n") << "disk full";
     EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "disk full: no temporary file left";
 
     EXPECT_EQ(WriteFileAtomically(folder.Path("no-such-folder/config.ini"), "x"), -1) << "no folder";
+    EXPECT_EQ(errno, ENOENT) << "no folder";
     EXPECT_EQ(WriteFileAtomically(folder.Path(), "x"), -1) << "path is a folder";
+    EXPECT_EQ(errno, EISDIR) << "path is a folder";
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path())) << "path is a folder";
 
     const std::string dangling = folder.Path("dangling.ini");
@@ -106,6 +110,7 @@ TEST(AtomicFile, ReadOnlyFileIsNotReplaced) {
     WriteBytes(path, "old");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_EQ(WriteFileAtomically(path, "new"), -1);
+    EXPECT_EQ(errno, EACCES);
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(PermissionBits(path), 0444u);
     EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "no temporary file left";
