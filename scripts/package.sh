@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 quorvel_require_packages "${QUORVEL_BUILD_PACKAGES[@]}" "${QUORVEL_PACKAGE_PACKAGES[@]}"
 
 build=build/package
+# All of Debian's hardening, bind-now included: the programs may run as root
+# (a serial port opened under sudo).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
