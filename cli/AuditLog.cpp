@@ -9,6 +9,8 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/FileIo.h"
+
 namespace {
 
 constexpr mode_t kAuditFileMode = 0600;
@@ -88,27 +90,6 @@ std::optional<std::string> StringMember(std::string_view line, std::string_view 
         }
     }
     return std::nullopt;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-bool ReadAll(int fd, std::string& text) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        text.append(buffer, static_cast<size_t>(n));
-    }
 }
 
 // True when the file's last byte is not a line feed: a record cut off. (Read

@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/FileIo.h"
+
 namespace {
 
 constexpr mode_t kPermissionBits = 07777;
@@ -71,16 +73,6 @@ void RemoveLeftovers(const std::string& target) {
     }
     for (const std::string& name : leftovers) unlinkat(dirfd(folder), name.c_str(), 0);
     closedir(folder);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 // Root (say, under sudo for the serial port) rewriting a user's file must not
