@@ -4,6 +4,21 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string_view>
+
+bool ParseBenchOptions(int argc, char** argv, const std::vector<BenchOption>& options, const char* usage) {
+    for (int i = 1; i < argc; ++i) {
+        const BenchOption* option = nullptr;
+        for (const BenchOption& candidate : options)
+            if (std::string_view(argv[i]) == candidate.name) option = &candidate;
+        if (option == nullptr || (!option->flag && i + 1 >= argc)) {
+            std::fprintf(stderr, "%s\n", usage);
+            return false;
+        }
+        option->take(option->flag ? nullptr : argv[++i]);
+    }
+    return true;
+}
 
 const char* Verdict(bool met) {
     return met ? "met" : "NOT met";

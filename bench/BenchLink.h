@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,17 @@
 // What the link benchmarks share: the simulated DTU they measure against and
 // the way they report. `program` names the benchmark in every message; a
 // failure is said on standard error and the benchmark exits 1.
+
+// One option of a benchmark's command line, handed its value; a flag takes none.
+struct BenchOption {
+    const char* name;
+    std::function<void(const char* value)> take;
+    bool flag = false;
+};
+
+// Applies the options given on the command line; false, with `usage` on
+// standard error, for an unknown option or one without its value.
+bool ParseBenchOptions(int argc, char** argv, const std::vector<BenchOption>& options, const char* usage);
 
 // "met" or "NOT met", after each figure's goal.
 const char* Verdict(bool met);

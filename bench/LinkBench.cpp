@@ -47,22 +47,14 @@ double Seconds(clockid_t clock) {
 }
 
 bool ParseArgs(int argc, char** argv, Settings& settings) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (option == "--sim" && hasValue) {
-            settings.simulator = argv[++i];
-        } else if (option == "--transactions" && hasValue) {
-            settings.transactions = std::atoi(argv[++i]);
-        } else if (option == "--handshake-bytes" && hasValue) {
-            settings.handshakeBytes = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr,
-                         "usage: quorvel-bench-link [--sim PATH] [--transactions N] [--handshake-bytes N]\n");
-            return false;
-        }
-    }
-    return settings.transactions > 0 && settings.handshakeBytes > 1;
+    return ParseBenchOptions(
+               argc, argv,
+               {{"--sim", [&](const char* value) { settings.simulator = value; }},
+                {"--transactions", [&](const char* value) { settings.transactions = std::atoi(value); }},
+                {"--handshake-bytes",
+                 [&](const char* value) { settings.handshakeBytes = std::atoi(value); }}},
+               "usage: quorvel-bench-link [--sim PATH] [--transactions N] [--handshake-bytes N]") &&
+           settings.transactions > 0 && settings.handshakeBytes > 1;
 }
 
 // Mean gap between the 0xAA bytes the simulator traced ("AA <microseconds>").

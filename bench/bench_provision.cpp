@@ -40,21 +40,11 @@ struct Settings {
 };
 
 bool ParseArgs(int argc, char** argv, Settings& settings) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (option == "--sim" && hasValue) {
-            settings.simulator = argv[++i];
-        } else if (option == "--cli" && hasValue) {
-            settings.cli = argv[++i];
-        } else if (option == "--fast") {
-            settings.fast = true;
-        } else {
-            std::fprintf(stderr, "usage: quorvel-bench-provision [--sim PATH] [--cli PATH] [--fast]\n");
-            return false;
-        }
-    }
-    return true;
+    return ParseBenchOptions(argc, argv,
+                             {{"--sim", [&](const char* value) { settings.simulator = value; }},
+                              {"--cli", [&](const char* value) { settings.cli = value; }},
+                              {"--fast", [&](const char*) { settings.fast = true; }, true}},
+                             "usage: quorvel-bench-provision [--sim PATH] [--cli PATH] [--fast]");
 }
 
 struct Measured {

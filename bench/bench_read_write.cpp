@@ -45,19 +45,11 @@ struct Settings {
 };
 
 bool ParseArgs(int argc, char** argv, Settings& settings) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (option == "--sim" && hasValue) {
-            settings.simulator = argv[++i];
-        } else if (option == "--runs" && hasValue) {
-            settings.runs = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: quorvel-bench-read-write [--sim PATH] [--runs N]\n");
-            return false;
-        }
-    }
-    return settings.runs > 0;
+    return ParseBenchOptions(argc, argv,
+                             {{"--sim", [&](const char* value) { settings.simulator = value; }},
+                              {"--runs", [&](const char* value) { settings.runs = std::atoi(value); }}},
+                             "usage: quorvel-bench-read-write [--sim PATH] [--runs N]") &&
+           settings.runs > 0;
 }
 
 // Counts the commands the device sends: one "CMD->" log line each.
