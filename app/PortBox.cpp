@@ -28,8 +28,13 @@ PortBox::PortBox(QComboBox* box, const QString& stored) : QObject(box), box(box)
     connect(watch, &PortWatch::removed, this, &PortBox::Refresh);
 }
 
+// An entry's text stands for its port; any other text in the edit field was
+// typed and names the port itself.
 QString PortBox::Chosen() const {
-    return box->currentIndex() < 0 ? QString() : box->currentData(kPortRole).toString();
+    const QString shown = box->currentText().trimmed();
+    if (shown.isEmpty()) return {};
+    const int entry = box->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return entry < 0 ? shown : box->itemData(entry, kPortRole).toString();
 }
 
 void PortBox::Refresh() {

@@ -15,7 +15,7 @@ class QComboBox;
 // number. Ports are in text order of their names.
 //
 // The port that is to be kept (the stored one at first, then the user's
-// choice) is always an entry: one of its own at the top when the list lacks
+// choice or typed text) is always an entry: one of its own at the top when the list lacks
 // it (a pseudo-terminal path, an adapter not plugged in). The list follows
 // ports coming and going while the dialog is open. UI thread only.
 class PortBox : public QObject {
@@ -23,7 +23,8 @@ class PortBox : public QObject {
 public:
     PortBox(QComboBox* box, const QString& stored);
 
-    // The chosen entry's port name or path; "" when none is chosen.
+    // The chosen entry's port name or path, or the text typed into the edit
+    // field; "" when the field is empty.
     QString Chosen() const;
 
 private:

@@ -31,6 +31,13 @@ void FillBox(QComboBox* box, const QStringList& items, bool sorted, const QStrin
     SelectComboItem(box, stored);
 }
 
+// A stored speed the list lacks (written by an editor, or by another tool) is
+// an entry of its own after the list's, so that confirming keeps it.
+QStringList SpeedsWith(uint32_t stored) {
+    const QString speed = QString::number(stored);
+    return stored == 0 || kSpeeds.contains(speed) ? kSpeeds : kSpeeds + QStringList{speed};
+}
+
 // The selected item's text; typed text does not count.
 QString SelectedText(const QComboBox* box) {
     return box->currentIndex() < 0 ? QString() : box->itemText(box->currentIndex());
@@ -44,7 +51,8 @@ CUartDlg::CUartDlg(QWidget* parent) : QDialog(parent) {
 
     const PortSettings stored = LoadPortSettings();
     ports = new PortBox(controls.Get<QComboBox>(kPortBoxId), QString::fromStdString(stored.port));
-    FillBox(controls.Get<QComboBox>(kSpeedBoxId), kSpeeds, false, QString::number(stored.speed));
+    FillBox(controls.Get<QComboBox>(kSpeedBoxId), SpeedsWith(stored.speed), false,
+            QString::number(stored.speed));
     FillBox(controls.Get<QComboBox>(kDevicePortBoxId), kDevicePorts, true,
             QString::fromStdString(stored.devicePort));
     controls.Get<QCheckBox>(kRestartBoxId)->setChecked(stored.restart == "1");

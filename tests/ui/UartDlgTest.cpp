@@ -113,9 +113,13 @@ void UartDlgTest::EmptyChoices_data() {
     QTest::addColumn<QByteArray>("savedRestart");
 
     const QByteArray tail = "DEVCOM=串口1\r\n";
-    QTest::newRow("speed not in the list")
+    // A speed an editor wrote is kept though the list lacks it.
+    QTest::newRow("stored speed not in the list kept")
         << QByteArray("[PC]\r\nBDRT=57600\r\nRESETDEV=0\r\n" + tail) << QString() << "<none>"
-        << "<none>" << false << QByteArray("") << QByteArray("0") << QByteArray("0");
+        << "57600" << false << QByteArray("") << QByteArray("57600") << QByteArray("0");
+    QTest::newRow("no stored speed") << QByteArray("[PC]\r\nRESETDEV=0\r\n" + tail) << QString() << "<none>"
+                                     << "<none>" << false << QByteArray("") << QByteArray("0")
+                                     << QByteArray("0");
     QTest::newRow("restart 10 is not ticked")
         << QByteArray("[PC]\r\nBDRT=9600\r\nRESETDEV=10\r\n" + tail) << QString() << "<none>"
         << "9600" << false << QByteArray("") << QByteArray("9600") << QByteArray("0");
@@ -133,9 +137,15 @@ void UartDlgTest::EmptyChoices_data() {
         << QString() << "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"
         << "9600" << false << QByteArray("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0")
         << QByteArray("9600") << QByteArray("0");
-    QTest::newRow("typed port text is ignored")
-        << QByteArray("[PC]\r\nBDRT=9600\r\n" + tail) << QStringLiteral("ttyTYPED") << "<none>"
-        << "9600" << false << QByteArray("") << QByteArray("9600") << QByteArray("0");
+    // A typed port is saved as typed, over an empty field or over a chosen entry.
+    QTest::newRow("typed port kept") << QByteArray("[PC]\r\nBDRT=9600\r\n" + tail)
+                                     << QStringLiteral("ttyTYPED") << "<none>"
+                                     << "9600" << false << QByteArray("ttyTYPED") << QByteArray("9600")
+                                     << QByteArray("0");
+    QTest::newRow("typed path replaces the chosen port")
+        << QByteArray("[PC]\r\nCOM=ttyS3\r\nBDRT=9600\r\n" + tail) << QStringLiteral("/dev/ttyACM0")
+        << "ttyS3"
+        << "9600" << false << QByteArray("/dev/ttyACM0") << QByteArray("9600") << QByteArray("0");
 }
 
 void UartDlgTest::EmptyChoices() {
@@ -157,7 +167,10 @@ void UartDlgTest::EmptyChoices() {
     QCOMPARE(ports->currentText(), shownPort == QStringLiteral("<none>") ? QString() : shownPort);
     QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kSpeedBox))), shownSpeed);
     QCOMPARE(qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->isChecked(), ticked);
-    if (!typedPort.isEmpty()) QTest::keyClicks(ports->lineEdit(), typedPort);
+    if (!typedPort.isEmpty()) {
+        ports->lineEdit()->clear();
+        QTest::keyClicks(ports->lineEdit(), typedPort);
+    }
 
     qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
