@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -19,10 +21,24 @@ QString EntryText(const PortInfo& port) {
     return text;
 }
 
+// Where a line edit draws its text: inside its text margins and the 2 px it
+// keeps on either side.
+constexpr int kEditTextMarginPx = 2;
+QRect TextArea(const QLineEdit* edit) {
+    return edit->rect()
+        .marginsRemoved(edit->textMargins())
+        .adjusted(kEditTextMarginPx, 0, -kEditTextMarginPx, 0);
+}
+
 }  // namespace
 
-PortBox::PortBox(QComboBox* box, const QString& stored) : QObject(box), box(box) {
+PortBox::PortBox(QComboBox* box, const QString& stored) : QObject(box), box(box), edit(box->lineEdit()) {
     Fill(Ports().List(), stored);
+    if (edit) {
+        edit->installEventFilter(this);
+        box->setToolTip(edit->text());
+        connect(box, &QComboBox::editTextChanged, box, &QWidget::setToolTip);
+    }
     auto* watch = new PortWatch(this);
     connect(watch, &PortWatch::added, this, &PortBox::Refresh);
     connect(watch, &PortWatch::removed, this, &PortBox::Refresh);
@@ -35,6 +51,25 @@ QString PortBox::Chosen() const {
     if (shown.isEmpty()) return {};
     const int entry = box->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
     return entry < 0 ? shown : box->itemData(entry, kPortRole).toString();
+}
+
+QString PortBox::ShownText() const {
+    if (!edit) return box->currentText();
+    return edit->fontMetrics().elidedText(edit->text(), Qt::ElideMiddle, TextArea(edit).width());
+}
+
+// Without the focus the field draws the text elided in the middle itself, so
+// that a long path shows both its start and the port's name at its end.
+bool PortBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint || watched != edit || edit->hasFocus()) return false;
+    const QString shown = ShownText();
+    if (shown == edit->text()) return false;
+    QPainter painter(edit);
+    const QPalette::ColorGroup group = edit->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.fillRect(edit->rect(), edit->palette().brush(group, edit->backgroundRole()));
+    painter.setPen(edit->palette().color(group, QPalette::Text));
+    painter.drawText(TextArea(edit), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    return true;
 }
 
 void PortBox::Refresh() {
@@ -59,7 +94,7 @@ void PortBox::Fill(std::vector<PortInfo> ports, const QString& keep) {
     }
     box->setCurrentIndex(chosen);
     // The edit field shows an entry's start, where the port's name is.
-    if (box->lineEdit()) box->lineEdit()->setCursorPosition(0);
+    if (edit) edit->setCursorPosition(0);
     // The entries are wider than the box: the open list shows them whole.
     box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
                                  box->view()->verticalScrollBar()->sizeHint().width());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PortBox.h"
 #include "app/UartDlg.h"
 #include "device/DtuDevice.h"
 #include "tests/support/FakePorts.h"
@@ -50,6 +51,7 @@ private slots:
     void StoredValuesRoundTrip();
     void EmptyChoices_data();
     void EmptyChoices();
+    void LongPathShownElidedInTheMiddleWithTooltip();
     void WithoutDevicePortNothingIsSaved();
     void FailedSaveIsReportedAndKeepsTheDialogOpen();
     void EscapeSavesNothing();
@@ -178,6 +180,33 @@ void UartDlgTest::EmptyChoices() {
     QCOMPARE(QByteArray::fromStdString(TestSettings::Pc("BDRT")), savedSpeed);
     QCOMPARE(QByteArray::fromStdString(TestSettings::Pc("RESETDEV")), savedRestart);
     QCOMPARE(TestSettings::Pc("DEVCOM"), std::string("串口1"));
+}
+
+// Wider than the box: both ends are shown, the whole path is the tooltip, and
+// a typed path takes its place there.
+void UartDlgTest::LongPathShownElidedInTheMiddleWithTooltip() {
+    const QString path = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    TestSettings settings("[PC]\r\nCOM=" + path.toUtf8() + "\r\nBDRT=9600\r\nDEVCOM=串口1\r\n");
+    CUartDlg dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* box = qobject_cast<QComboBox*>(dialog.Control(kPortBox));
+    dialog.Control(kRestartBox)->setFocus();
+    QVERIFY(!box->hasFocus());
+    const PortBox* ports = box->findChild<PortBox*>();
+    QVERIFY(ports);
+
+    const QString shown = ports->ShownText();
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("/dev/")) && shown.endsWith(QStringLiteral("port0")),
+             qPrintable(shown));
+    QVERIFY2(box->lineEdit()->fontMetrics().horizontalAdvance(shown) < box->lineEdit()->width(),
+             qPrintable(shown));
+    QCOMPARE(box->toolTip(), path);
+
+    const QString typed = QStringLiteral("/tmp/quorvel-demo/ttyDTU");
+    box->lineEdit()->setText(typed);
+    QCOMPARE(box->toolTip(), typed);
 }
 
 void UartDlgTest::WithoutDevicePortNothingIsSaved() {
