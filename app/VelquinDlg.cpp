@@ -181,7 +181,9 @@ void CVelquinDlg::reject() {
 
 void CVelquinDlg::keyPressEvent(QKeyEvent* event) {
     // Enter (the dialog's OK) does nothing here; a focused button still takes it.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Neither does Escape: one key would end the program and lose what was
+    // typed into the pages.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }

@@ -33,7 +33,7 @@ public:
     explicit CVelquinDlg(QWidget* parent = nullptr);
     ~CVelquinDlg() override;
 
-    // Escape and the close box end the program, but not while a worker runs.
+    // The close box ends the program, but not while a worker runs (Escape does not).
     void reject() override;
 
     QWidget* Control(int id) const { return controls.Control(id); }

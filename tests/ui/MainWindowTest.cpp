@@ -150,7 +150,7 @@ private slots:
     void ParameterSetSavedAsAndOpenedFromAChosenFile();
     void ChosenFileWithoutParameterSetChangesNothing();
     void UnplugDuringReadClosesThePort();
-    void EnterDoesNothingEscapeCloses();
+    void EnterAndEscapeDoNothing();
     void NoCloseWhileWorkerRuns();
     void MessageBoxFromWorkerDoesNotHang();
     void AccessibleNames();
@@ -573,7 +573,7 @@ void MainWindowTest::UnplugDuringReadClosesThePort() {
     QVERIFY2(boxes.Seen() == 0, qPrintable(boxes.Texts().join(QLatin1Char('|'))));
 }
 
-void MainWindowTest::EnterDoesNothingEscapeCloses() {
+void MainWindowTest::EnterAndEscapeDoNothing() {
     QVERIFY(Start({}, "串口2"));
     Button(kOpenPort)->click();
     const QString log = Log();
@@ -586,7 +586,20 @@ void MainWindowTest::EnterDoesNothingEscapeCloses() {
     }
     QCOMPARE(Log(), log);
     ExpectState(kDeviceReady);
-    QTest::keyClick(window->Control(kTree), Qt::Key_Escape);
+
+    // Escape neither closes the window nor touches what was typed.
+    QLineEdit* typedInto = Page()->Get<QLineEdit>(kPagePacketInterval);
+    typedInto->setText(QStringLiteral("123"));
+    for (QWidget* focus :
+         {window->Control(kTree), window->Control(kLogPane), static_cast<QWidget*>(typedInto)}) {
+        focus->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY2(window->isVisible(), qPrintable(focus->objectName()));
+    }
+    QCOMPARE(typedInto->text(), QStringLiteral("123"));
+    ExpectState(kDeviceReady);
+    // The close box still ends it.
+    QVERIFY(window->close());
     QVERIFY(!window->isVisible());
     QCOMPARE(window->result(), int(QDialog::Rejected));
 }
