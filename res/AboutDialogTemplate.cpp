@@ -4,7 +4,7 @@ namespace {
 
 constexpr ControlTemplate kControls[] = {
     {kAboutIconId, ControlKind::Icon, "", 14, 14, 21, 20},
-    {kNoId, ControlKind::Label, "Quorvel, Version 2.2.4", 42, 14, 114, 8},
+    {kNoId, ControlKind::Label, "Quorvel 版本 2.2.4", 42, 14, 114, 8},
     {kAboutSecondLineId, ControlKind::Label, "", 42, 26, 114, 8},
     {1, ControlKind::DefaultButton, "OK", 113, 41, 50, 14},
 };

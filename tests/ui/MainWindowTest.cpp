@@ -708,8 +708,8 @@ void MainWindowTest::MenuBarAndAboutBox() {
     });
     about->trigger();
     QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("Quorvel")});
-    QVERIFY2(texts.contains(QStringLiteral("Quorvel, Version 2.2.4")),
-             qPrintable(texts.join(QLatin1Char('|'))));
+    // In Chinese, as the rest of the window.
+    QVERIFY2(texts.contains(QStringLiteral("Quorvel 版本 2.2.4")), qPrintable(texts.join(QLatin1Char('|'))));
     QVERIFY2(texts.contains(LoadBranding().aboutLine), qPrintable(texts.join(QLatin1Char('|'))));
 }
 
