@@ -20,7 +20,8 @@ void CVelquinDlg::OnOpenParamSet() {
     if (path.isEmpty()) return;
     paramSetPath = path;
     // A load that failed leaves the block and what the page shows as they were.
-    if (LoadParamFileFrom(*device, path.toStdString()) == 0) LoadCurrentPage();
+    if (LoadParamFileFrom(*device, path.toStdString(), ParamFileWording::kParameterFile) == 0)
+        LoadCurrentPage();
 }
 
 void CVelquinDlg::OnSaveParamSetAs() {
@@ -30,5 +31,5 @@ void CVelquinDlg::OnSaveParamSetAs() {
     if (path.isEmpty()) return;
     paramSetPath = path;
     StoreCurrentPage();
-    SaveParamFileTo(*device, path.toStdString());
+    SaveParamFileTo(*device, path.toStdString(), ParamFileWording::kParameterFile);
 }

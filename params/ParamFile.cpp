@@ -133,6 +133,10 @@ std::string LoadProblem(const std::string& path, IniFile& file) {
     return file.HasSection(kSection) ? "" : "文件中没有[" + std::string(kSection) + "]节";
 }
 
+std::string FileWord(ParamFileWording wording) {
+    return wording == ParamFileWording::kParameterFile ? "参数文件" : "配置文件";
+}
+
 // "0644".
 std::string OctalMode(mode_t mode) {
     char text[8];
@@ -148,9 +152,9 @@ void WriteKeys(SettingsBatch& batch, const std::vector<KeyedField>& keys) {
 
 // Keys of commands behind collectCount that an earlier, larger save left in the
 // section stay there; a load ignores them.
-int SaveParamFileTo(CDtuDevice& device, const std::string& path) {
+int SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
     DtuParams& params = device.Params();
-    device.LogText("开始写入配置文件...");
+    device.LogText("开始写入" + FileWord(wording) + "...");
     SettingsBatch batch(path);
     WriteKeys(batch, LeadingKeys(params));
     batch.Write(kSection, kCountKey, std::to_string(params.collectCount));
@@ -159,7 +163,7 @@ int SaveParamFileTo(CDtuDevice& device, const std::string& path) {
     WriteKeys(batch, CollectCmdKeys(params, ValidCollectCount(params)));
     if (params.apnPassword[0] != '\0' || params.smsPassword[0] != '\0') batch.KeepPrivate();
     const bool written = batch.Commit() == 0;
-    device.LogText(written ? "写入配置文件完成" : SettingsSaveFailedLine());
+    device.LogText(written ? "写入" + FileWord(wording) + "完成" : SettingsSaveFailedLine());
     if (const mode_t before = batch.DroppedPermissions(); before != 0) {
         device.LogText("提示:文件中保存了密码,已取消其他用户的读写权限(" + OctalMode(before) + "改为" +
                        OctalMode(before & S_IRWXU) + ")");
@@ -179,13 +183,13 @@ std::string LoadParamBlock(DtuParams& params, const std::string& path) {
     return "";
 }
 
-int LoadParamFileFrom(CDtuDevice& device, const std::string& path) {
-    device.LogText("开始读取配置文件...");
+int LoadParamFileFrom(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
+    device.LogText("开始读取" + FileWord(wording) + "...");
     if (const std::string problem = LoadParamBlock(device.Params(), path); !problem.empty()) {
         device.LogText(std::string(kLoadFailedLine) + "(" + path + "," + problem + ")...\n");
         return -1;
     }
-    device.LogText("读取配置文件完成");
+    device.LogText("读取" + FileWord(wording) + "完成");
     Pages().OnTreeDoubleClick();
     return 0;
 }

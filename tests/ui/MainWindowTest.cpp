@@ -540,7 +540,12 @@ void MainWindowTest::ParameterSetSavedAsAndOpenedFromAChosenFile() {
     QFile again(second);
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), saved);
-    QCOMPARE(Log().count(QStringLiteral("写入配置文件完成")), 2);
+    // The log names a parameter file, not the settings file.
+    QCOMPARE(Log().count(QStringLiteral("开始写入参数文件...")), 2);
+    QCOMPARE(Log().count(QStringLiteral("写入参数文件完成")), 2);
+    QCOMPARE(Log().count(QStringLiteral("开始读取参数文件...")), 1);
+    QCOMPARE(Log().count(QStringLiteral("读取参数文件完成")), 1);
+    QVERIFY2(!Log().contains(QStringLiteral("配置文件")), qPrintable(Log()));
     ExpectState(kStart);
 }
 
