@@ -42,11 +42,11 @@ void LogPane::Append(const QString& text) {
     if (lines.isEmpty()) return;
     if (showTime) {
         const QString stamp = TimeStamp();
-        // Every line that begins within this piece gets the stamp; a piece
-        // that continues a line does not.
+        // A line gets the stamp with its first character, whichever piece
+        // brings it; an empty separator line gets none.
         QString stamped;
         for (const QChar c : lines) {
-            if (atLineStart) stamped += stamp;
+            if (atLineStart && c != QLatin1Char('\n')) stamped += stamp;
             stamped += c;
             atLineStart = c == QLatin1Char('\n');
         }

@@ -24,7 +24,7 @@ public:
     void Append(const QString& text);
     void Clear();
 
-    // Whether each new line starts with the local time ("10:12:06.123 ").
+    // Whether each new line with text starts with the local time ("10:12:06.123 ").
     // Lines already shown keep their form.
     bool ShowsTime() const { return showTime; }
     // Switches the time on or off and remembers it in the settings file.

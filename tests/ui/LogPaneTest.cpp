@@ -45,8 +45,8 @@ private slots:
     void ContextMenuOffersCopySaveAndTime();
     void SaveThroughTheDialogWritesUtf8();
     void FailedSaveSaysWhyAndKeepsTheFile();
-    void TimePrefixesEachNewLine_data();
-    void TimePrefixesEachNewLine();
+    void TimePrefixesEachLineWithText_data();
+    void TimePrefixesEachLineWithText();
     void TimeSettingIsRemembered();
 
 private:
@@ -172,16 +172,22 @@ void LogPaneTest::FailedSaveSaysWhyAndKeepsTheFile() {
              qPrintable(edit.toPlainText()));
 }
 
-void LogPaneTest::TimePrefixesEachNewLine_data() {
+void LogPaneTest::TimePrefixesEachLineWithText_data() {
     QTest::addColumn<QStringList>("pieces");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("one line") << QStringList{"CMD->AT$UART?\r\n"} << QStringList{"CMD->AT$UART?"};
     QTest::newRow("text then its line end")
         << QStringList{"打开成功", "\r\n", "next\r\n"} << QStringList{"打开成功", "next"};
-    QTest::newRow("two lines in one piece") << QStringList{"ACK->OK\r\n\r\n"} << QStringList{"ACK->OK", ""};
+    // An empty line separates; it has nothing to time.
+    QTest::newRow("line and empty line in one piece")
+        << QStringList{"ACK->OK\r\n\r\n"} << QStringList{"ACK->OK", ""};
+    QTest::newRow("empty lines between lines") << QStringList{"读取成功\r\n", "\r\n", "\n\r\n", "next\r\n"}
+                                               << QStringList{"读取成功", "", "", "", "next"};
+    QTest::newRow("empty line, then a line in pieces")
+        << QStringList{"\r\nCMD->", "AT\r\n"} << QStringList{"", "CMD->AT"};
 }
 
-void LogPaneTest::TimePrefixesEachNewLine() {
+void LogPaneTest::TimePrefixesEachLineWithText() {
     QFETCH(QStringList, pieces);
     QFETCH(QStringList, lines);
     settings = std::make_unique<TestSettings>("");
@@ -196,6 +202,10 @@ void LogPaneTest::TimePrefixesEachNewLine() {
     QCOMPARE(shown.size(), lines.size());
     const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d (.*)$"));
     for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty()) {
+            QVERIFY2(shown[i].isEmpty(), qPrintable(shown[i]));
+            continue;
+        }
         const QRegularExpressionMatch match = stamp.match(shown[i]);
         QVERIFY2(match.hasMatch() && match.captured(1) == lines[i], qPrintable(shown[i]));
     }
