@@ -17,7 +17,6 @@ CDTUCollData* g_collData = nullptr;
 
 namespace {
 
-constexpr int kFrameId = 1063;
 constexpr int kListId = 1081;
 constexpr int kAddId = 1082;
 constexpr int kCollectIntervalId = 1083;
@@ -49,8 +48,6 @@ CDTUCollData::CDTUCollData(QWidget* parent)
     : CAtDlg(kCollectPage, parent), params(CDtuDevice::Instance()->Params()) {
     g_collData = this;
     list = Get<QTableWidget>(kListId);
-    // The frame only groups the page; it takes no part in input.
-    Control(kFrameId)->setEnabled(false);
     // A larger page gives the list the room; the command buttons stay at its right edge.
     stretch->Add(list, {0, 0, 1, 1});
     for (int id : {kAddId, kDeleteId, kModifyId}) stretch->Add(Control(id), {1, 0, 1, 0});

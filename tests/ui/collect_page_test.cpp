@@ -1,6 +1,7 @@
 // The data collection page: the list as a view of collectCmds, add, delete and
 // modify with their selection rules, the interval edits and the key filter.
 
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -74,6 +75,18 @@ private slots:
 
         LoadCommands(f, 1);
         for (int c = 0; c < 7; ++c) QCOMPARE(list.item(0, c)->textAlignment(), int(Qt::AlignCenter));
+    }
+
+    // The page's frame only groups it; its title is drawn as enabled as the page.
+    void frameTitleIsDrawnAsEnabledAsThePage() {
+        PageFixture f;
+        auto* frame = f.page->findChild<QGroupBox*>();
+        QVERIFY(frame);
+        QCOMPARE(frame->title(), QStringLiteral("数据采集"));
+        f.page->setEnabled(true);
+        QVERIFY(frame->isEnabled());
+        f.page->setEnabled(false);
+        QVERIFY(!frame->isEnabled());
     }
 
     void addsUpToSixteenAndRefusesTheSeventeenth() {
