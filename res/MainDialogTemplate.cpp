@@ -23,7 +23,9 @@ constexpr ControlTemplate kControls[] = {
     {1003, ControlKind::GroupBox, "参数组列表", 3, 42, 584, 173},
     {1008, ControlKind::GroupBox, "选项", 7, 55, 140, 156},
     {1007, ControlKind::Tree, "", 14, 65, 126, 142},
-    {1002, ControlKind::GroupBox, "日志窗口", 3, 218, 583, 93},
+    // The classic frame (93 high) ended above the log and "清空", which
+    // reached 6 units below it; it now holds them, 3 units above the window's edge.
+    {1002, ControlKind::GroupBox, "日志窗口", 3, 218, 583, 101},
     {1001, ControlKind::LogEdit, "", 11, 229, 548, 88},
     {1009, ControlKind::Button, "清空", 563, 230, 21, 86},
 };

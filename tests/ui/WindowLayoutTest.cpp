@@ -175,6 +175,12 @@ void WindowLayoutTest::GrowsFromTheTemplateSizeKeepingEveryControlInside() {
         QCOMPARE(log.height() + frame.height(),
                  logAtTemplate.height() + frameAtTemplate.height() + growth.height());
         QVERIFY2(frame.bottom() < Control(kLogBox)->geometry().top(), qPrintable(at));
+        // The log and "清空" lie within the log's frame, above its bottom line.
+        const QRect logBox = Control(kLogBox)->geometry();
+        for (const int id : {kLogPane, kClear})
+            QVERIFY2(logBox.contains(Control(id)->geometry()) &&
+                         Control(id)->geometry().bottom() < logBox.bottom(),
+                     qPrintable(at + QStringLiteral(": %1 reaches below the log frame").arg(id)));
         QCOMPARE(Control(kClear)->geometry().right() - log.right(),
                  units.X(563 + 21) - 1 - (units.X(11 + 548) - 1));
     }
