@@ -3,6 +3,7 @@
 
 #include <QScreen>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -26,13 +27,30 @@ int StoredPixels(const char* key) {
     return pixels;
 }
 
+// The largest size, in the window's pixels, whose device pixels fit the
+// screen's free area. Qt rounds both to whole device pixels, so at a
+// fractional scale (1.5 at 144 DPI) the free area's own size may stand for
+// half a device pixel more than the screen has.
+QSize LargestOnScreen(const QScreen& screen) {
+    const double scale = screen.devicePixelRatio();
+    const auto fit = [scale](int pixels) {
+        // The fewest device pixels a free area that Qt gives as `pixels` can have.
+        const auto fewestDevicePixels = static_cast<long>(std::ceil((pixels - 0.5) * scale));
+        int fitting = pixels;
+        while (fitting > 0 && std::lround(fitting * scale) > fewestDevicePixels) --fitting;
+        return fitting;
+    };
+    const QSize available = screen.availableSize();
+    return QSize(fit(available.width()), fit(available.height()));
+}
+
 }  // namespace
 
 // Never below the template's size, never beyond the screen's free area.
 void CVelquinDlg::RestoreWindowSize() {
     QSize size(StoredPixels(kWidthKey), StoredPixels(kHeightKey));
     if (size.isEmpty()) size = QSize(0, 0);
-    if (const QScreen* shownOn = screen()) size = size.boundedTo(shownOn->availableSize());
+    if (const QScreen* shownOn = screen()) size = size.boundedTo(LargestOnScreen(*shownOn));
     resize(size.expandedTo(minimumSizeHint()));
     startSize = this->size();
 }

@@ -4,6 +4,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +39,19 @@ enum Id {
 
 constexpr int kTemplateWidth = 597;  // the main window's template, in dialog units
 constexpr int kTemplateHeight = 322;
+
+// The screen's free area in device pixels, as the test's screen configuration
+// ("configfile=" in QT_QPA_PLATFORM) gives it; Qt itself shows it only rounded
+// to window pixels.
+QSize ScreenDevicePixels() {
+    const QString platform = QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM"));
+    const QString option = QStringLiteral("configfile=");
+    QFile config(platform.mid(platform.indexOf(option) + option.size()));
+    if (!config.open(QIODevice::ReadOnly)) return {};
+    const QJsonObject screen =
+        QJsonDocument::fromJson(config.readAll())[QStringLiteral("screens")][0].toObject();
+    return QSize(screen[QStringLiteral("width")].toInt(), screen[QStringLiteral("height")].toInt());
+}
 
 std::string Ui(const char* key) {
     return ReadSetting("UI", key, 32);
@@ -222,8 +239,27 @@ void WindowLayoutTest::UnusableStoredSizeFallsBack() {
     settings = std::make_unique<TestSettings>("[UI]\r\nWIDTH=" + width + "\r\nHEIGHT=" + height + "\r\n");
     const QByteArray before = settings->Bytes();
     Show();
-    const QSize expected = screenSized ? window->screen()->availableSize() : window->minimumSizeHint();
-    QCOMPARE(window->size(), expected);
+    if (screenSized) {
+        // As large as the screen, and not one device pixel beyond it (the
+        // screen's top left is free; Qt rounds each size to device pixels).
+        const double scale = window->devicePixelRatioF();
+        const QSize screen = ScreenDevicePixels();
+        QVERIFY(!screen.isEmpty());
+        const QSize shown = window->size() * scale;
+        QVERIFY2(shown.width() <= screen.width() && shown.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2 device pixels on a %3x%4 screen")
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        const QSize lost = screen - shown;
+        const int mayLose = scale == std::floor(scale) ? 0 : static_cast<int>(std::ceil(scale));
+        QVERIFY2(
+            lost.width() <= mayLose && lost.height() <= mayLose,
+            qPrintable(QStringLiteral("%1x%2 device pixels left free").arg(lost.width()).arg(lost.height())));
+    } else {
+        QCOMPARE(window->size(), window->minimumSizeHint());
+    }
     window.reset();
     QCOMPARE(settings->Bytes(), before);  // what the user stored stays until they resize
 }
