@@ -16,9 +16,9 @@ class QLineEdit;
 // number. Ports are in text order of their names.
 //
 // The port that is to be kept (the stored one at first, then the user's
-// choice or typed text) is always an entry: one of its own at the top when the list lacks
-// it (a pseudo-terminal path, an adapter not plugged in). The list follows
-// ports coming and going while the dialog is open. A path longer than the
+// choice or typed text) is always an entry: one of its own at the top when
+// the list lacks it (a pseudo-terminal path, an adapter not plugged in). The
+// list follows ports coming and going while the dialog is open. A path longer than the
 // box is shown with its middle left out while the box lacks the focus (with
 // the focus, the field edits the whole text); the tooltip holds it whole.
 // UI thread only.

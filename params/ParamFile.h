@@ -24,18 +24,19 @@ enum class ParamFileWording { kSettingsFile, kParameterFile };
 
 // Saves the block as section "AT" of the file at `path`; every other line of
 // that file stays as it was, and a new file is readable by its owner only.
-// Logs "开始写入配置文件..." and "写入配置文件完成" (or 参数文件, after
-// `wording`). Returns 0, or -1 after
-// logging "错误[004]:配置文件写入失败..." with the file left as it was (no such
-// folder, no permission, a read-only file, a value that is not one line).
+// Logs "开始写入配置文件..." and "写入配置文件完成" (参数文件 after `wording`).
+// Returns 0, or -1 after logging "错误[004]:配置文件写入失败..." with the file
+// left as it was (no such folder, no permission, a read-only file, a value
+// that is not one line).
 int SaveParamFileTo(CDtuDevice& device, const std::string& path,
                     ParamFileWording wording = ParamFileWording::kSettingsFile);
 
 // Loads the block from section "AT" of the file at `path`, then has the window
 // show it (PageHooks::OnTreeDoubleClick). Logs "开始读取配置文件..." and
-// "读取配置文件完成" (or 参数文件, after `wording`). Returns 0, or -1 when the file does not exist, cannot be
-// read or has no section "AT": the block is then unchanged, no page is
-// touched, and the log says "错误[006]:配置文件读取失败..." and why.
+// "读取配置文件完成" (参数文件 after `wording`). Returns 0, or -1 when the file
+// does not exist, cannot be read or has no section "AT": the block is then
+// unchanged, no page is touched, and the log says "错误[006]:配置文件读取失败..."
+// and why.
 int LoadParamFileFrom(CDtuDevice& device, const std::string& path,
                       ParamFileWording wording = ParamFileWording::kSettingsFile);
 
