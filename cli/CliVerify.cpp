@@ -6,6 +6,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSession.h"
 #include "cli/ParamsJson.h"
+#include "device/ControlEscapes.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "params/DeviceComparison.h"
@@ -15,9 +16,12 @@
 namespace {
 
 // One line per field, "FIELD: REFERENCE -> DEVICE"; nothing when all are equal.
+// The values are shown as the log shows them: a device's bytes must not drive
+// the terminal.
 void PrintDifferences(const std::vector<ParamDifference>& differences) {
     for (const ParamDifference& d : differences)
-        std::printf("%s: %s -> %s\n", d.field.c_str(), d.expected.c_str(), d.device.c_str());
+        std::printf("%s: %s -> %s\n", d.field.c_str(), EscapeControls(d.expected).c_str(),
+                    EscapeControls(d.device).c_str());
 }
 
 int VerdictOf(const Verification& verification) {

@@ -6,6 +6,7 @@
 #include "params/DtuParams.h"
 #include "params/ParamDiff.h"
 #include "platform/CodePage.h"
+#include "platform/ControlChars.h"
 #include "platform/FixedText.h"
 
 namespace {
@@ -58,16 +59,23 @@ private:
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
+    // Text from outside (a port's name, a USB adapter's own strings) may hold
+    // bytes that are not UTF-8; JSON is UTF-8 only.
+    const std::string text = ValidUtf8(utf8);
     out += '"';
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+    for (size_t pos = 0; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        unsigned char code = 0;
+        // Control characters, C1 as well as C0 (which JSON requires), are
+        // escaped: the output may be read on a terminal.
+        if (const size_t length = ControlCharAt(text, pos, code)) {
+            char escape[sizeof "\\u00ff"];
+            std::snprintf(escape, sizeof escape, "\\u%04x", code);
+            out += escape;
+            pos += length - 1;
+        } else if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            out += escape;
         } else {
             out += c;
         }

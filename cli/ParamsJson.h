@@ -10,5 +10,6 @@ struct DtuParams;
 // Passwords print as one '*' per character unless `showSecrets`.
 std::string ParamsToJson(const DtuParams& params, bool showSecrets);
 
-// Appends `utf8` to `out` as a JSON string, quotes and escapes included.
+// Appends `utf8` to `out` as a JSON string, quotes and escapes included; a
+// byte that is not UTF-8 becomes U+FFFD, so the output is always UTF-8.
 void AppendJsonString(std::string& out, std::string_view utf8);

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "platform/ControlChars.h"
 
-constexpr unsigned char kFirstPrintable = 0x20;
-constexpr unsigned char kDelete = 0x7F;
+namespace {
 
 bool IsLineEnd(std::string_view text, size_t pos) {
     return text[pos] == '\n' || (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n');
@@ -17,14 +16,16 @@ std::string EscapeControls(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
     for (size_t pos = 0; pos < text.size(); ++pos) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if ((byte >= kFirstPrintable && byte != kDelete) || byte == '\t' || IsLineEnd(text, pos)) {
+        unsigned char code = 0;
+        const size_t length = ControlCharAt(text, pos, code);
+        if (length == 0 || code == '\t' || IsLineEnd(text, pos)) {
             shown += text[pos];
-        } else {
-            char escaped[sizeof "\\xff"];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
+            continue;
         }
+        char escaped[sizeof "\\xff"];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", code);
+        shown += escaped;
+        pos += length - 1;
     }
     return shown;
 }

@@ -20,7 +20,9 @@ for terminals and scripts (quorvel-cli, which also provisions several units at
 once), and a simulated DTU on a pseudo-terminal (quorvel-dtusim).")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# DEB_BUILD_OPTIONS=nostrip keeps the symbols (scripts/package-env.sh).
+option(QUORVEL_PACKAGE_STRIP "Strip the programs in the Debian package" ON)
+set(CPACK_STRIP_FILES ${QUORVEL_PACKAGE_STRIP})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)

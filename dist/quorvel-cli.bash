@@ -1,6 +1,28 @@
 # bash completion for quorvel-cli: commands, options, and port names as
 # `quorvel-cli ports` lists them.
 
+# --ports takes a comma-separated list: its last entry is completed, as a path
+# when it begins with '/' (as --port), else as one of the ports the list does
+# not name yet.
+_quorvel_cli_port_list() {
+    local named=${cur%"${cur##*,}"} last=${cur##*,} entry
+    local IFS=$'\n'
+    compopt -o nospace
+    if [[ $last == /* ]]; then
+        COMPREPLY=($(compgen -f -- "$last"))
+        for entry in "${!COMPREPLY[@]}"; do
+            [[ -d ${COMPREPLY[entry]} ]] && COMPREPLY[entry]+=/
+            COMPREPLY[entry]=$named${COMPREPLY[entry]}
+        done
+        return
+    fi
+    local unnamed=()
+    for entry in $(quorvel-cli ports 2>/dev/null); do
+        [[ ,$named == *,"$entry",* ]] || unnamed+=("$entry")
+    done
+    COMPREPLY=($(compgen -P "$named" -W "${unnamed[*]}" -- "$last"))
+}
+
 _quorvel_cli() {
     local cur prev words cword split
     _init_completion -s || return
@@ -23,10 +45,7 @@ _quorvel_cli() {
             return
             ;;
         --ports)
-            # A comma-separated list: complete its last name.
-            local done=${cur%"${cur##*,}"}
-            COMPREPLY=($(compgen -P "$done" -W "$(quorvel-cli ports 2>/dev/null)" -- "${cur##*,}"))
-            compopt -o nospace
+            _quorvel_cli_port_list
             return
             ;;
         --baud)

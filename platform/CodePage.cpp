@@ -127,6 +127,21 @@ std::string EncodeUtf8(const std::string& to, std::string_view utf8, size_t maxB
     return out;
 }
 
+// `bytes` in the encoding `from` as UTF-8, U+FFFD for each byte that starts
+// no valid sequence.
+std::string DecodeReplacing(const std::string& from, std::string_view bytes) {
+    Converter converter("UTF-8", from);
+    std::string out;
+    if (!converter.Valid()) return out;
+    while (!bytes.empty()) {
+        if (converter.Convert(bytes, out) == 0) break;
+        out += kReplacementChar;
+        bytes.remove_prefix(1);
+        converter.Reset();
+    }
+    return out;
+}
+
 }  // namespace
 
 bool SetDeviceCodePage(const std::string& name) {
@@ -146,16 +161,11 @@ std::string DeviceCodePage() {
 }
 
 std::string DeviceToUtf8(std::string_view bytes) {
-    Converter converter("UTF-8", DeviceCodePage());
-    std::string out;
-    if (!converter.Valid()) return out;
-    while (!bytes.empty()) {
-        if (converter.Convert(bytes, out) == 0) break;
-        out += kReplacementChar;
-        bytes.remove_prefix(1);
-        converter.Reset();
-    }
-    return out;
+    return DecodeReplacing(DeviceCodePage(), bytes);
+}
+
+std::string ValidUtf8(std::string_view text) {
+    return DecodeReplacing("UTF-8", text);
 }
 
 std::string Utf8ToDevice(std::string_view utf8) {

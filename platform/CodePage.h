@@ -30,6 +30,10 @@ size_t StoreUtf8InField(std::string_view utf8, char* field, size_t capacity);
 // Conversion between any two iconv encodings; false on an invalid sequence.
 bool ConvertText(std::string_view from, std::string_view to, std::string_view in, std::string& out);
 
+// `text` with every byte that starts no valid UTF-8 sequence replaced by
+// U+FFFD: text from outside (a device's own name) made fit for UTF-8 output.
+std::string ValidUtf8(std::string_view text);
+
 // True when `text` is valid UTF-8.
 bool IsUtf8(std::string_view text);
 

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/CodePage.h"
+#include "platform/ControlChars.h"
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -26,6 +29,20 @@ int HexDigit(char c) {
     return -1;
 }
 
+// UTF-8 without control characters: what is not UTF-8 becomes U+FFFD, a
+// control character a space.
+std::string Printable(const std::string& bytes) {
+    const std::string utf8 = ValidUtf8(bytes);
+    std::string out;
+    for (size_t pos = 0; pos < utf8.size(); ++pos) {
+        unsigned char code = 0;
+        const size_t length = ControlCharAt(utf8, pos, code);
+        out += length ? ' ' : utf8[pos];
+        if (length) pos += length - 1;
+    }
+    return out;
+}
+
 // One name (vendor or product): the device's own string, unless it is missing
 // or only repeats the numeric id; then the USB id database's; then the plain
 // property, which udev fills with the id itself.
@@ -39,10 +56,13 @@ std::string Name(const PropertyLookup& property, const char* encoded, const char
 
 }  // namespace
 
-// A control character (a line break, a tab) decoded from a device's own
-// string would break the lines and columns the names are printed in.
+// udev escapes every byte of a device's string that is not valid UTF-8, so
+// the decoded bytes need not be UTF-8 (a Latin-1 name); they are made so for
+// the JSON and the window. A control character (a line break, a tab, CSI)
+// would break the lines and columns the names are printed in, or drive the
+// terminal.
 std::string DecodeUdevEscapes(const std::string& text) {
-    std::string out;
+    std::string bytes;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexDigit(text[i + 2]) >= 0 &&
@@ -50,10 +70,9 @@ std::string DecodeUdevEscapes(const std::string& text) {
             c = static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
             i += 3;
         }
-        const auto byte = static_cast<unsigned char>(c);
-        out += byte < 0x20 || byte == 0x7F ? ' ' : c;
+        bytes += c;
     }
-    return out;
+    return Printable(bytes);
 }
 
 std::string UsbDescription(const PropertyLookup& property) {
@@ -65,5 +84,7 @@ std::string UsbDescription(const PropertyLookup& property) {
     std::string description = vendor;
     if (!product.empty()) description += (description.empty() ? "" : " ") + product;
     if (!serial.empty()) description += (description.empty() ? "(" : " (") + serial + ")";
-    return description;
+    // The serial number and the plain names are udev's own, already ASCII; a
+    // database filled by other hands need not be.
+    return Printable(description);
 }

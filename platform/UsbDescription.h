@@ -14,5 +14,5 @@ using PropertyLookup = std::function<std::string(const char* key)>;
 std::string UsbDescription(const PropertyLookup& property);
 
 // Undoes udev's escapes of the *_ENC properties ("USB\x20UART" is "USB UART");
-// control characters become spaces.
+// what is not UTF-8 becomes U+FFFD, control characters (C0 and C1) spaces.
 std::string DecodeUdevEscapes(const std::string& text);

@@ -103,4 +103,40 @@ TEST(CliCommandLine, PortsListsOneNameALine) {
     EXPECT_FALSE(run.out.starts_with('\n')) << run.out;
 }
 
+// Output that could not be written is a failure, as in the core utilities: a
+// script must not take a full disk (/dev/full) or a closed standard output
+// for a list or a block it received.
+TEST(CliCommandLine, OutputThatCannotBeWrittenFailsWithALineSayingSo) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSimWithStore(rig.sim, {}, {}));
+    const std::vector<std::string> readJson =
+        Args({{"--config", rig.ConfigPath()}, rig.PortArgs(), {"read", "--json"}});
+    struct Case {
+        const char* redirect;
+        std::vector<std::string> args;
+    } const cases[] = {
+        {">/dev/full", {"--version"}},
+        {">/dev/full", {"--help"}},
+        {">/dev/full", {"ports", "--json"}},
+        {">&-", {"ports", "--json"}},
+        {">/dev/full", readJson},
+        // Closed, its descriptor is not handed to the port: the block is not sent to the device.
+        {">&-", readJson},
+    };
+    for (const Case& c : cases) {
+        std::string name = std::string(c.redirect) + " quorvel-cli";
+        for (const std::string& arg : c.args) name += " " + arg;
+        std::vector<std::string> shell = {"-c", std::string("exec \"$0\" \"$@\" ") + c.redirect, QUORVEL_CLI};
+        shell.insert(shell.end(), c.args.begin(), c.args.end());
+        const CliResult run = RunProgram("/bin/sh", shell, "", kCliRunLimitMs);
+        EXPECT_EQ(run.status, kExitFailed) << name << "\n" << run.err;
+        EXPECT_NE(run.err.find("quorvel-cli: standard output could not be written"), std::string::npos)
+            << name << "\n"
+            << run.err;
+        EXPECT_TRUE(run.err.ends_with('\n')) << name;
+    }
+    for (const std::string& line : rig.sim.ReceivedCommands())
+        EXPECT_FALSE(line.starts_with('{')) << "the block went to the device: " << line;
+}
+
 }  // namespace

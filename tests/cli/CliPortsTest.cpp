@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/PortsCommand.h"
+#include "platform/CodePage.h"
 #include "tests/cli/CliRig.h"
 #include "tests/cli/JsonReader.h"
 #include "tests/support/FakePorts.h"
@@ -43,6 +44,24 @@ TEST(PortsFormat, Cases) {
     EXPECT_EQ(FormatPorts({}, PortsFormat::Names), "");
     EXPECT_EQ(FormatPorts({}, PortsFormat::Long), "");
     EXPECT_EQ(FormatPorts({}, PortsFormat::Json), "[]\n");
+}
+
+// Whatever bytes a port's name, link or description holds, the output is
+// UTF-8 JSON: a byte that is not UTF-8 becomes U+FFFD.
+TEST(PortsFormat, JsonIsUtf8WhateverThePortsHold) {
+    const std::vector<PortInfo> ports = {{"ttyUSB\xff", "/dev/ttyUSB\xff",
+                                          "/dev/serial/by-id/usb-Soci\xe9t\xe9-if00",
+                                          "Soci\xe9t\xe9 C\xe2"
+                                          "ble"}};
+    const std::string json = FormatPorts(ports, PortsFormat::Json);
+    EXPECT_TRUE(IsUtf8(json)) << json;
+    EXPECT_EQ(json,
+              "[{\"name\":\"ttyUSB\uFFFD\",\"path\":\"/dev/ttyUSB\uFFFD\","
+              "\"byId\":\"/dev/serial/by-id/usb-Soci\uFFFDt\uFFFD-if00\","
+              "\"description\":\"Soci\uFFFDt\uFFFD C\uFFFDble\"}]\n");
+    JsonValue array;
+    std::string error;
+    EXPECT_TRUE(ParseJson(json, array, error)) << error;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

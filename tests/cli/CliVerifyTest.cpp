@@ -76,6 +76,18 @@ TEST(CliVerify, SettingTheDeviceDidNotKeepIsCaught) {
     EXPECT_EQ(password.Member("device")->text, "");
 }
 
+// A device's value is shown in a difference line as in the log: escape
+// sequences written as "\x1b", not sent to the terminal.
+TEST(CliVerify, ControlCharactersOfTheDeviceAreShownEscaped) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSimWithStore(rig.sim, {}, {{"HBHEAD", Gbk("心跳\x1b[2J\x07,0")}}));
+    WriteConfig(rig);
+    const CliResult diff = rig.Run({"diff", "--fast"});
+    EXPECT_EQ(diff.status, kExitDiffers) << diff.err;
+    EXPECT_NE(diff.out.find(" -> 心跳\\x1b[2J\\x07\n"), std::string::npos) << diff.out;
+    EXPECT_EQ(diff.out.find('\x1b'), std::string::npos) << diff.out;
+}
+
 TEST(CliVerify, FailedReadIsExitOne) {
     CliRig rig;
     ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {"--error", "HBTIME"}));

@@ -77,6 +77,19 @@ TEST_F(ParamsJson, TextIsDecodedAndEscaped) {
     }
 }
 
+// On a terminal, a control character in the output would act: C0 and C1 are
+// written as \u escapes, which any JSON reader decodes to the same text.
+TEST_F(ParamsJson, ControlCharactersAreWrittenAsEscapes) {
+    ASSERT_TRUE(SetDeviceCodePage("ISO-8859-1"));
+    CopyText(params.heartbeatContent,
+             "\x1b[2J\x9b"
+             "2J\x7f\xe9");
+    const std::string json = ParamsToJson(params, false);
+    SetDeviceCodePage("GBK");
+    EXPECT_NE(json.find("\"heartbeatContent\":\"\\u001b[2J\\u009b2J\\u007f\u00e9\""), std::string::npos)
+        << json;
+}
+
 // A flag holds whatever byte the device sent; the output stays UTF-8.
 TEST_F(ParamsJson, FlagsAreTheirCharacterDecodedFromTheCodePage) {
     struct Case {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "tests/device/DeviceRig.h"
 
 namespace {
@@ -54,6 +55,33 @@ TEST(LogText, ControlCharactersShownEscaped) {
     DeviceRig rig;
     rig.device.LogText("工作模式\"\x1b]0;x\x07\"\n");
     EXPECT_EQ(rig.log, (std::vector<std::string>{"工作模式\"\\x1b]0;x\\x07\"\n", "\r\n"}));
+}
+
+// C1 controls (U+0080 to U+009F) drive a terminal as the C0 ones do: 0x9B
+// alone is CSI. A single-byte code page decodes the byte to that character.
+TEST(LogLine, C1ControlCharactersShownEscapedAsTheC0Ones) {
+    struct Case {
+        const char* name;
+        const char* codePage;
+        std::string bytes;
+        std::string logged;
+    } const cases[] = {
+        {"CSI, NEL and a letter under Latin-1", "ISO-8859-1",
+         "ACK->\x9b"
+         "2J\x85x\xe9\xa0",
+         "ACK->\\x9b2J\\x85x\u00e9\u00a0\r\n"},
+        {"the first and last C1 under Latin-1", "ISO-8859-1", "\x80-\x9f", "\\x80-\\x9f\r\n"},
+        {"UTF-8 devices send them as two bytes", "UTF-8", "a\u009b31m\u0080b\u00a0",
+         "a\\x9b31m\\x80b\u00a0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(SetDeviceCodePage(c.codePage));
+        DeviceRig rig;
+        rig.device.LogLine(c.bytes.c_str());
+        EXPECT_EQ(rig.log, (std::vector<std::string>{c.logged}));
+    }
+    SetDeviceCodePage("GBK");
 }
 
 TEST(LogText, TextThenLineBreakInTwoCalls) {

@@ -68,12 +68,14 @@ if [ "$window" = 1 ]; then
   done
 fi
 
-# The completion, loaded as bash-completion loads it, completes commands and
-# a command's own options.
+# The completion, loaded as bash-completion loads it, completes commands, a
+# command's own options and port lists. The ports are the test's own.
 completes() {
   bash -c '
     . /usr/share/bash-completion/bash_completion
     . "$1"
+    quorvel-cli() { [ "$1" = ports ] && printf "%s\n" ttyS0 ttyS1 ttyUSB0; }
+    compopt() { :; }  # outside a completion it fails; its options are not checked
     shift
     COMP_WORDS=("$@")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
@@ -86,6 +88,15 @@ said=$(completes quorvel-cli re 2>&1) || true
 [ "$said" = "read restart" ] || fail "completion of \"quorvel-cli re\": \"$said\""
 said=$(completes quorvel-cli --port x write --v 2>&1) || true
 [ "$said" = "--version --verify" ] || fail "completion of \"quorvel-cli --port x write --v\": \"$said\""
+
+said=$(completes quorvel-cli provision --ports ttyS0, 2>&1) || true
+[ "$said" = "ttyS0,ttyS1 ttyS0,ttyUSB0" ] || fail "completion of \"--ports ttyS0,\": \"$said\""
+said=$(completes quorvel-cli provision --ports ttyUSB0,ttyS0,tty 2>&1) || true
+[ "$said" = "ttyUSB0,ttyS0,ttyS1" ] || fail "completion of \"--ports ttyUSB0,ttyS0,tty\": \"$said\""
+said=$(completes quorvel-cli provision --ports "ttyS0,$usr/b" 2>&1) || true
+[ "$said" = "ttyS0,$usr/bin/" ] || fail "completion of \"--ports ttyS0,$usr/b\": \"$said\""
+said=$(completes quorvel-cli provision --ports "$usr/bin/quorvel-c" 2>&1) || true
+[ "$said" = "$usr/bin/quorvel-cli" ] || fail "completion of \"--ports $usr/bin/quorvel-c\": \"$said\""
 
 [ "$failures" = 0 ] && echo "install check: ${#programs[@]} programs, all well"
 exit "$failures"

@@ -59,6 +59,15 @@ TEST(UsbDescription, Cases) {
          {{"ID_VENDOR_ENC", "\\x20Acme\\x09Corp\\x20"}, {"ID_MODEL_ENC", "Line\\x0aOne"}},
          "Acme Corp Line One"},
         {"an escape cut short stays as it is", {{"ID_MODEL_ENC", "Cable\\x2"}}, "Cable\\x2"},
+        // The description goes into JSON and onto terminals: always UTF-8 text.
+        {"a Latin-1 string: what is not UTF-8 replaced",
+         {{"ID_VENDOR_ENC", "Soci\\xe9t\\xe9"}, {"ID_MODEL_ENC", "C\\xe2ble\\xff\\xc3"}},
+         "Soci\uFFFDt\uFFFD C\uFFFDble\uFFFD\uFFFD"},
+        {"UTF-8 kept whole, escaped or not",
+         {{"ID_VENDOR_ENC", "M\\xc3\\xbcller"}, {"ID_MODEL_ENC", "串口\\x20线"}},
+         "Müller 串口 线"},
+        {"a C1 control (CSI) blanked", {{"ID_MODEL_ENC", "A\\xc2\\x9b2JB\\xc2\\x85C"}}, "A 2JB C"},
+        {"a serial number that is not UTF-8", {{"ID_SERIAL_SHORT", "00\xe9"}}, "(00\uFFFD)"},
         {"a UART on the main board", {}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Describe(c.properties), c.expected) << c.name;
