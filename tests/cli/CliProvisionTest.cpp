@@ -257,6 +257,31 @@ TEST(CliProvision, CtrlCDuringTheVerificationIsRecordedStopped) {
     EXPECT_EQ(UnitResults(rig.AuditPath()), (std::vector<std::string>{"u1 started", "u1 stopped"}));
 }
 
+// The ports follow the settings as they were when the run began: an edit of
+// the settings file half-way through a write changes nothing of it.
+TEST(CliProvision, SettingsAreReadOnceBeforeThePortsStart) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{"--late", "100"}}));
+    WriteBytes(rig.ManifestPath(), Manifest(1));
+
+    bool edited = false;
+    const CliResult run = rig.Provision({}, [&](const CliResult& sofar) {
+        if (!edited && sofar.err.find("CMD->AT$DTUID=") != std::string::npos) {
+            WriteBytes(rig.ConfigPath(),
+                       GbkLines(Joined(PcSection(rig.Port(0), false, false), FullParameterSet())));
+            edited = true;
+        }
+        return false;
+    });
+    ASSERT_TRUE(edited) << run.err;
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    const std::vector<std::string> received = rig.sims[0]->ReceivedCommands();
+    EXPECT_TRUE(std::any_of(received.begin(), received.end(),
+                            [](const std::string& line) { return line.starts_with("AT$RESTART=1#"); }))
+        << "the restart the run began with was dropped\n"
+        << run.err;
+}
+
 // A second Ctrl-C does not wait for a slow write: the run ends at once, its
 // port released (flag cleared), the unit left started without a result.
 TEST(CliProvision, SecondCtrlCEndsTheRunAtOnceWithThePortsReleased) {
