@@ -129,6 +129,11 @@ private:
             if (manifest) args.manifest = *manifest;
             return outcome;
         }
+        if (name == "--redo") {
+            if (!TakeValue() || !NonEmpty("a unit of the manifest")) return Outcome::Failed;
+            args.redo.push_back(value);
+            return Outcome::Taken;
+        }
         if (name == "--ports") {
             if (!TakeValue()) return Outcome::Failed;
             if (!SplitPortList(value, args.provisionPorts))
@@ -234,7 +239,7 @@ const char* CliUsage() {
            "                                     write all parameters to the device\n"
            "  diff [--json] [--show-secrets]     compare the device with the saved parameter set\n"
            "  provision --manifest UNITS.csv --ports NAME[,NAME...] [--audit FILE]\n"
-           "            [--no-verify] [--json] [--fast]\n"
+           "            [--no-verify] [--json] [--fast] [--redo UNIT]...\n"
            "                                     write one parameter set with per-unit fields\n"
            "                                     to several DTUs at once\n"
            "  version                            query the device's software version\n"

@@ -33,6 +33,7 @@ struct CliArgs {
     std::vector<std::string> provisionPorts;
     std::optional<std::string> audit;
     bool noVerify = false;
+    std::vector<std::string> redo;  // units started without a result, to be handed out again
 };
 
 // Parses argv; on a wrong command line returns false with a one-line `error`.

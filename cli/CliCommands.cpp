@@ -72,9 +72,7 @@ int RunCliCommand(const CliArgs& args) {
         return RunPortsCommand(args.json       ? PortsFormat::Json
                                : args.longList ? PortsFormat::Long
                                                : PortsFormat::Names);
-    if (args.command == "provision") return RunProvision(args);
 
-    InstallInterruptHandler();
     CDtuDevice& device = *CDtuDevice::Instance();
     device.onLog = LogToStderr;
     // Unread, the device port and the restart switch would silently be empty.
@@ -82,6 +80,9 @@ int RunCliCommand(const CliArgs& args) {
         device.LogText("错误:" + problem);
         return kExitFailed;
     }
+    if (args.command == "provision") return RunProvision(args);
+
+    InstallInterruptHandler();
     // A parameter set that cannot be loaded is refused before the port is touched.
     if (((args.command == "write" && args.load) || args.command == "diff") && LoadParamSet(args, device) != 0)
         return kExitFailed;

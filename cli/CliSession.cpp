@@ -21,12 +21,22 @@ std::atomic<int> endingSignal{SIGINT};
 std::atomic<int> handshakesRunning{0};
 std::atomic<bool> finishRunningWork{false};
 
-// Only async-signal-safe work here: flags, the port's release and _exit. The
-// port is released first so that the next run does not find it busy.
+constexpr char kFinishingNote[] =
+    "quorvel-cli: stopping once the work under way is done; a second Ctrl-C ends at once\n";
+
+// Only async-signal-safe work here: flags, write, the ports' release and
+// _exit. The ports are released first so that the next run does not find them
+// busy. A second signal always ends the program: the operator would rather
+// have a half-written device than wait.
 void OnEndingSignal(int signal) {
     endingSignal = signal;
-    stopRequested = true;
-    if (finishRunningWork || handshakesRunning > 0) return;
+    const bool again = stopRequested.exchange(true);
+    if (!again && finishRunningWork) {
+        [[maybe_unused]] const ssize_t written =
+            write(STDERR_FILENO, kFinishingNote, sizeof kFinishingNote - 1);
+        return;
+    }
+    if (!again && handshakesRunning > 0) return;
     ReleaseHeldPort();
     _exit(kSignalExitBase + signal);
 }

@@ -19,9 +19,10 @@ int StoppedStatus();
 // An ending signal releases the open port (its exclusive flag and lock) and
 // ends the program at once with StoppedStatus(), unless a handshake is
 // running, which stops at its next cycle and lets its caller close the port
-// and end. With `letRunningWorkFinish`, a signal never ends the program
+// and end. With `letRunningWorkFinish`, a first signal does not end the program
 // itself: handshakes stop and the caller ends once the work already under way
-// is done (a write is not cut off half-way).
+// is done (a write is not cut off half-way). A second signal releases the
+// ports and ends the program at once.
 void InstallInterruptHandler(bool letRunningWorkFinish = false);
 
 // The handshake as the connect dialog runs it: the power-up request in the

@@ -31,12 +31,10 @@ int VerdictOf(const Verification& verification) {
 
 }  // namespace
 
-Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool restarted,
+Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool handshakeFirst,
                             bool showSecrets) {
     Verification verification;
-    if (restarted && NeedsHandshake(LoadPortSettings().devicePort) &&
-        EnterConfigModeWithRetries(device) != kExitOk)
-        return verification;
+    if (handshakeFirst && EnterConfigModeWithRetries(device) != kExitOk) return verification;
     DeviceComparison comparison = CompareDeviceWith(device, reference, showSecrets);
     verification.read = comparison.outcome == RunOutcome::Completed;
     verification.differences = std::move(comparison.differences);
@@ -77,7 +75,9 @@ int RunDiff(const CliArgs& args, CDtuDevice& device) {
 int RunWriteVerify(const CliArgs& args, CDtuDevice& device) {
     if (WriteDeviceParams(device) != RunOutcome::Completed) return kExitFailed;
     const DtuParams written = device.Params();
-    const Verification verification = ReadAndCompare(device, written, AutoRestartEnabled(), args.showSecrets);
+    const Verification verification =
+        ReadAndCompare(device, written, AutoRestartEnabled() && NeedsHandshake(LoadPortSettings().devicePort),
+                       args.showSecrets);
     PrintDifferences(verification.differences);
     return VerdictOf(verification);
 }

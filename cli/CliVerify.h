@@ -16,10 +16,12 @@ struct Verification {
     std::vector<ParamDifference> differences;
 };
 
-// Reads the device (into a block of its own) and compares it with `reference`. When
-// `restarted`, the device has just been restarted by a write and is first
-// brought into configuration mode again as `read` does.
-Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool restarted, bool showSecrets);
+// Reads the device (into a block of its own) and compares it with `reference`. With
+// `handshakeFirst`, the device has just been restarted by a write and takes
+// commands only after the handshake: it is first brought into configuration
+// mode again as `read` does.
+Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool handshakeFirst,
+                            bool showSecrets);
 
 // The differences as a JSON array of {"field", "expected", "device"} objects.
 std::string DifferencesJson(const std::vector<ParamDifference>& differences);

@@ -36,6 +36,9 @@ _quorvel_cli() {
             _filedir csv
             return
             ;;
+        --redo)
+            return # a unit's label, as the manifest and the unfinished note name it
+            ;;
         --port)
             if [[ $cur == /* ]]; then
                 _filedir
@@ -72,7 +75,7 @@ _quorvel_cli() {
             read) options+=" --json --show-secrets --save" ;;
             write) options+=" --load --defaults --verify" ;;
             diff) options+=" --json --show-secrets" ;;
-            provision) options+=" --manifest --ports --audit --no-verify --json" ;;
+            provision) options+=" --manifest --ports --audit --no-verify --json --redo" ;;
             send) options+=" --show-secrets" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -39,6 +39,9 @@ RunOutcome ReadDeviceParams(CDtuDevice& device);
 // custom command lines): the pages show the device's block.
 RunOutcome ReadDeviceParamsInto(CDtuDevice& device, DtuParams& block);
 RunOutcome WriteDeviceParams(CDtuDevice& device);
+// The same with the restart at its end decided by the caller instead of
+// "RESETDEV": several writes at once follow one reading of the settings.
+RunOutcome WriteDeviceParams(CDtuDevice& device, bool restart);
 
 // Fills `cmd` from an answer to "AT$READMDBCMD=%d#", such as
 // "+READMDBCMD:1,0103000A0014,0,ABC\r\n": the first field (from the '+') has 13

@@ -86,7 +86,8 @@ static_assert(Longest() + 1 <= CDtuDevice::kCommandSize,
 
 class ParamWriter {
 public:
-    explicit ParamWriter(CDtuDevice& device) : device(device), params(device.Params()) {}
+    ParamWriter(CDtuDevice& device, bool restart)
+        : device(device), params(device.Params()), restart(restart) {}
 
     RunOutcome Run();
 
@@ -110,6 +111,7 @@ private:
 
     CDtuDevice& device;
     DtuParams& params;
+    const bool restart;
     char command[CDtuDevice::kCommandSize] = {};
     char reply[CDtuDevice::kReplySize] = {};
     bool settingNotTaken = false;
@@ -166,7 +168,7 @@ RunOutcome ParamWriter::Run() {
     if (!SendExtraChannels()) return Stopped();
 
     Pages().SendCustomCommands();
-    if (AutoRestartEnabled()) device.RestartDevice();
+    if (restart) device.RestartDevice();
     if (device.DeviceGone()) return RunOutcome::DeviceGone;
     return settingNotTaken ? RunOutcome::SettingNotTaken : RunOutcome::Completed;
 }
@@ -230,7 +232,11 @@ bool ParamWriter::SendExtraChannels() {
 }  // namespace
 
 RunOutcome WriteDeviceParams(CDtuDevice& device) {
-    return ParamWriter(device).Run();
+    return WriteDeviceParams(device, AutoRestartEnabled());
+}
+
+RunOutcome WriteDeviceParams(CDtuDevice& device, bool restart) {
+    return ParamWriter(device, restart).Run();
 }
 
 int CDtuDevice::WriteParams() {

@@ -44,15 +44,32 @@ OpenError OpenErrorFromErrno(int error) {
     }
 }
 
-// The port this program has open, for a signal handler that must release it:
-// its descriptor shifted left by one, the low bit set once we make it
-// exclusive; -1 for none. One port at a time is open in the programs; a second
-// line (tests) only takes the slot over while it is open.
-std::atomic<int> heldPort{-1};
+// The ports this program has open, for a signal handler that must release
+// them (provisioning holds one per worker): in each slot the descriptor plus
+// one shifted left by one, the low bit set once we make it exclusive; 0 for a
+// free slot. A line that finds no free slot is simply not released by the
+// handler (its lock still goes with the process).
+constexpr size_t kHeldPortSlots = 256;
+std::atomic<int> heldPorts[kHeldPortSlots];
 static_assert(std::atomic<int>::is_always_lock_free, "read in signal handlers");
 
 int HeldPortValue(int fd, bool exclusive) {
-    return fd << 1 | (exclusive ? 1 : 0);
+    return (fd + 1) << 1 | (exclusive ? 1 : 0);
+}
+
+std::atomic<int>* TakeHeldPortSlot(int fd) {
+    for (std::atomic<int>& slot : heldPorts) {
+        int free = 0;
+        if (slot.compare_exchange_strong(free, HeldPortValue(fd, false))) return &slot;
+    }
+    return nullptr;
+}
+
+// Clears and closes what `held` (a slot's value) names.
+void ReleaseHeld(int held) {
+    const int fd = (held >> 1) - 1;
+    if ((held & 1) != 0) ioctl(fd, TIOCNXCL);
+    close(fd);  // the lock goes with the last descriptor
 }
 
 // The errors with which the kernel answers on a terminal whose device is gone.
@@ -84,6 +101,7 @@ private:
     int fd = kNoFd;
     bool gone = false;
     bool exclusive = false;  // we set TIOCEXCL and clear it again on close
+    std::atomic<int>* heldSlot = nullptr;
 };
 
 OpenError TermiosLine::Open(const std::string& name, uint32_t baud) {
@@ -109,7 +127,7 @@ OpenError TermiosLine::Open(const std::string& name, uint32_t baud) {
         if (errno == EBUSY && !SomeoneLocks(path)) return OpenError::ExclusiveLeftBehind;
         return OpenErrorFromErrno(errno);
     }
-    heldPort = HeldPortValue(fd, false);
+    heldSlot = TakeHeldPortSlot(fd);
 
     OpenError result = TakeExclusive();
     if (result == OpenError::None) result = ApplyLineSettings(fd, baud);
@@ -131,7 +149,8 @@ OpenError TermiosLine::Open(const std::string& name, uint32_t baud) {
 // the port over.
 OpenError TermiosLine::TakeExclusive() {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) return OpenErrorFromErrno(errno);
-    heldPort = HeldPortValue(fd, true);  // before the flag, so that a signal never leaves it set
+    if (heldSlot)
+        *heldSlot = HeldPortValue(fd, true);  // before the flag, so that a signal never leaves it set
     if (ioctl(fd, TIOCEXCL) != 0) return OpenErrorFromErrno(errno);
     exclusive = true;
     return OpenError::None;
@@ -145,7 +164,8 @@ void TermiosLine::Close() {
     // refuse our own reopen as a normal user.
     if (exclusive) ioctl(fd, TIOCNXCL);
     // Only after the flag: a signal arriving in between releases the port twice, harmlessly.
-    if (int held = heldPort.load(); held >= 0 && held >> 1 == fd) heldPort.compare_exchange_strong(held, -1);
+    if (heldSlot) *heldSlot = 0;
+    heldSlot = nullptr;
     close(fd);
     fd = kNoFd;
     gone = false;
@@ -234,11 +254,8 @@ void TermiosLine::Purge(bool rx, bool tx) {
 }  // namespace
 
 void ReleaseHeldPort() {
-    const int held = heldPort.exchange(-1);
-    if (held < 0) return;
-    const int fd = held >> 1;
-    if ((held & 1) != 0) ioctl(fd, TIOCNXCL);
-    close(fd);  // the lock goes with the last descriptor
+    for (std::atomic<int>& slot : heldPorts)
+        if (const int held = slot.exchange(0); held != 0) ReleaseHeld(held);
 }
 
 std::unique_ptr<SerialLine> MakeTermiosLine() {

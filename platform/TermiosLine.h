@@ -8,7 +8,7 @@
 // the given speed, hang-up and EIO noted as "device gone".
 std::unique_ptr<SerialLine> MakeTermiosLine();
 
-// Clears the exclusive flag of the port this program holds open (when it set
+// Clears the exclusive flag of each port this program holds open (when it set
 // it) and closes the port, which releases its lock. Async-signal-safe: for a
 // handler of an ending signal, just before _exit. The line object still thinks
 // it is open; nothing may use it afterwards.

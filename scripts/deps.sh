@@ -23,6 +23,7 @@ QUORVEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-d
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-wqy-microhei)
 QUORVEL_BUILD_PACKAGES+=(libudev-dev)  # port descriptions and hot-plug events
 QUORVEL_BUILD_PACKAGES+=(qt6-translations-l10n)  # Qt's own texts (OK, Copy) in Chinese
+QUORVEL_BUILD_PACKAGES+=(nlohmann-json3-dev)  # the provisioning audit file's JSON parser (header-only)
 # The install check's tools (scripts/test.sh): menu entry, AppStream data,
 # manual pages, bash completion.
 QUORVEL_CHECK_PACKAGES=(desktop-file-utils appstream man-db groff-base bash-completion)

@@ -3,9 +3,16 @@
 // the audit file as the record of what was done, a dead port failing alone,
 // and a faulty manifest refused before any device is touched.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,9 +26,11 @@
 namespace {
 
 constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitDiffers = 3;
 constexpr int kExitStopped = 130;
+constexpr int kExitKilled = 128 + SIGKILL;
 constexpr int kProvisionLimitMs = 120'000;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -76,11 +85,18 @@ public:
     }
 
     CliResult Provision(const std::vector<std::string>& extra,
-                        const std::function<bool(const CliResult&)>& interruptWhen = {}) const {
+                        const std::function<bool(const CliResult&)>& interruptWhen = {},
+                        int signal = SIGINT) const {
+        std::vector<Interruption> interruptions;
+        if (interruptWhen) interruptions.push_back({interruptWhen, signal});
+        return Provision(extra, interruptions);
+    }
+    CliResult Provision(const std::vector<std::string>& extra,
+                        const std::vector<Interruption>& interruptions) const {
         std::vector<std::string> args = {"--config",     ConfigPath(), "provision", "--manifest",
                                          ManifestPath(), "--ports",    Ports(),     "--fast"};
         args.insert(args.end(), extra.begin(), extra.end());
-        return RunProgram(QUORVEL_CLI, args, interruptWhen, kProvisionLimitMs);
+        return RunProgram(QUORVEL_CLI, args, interruptions, kProvisionLimitMs);
     }
 
     std::string ConfigPath() const { return folder.Path("config.ini"); }
@@ -107,6 +123,50 @@ std::string Text(const JsonValue& object, const char* key) {
     const JsonValue* member = object.Member(key);
     return member ? member->text : "<none>";
 }
+
+// Each record's unit and result, "u1 started", in file order.
+std::vector<std::string> UnitResults(const std::string& auditPath) {
+    std::vector<std::string> steps;
+    for (const JsonValue& record : AuditRecords(auditPath))
+        steps.push_back(Text(record, "unit") + " " + Text(record, "result"));
+    return steps;
+}
+
+std::function<bool(const CliResult&)> ErrHolds(const std::string& text) {
+    return [text](const CliResult& sofar) { return sofar.err.find(text) != std::string::npos; };
+}
+
+// A tmpfs of a few pages at `path`, filled up: every write to it fails with
+// ENOSPC. Mounting needs root (CI runs as root).
+class FullFileSystem {
+public:
+    explicit FullFileSystem(const std::string& path) : path(path) {
+        std::filesystem::create_directory(path);
+        if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k,mode=0700") != 0) {
+            why = std::strerror(errno);
+            return;
+        }
+        mounted = true;
+    }
+    ~FullFileSystem() {
+        if (mounted) ::umount2(path.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted; }
+    const std::string& WhyNot() const { return why; }
+    // Fills what is left with a file of its own.
+    void Fill() const {
+        const int fd = ::open((path + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string block(4096, 'x');
+        while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+
+private:
+    std::string path;
+    bool mounted = false;
+    std::string why;
+};
 
 TEST(CliProvision, SixUnitsOnFourPortsInTwoBatches) {
     ProvisionRig rig;
@@ -136,16 +196,26 @@ TEST(CliProvision, SixUnitsOnFourPortsInTwoBatches) {
     EXPECT_EQ(rig.Stored(1, "DTUID"), "DTU0006,0");
     EXPECT_EQ(rig.Stored(2, "DTUID"), "DTU0003,0") << "a port without a unit is not touched";
 
+    // Each unit: "started" before its device was touched, then its result.
     const std::vector<JsonValue> records = AuditRecords(rig.AuditPath());
-    ASSERT_EQ(records.size(), 6u);
-    std::vector<std::string> units;
+    ASSERT_EQ(records.size(), 12u);
+    std::vector<std::string> started;
+    std::vector<std::string> done;
     for (const JsonValue& record : records) {
         EXPECT_EQ(record.keys, (std::vector<std::string>{"time", "unit", "port", "result", "version"}));
+        const std::string unit = Text(record, "unit");
+        if (Text(record, "result") == "started") {
+            EXPECT_EQ(std::count(done.begin(), done.end(), unit), 0) << unit << " started after its result";
+            started.push_back(unit);
+            continue;
+        }
         EXPECT_EQ(Text(record, "result"), "ok");
         EXPECT_EQ(Text(record, "version").rfind("+VERSION:", 0), 0u) << Text(record, "version");
-        units.push_back(Text(record, "unit"));
+        done.push_back(unit);
     }
-    EXPECT_EQ(Sorted(units), (std::vector<std::string>{"u1", "u2", "u3", "u4", "u5", "u6"}));
+    const std::vector<std::string> all = {"u1", "u2", "u3", "u4", "u5", "u6"};
+    EXPECT_EQ(Sorted(started), all);
+    EXPECT_EQ(Sorted(done), all);
     for (const std::string& line : printed)
         EXPECT_NE(ReadBytes(rig.AuditPath()).find(line), std::string::npos);
 
@@ -165,14 +235,71 @@ TEST(CliProvision, PortWhoseDeviceNeverAnswersFailsAlone) {
         rig.Provision({}, [](const CliResult& sofar) { return Lines(sofar.out).size() == 2; });
     EXPECT_EQ(run.status, kExitStopped) << run.err;
     EXPECT_EQ(Sorted(Lines(run.out)),
-              Sorted({rig.Port(0) + " u1 ok", rig.Port(1) + " u2 failed", rig.Port(2) + " u3 ok"}));
+              Sorted({rig.Port(0) + " u1 ok", rig.Port(1) + " u2 stopped", rig.Port(2) + " u3 ok"}));
     EXPECT_EQ(rig.Stored(0, "DTUID"), "DTU0001,0");
     EXPECT_EQ(rig.Stored(2, "DTUID"), "DTU0003,0");
-    for (const JsonValue& record : AuditRecords(rig.AuditPath())) {
-        if (Text(record, "unit") != "u2") continue;
-        EXPECT_EQ(Text(record, "result"), "failed");
-        EXPECT_EQ(Text(record, "error"), "stopped (Ctrl-C)");
-    }
+    const std::vector<std::string> steps = UnitResults(rig.AuditPath());
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "u2 started"), 1) << ReadBytes(rig.AuditPath());
+    EXPECT_EQ(steps.back(), "u2 stopped") << ReadBytes(rig.AuditPath());
+}
+
+// Ctrl-C while a written device is being verified stops the verification: the
+// unit is "stopped", not a failed read-back.
+TEST(CliProvision, CtrlCDuringTheVerificationIsRecordedStopped) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{}}));
+    WriteBytes(rig.ManifestPath(), Manifest(1));
+
+    // The restart ends the write; the verification's handshake comes next.
+    const CliResult run = rig.Provision({}, ErrHolds("CMD->AT$RESTART=1#"));
+    EXPECT_EQ(run.status, kExitStopped) << run.err;
+    EXPECT_EQ(run.out, rig.Port(0) + " u1 stopped\n") << run.err;
+    EXPECT_EQ(UnitResults(rig.AuditPath()), (std::vector<std::string>{"u1 started", "u1 stopped"}));
+}
+
+// The ports follow the settings as they were when the run began: an edit of
+// the settings file half-way through a write changes nothing of it.
+TEST(CliProvision, SettingsAreReadOnceBeforeThePortsStart) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{"--late", "100"}}));
+    WriteBytes(rig.ManifestPath(), Manifest(1));
+
+    bool edited = false;
+    const CliResult run = rig.Provision({}, [&](const CliResult& sofar) {
+        if (!edited && sofar.err.find("CMD->AT$DTUID=") != std::string::npos) {
+            WriteBytes(rig.ConfigPath(),
+                       GbkLines(Joined(PcSection(rig.Port(0), false, false), FullParameterSet())));
+            edited = true;
+        }
+        return false;
+    });
+    ASSERT_TRUE(edited) << run.err;
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    const std::vector<std::string> received = rig.sims[0]->ReceivedCommands();
+    EXPECT_TRUE(std::any_of(received.begin(), received.end(),
+                            [](const std::string& line) { return line.starts_with("AT$RESTART=1#"); }))
+        << "the restart the run began with was dropped\n"
+        << run.err;
+}
+
+// A second Ctrl-C does not wait for a slow write: the run ends at once, its
+// port released (flag cleared), the unit left started without a result.
+TEST(CliProvision, SecondCtrlCEndsTheRunAtOnceWithThePortsReleased) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{"--late", "400"}}));
+    WriteBytes(rig.ManifestPath(), Manifest(1));
+
+    const CliResult run =
+        rig.Provision({}, {{ErrHolds("CMD->AT$VERSION?")}, {ErrHolds("a second Ctrl-C ends at once")}});
+    EXPECT_EQ(run.status, kExitStopped) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(UnitResults(rig.AuditPath()), (std::vector<std::string>{"u1 started"}));
+    const int terminal = ::open(rig.Port(0).c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0) << std::strerror(errno);
+    int exclusive = -1;
+    EXPECT_EQ(::ioctl(terminal, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0) << "the exclusive flag was left on the port";
+    ::close(terminal);
 }
 
 TEST(CliProvision, FaultyManifestTouchesNoDevice) {
@@ -199,7 +326,7 @@ TEST(CliProvision, FaultyManifestTouchesNoDevice) {
     EXPECT_EQ(ReadBytes(rig.AuditPath()), "") << "no audit file";
 }
 
-TEST(CliProvision, UnusableAuditFileOrOnePortNamedTwiceTouchesNoDevice) {
+TEST(CliProvision, UnusableSettingsOrAuditFileOrOnePortNamedTwiceTouchesNoDevice) {
     ProvisionRig rig;
     ASSERT_NO_FATAL_FAILURE(rig.StartSims({{}}));
     WriteBytes(rig.ManifestPath(), Manifest(2));
@@ -210,11 +337,97 @@ TEST(CliProvision, UnusableAuditFileOrOnePortNamedTwiceTouchesNoDevice) {
     EXPECT_EQ(folder.status, 1) << folder.err;
     EXPECT_NE(folder.err.find("the audit file cannot be used"), std::string::npos) << folder.err;
 
+    // A file planted by someone else, with a forged "ok".
+    WriteBytes(rig.AuditPath(), "{\"unit\":\"u1\",\"result\":\"ok\"}\n");
+    ASSERT_EQ(::chmod(rig.AuditPath().c_str(), 0666), 0);
+    const CliResult planted = rig.Provision({});
+    EXPECT_EQ(planted.status, 1) << planted.err;
+    EXPECT_NE(planted.err.find(rig.AuditPath() + ": others may write to it (mode 0666)"), std::string::npos)
+        << planted.err;
+    ASSERT_EQ(::unlink(rig.AuditPath().c_str()), 0);
+
+    // Read as empty, a folder would skip the handshake and send the settings at once.
+    const CliResult settings = RunProgram(QUORVEL_CLI,
+                                          {"--config", rig.folder.Path(), "provision", "--manifest",
+                                           rig.ManifestPath(), "--ports", rig.Port(0), "--fast"},
+                                          "", kProvisionLimitMs);
+    EXPECT_EQ(settings.status, 1) << settings.err;
+    EXPECT_NE(settings.err.find("错误:"), std::string::npos) << settings.err;
+
     const CliResult twice = rig.Provision({"--ports", rig.Port(0) + "," + link});
     EXPECT_EQ(twice.status, kExitUsage) << twice.err;
     EXPECT_NE(twice.err.find(rig.Port(0) + " and " + link + " are one port"), std::string::npos) << twice.err;
 
     EXPECT_TRUE(rig.sims[0]->Trace().empty()) << "not even a handshake byte";
+}
+
+// Two runs at once on one audit file would hand the same units to two devices.
+TEST(CliProvision, SecondRunOnOneAuditFileStopsBeforeAnyPort) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{"--no-handshake"}, {}}));
+    WriteBytes(rig.ManifestPath(), Manifest(2));
+
+    CliResult second;
+    const CliResult first = rig.Provision({"--ports", rig.Port(0)}, [&](const CliResult& sofar) {
+        if (sofar.err.find("请将模块上电") == std::string::npos) return false;
+        second = rig.Provision({"--ports", rig.Port(1)});
+        return true;
+    });
+    EXPECT_EQ(second.status, kExitFailed) << second.err;
+    EXPECT_NE(second.err.find(rig.AuditPath() + ": in use by another provisioning run"), std::string::npos)
+        << second.err;
+    EXPECT_EQ(second.out, "");
+    EXPECT_TRUE(rig.sims[1]->Trace().empty()) << "not even a handshake byte";
+    EXPECT_EQ(first.status, kExitStopped) << first.err;
+}
+
+// A unit is recorded as started before its device is touched: a run killed
+// half-way leaves it unfinished, not free for the next device.
+TEST(CliProvision, UnitOfAKilledRunIsUnfinishedUntilRedone) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{}}));
+    WriteBytes(rig.ManifestPath(), Manifest(2));
+
+    const CliResult killed = rig.Provision({}, ErrHolds("CMD->AT$DTUID=DTU0001"), SIGKILL);
+    EXPECT_EQ(killed.status, kExitKilled) << killed.err;
+    EXPECT_EQ(UnitResults(rig.AuditPath()), (std::vector<std::string>{"u1 started"}));
+
+    const CliResult next = rig.Provision({});
+    EXPECT_EQ(next.status, kExitOk) << next.err;
+    EXPECT_EQ(next.out, rig.Port(0) + " u2 ok\n") << "u1 is not handed to the next device";
+    EXPECT_NE(next.err.find("u1 is unfinished"), std::string::npos) << next.err;
+    EXPECT_NE(next.err.find("--redo u1"), std::string::npos) << next.err;
+
+    const CliResult unknown = rig.Provision({"--redo", "u9"});
+    EXPECT_EQ(unknown.status, kExitUsage) << unknown.err;
+    EXPECT_NE(unknown.err.find("--redo u9: not a unit of the manifest"), std::string::npos) << unknown.err;
+
+    const CliResult redone = rig.Provision({"--redo", "u1"});
+    EXPECT_EQ(redone.status, kExitOk) << redone.err;
+    EXPECT_EQ(redone.out, rig.Port(0) + " u1 ok\n");
+    EXPECT_EQ(rig.Stored(0, "DTUID"), "DTU0001,0");
+}
+
+// On a full disk no unit starts: its record could not be kept.
+TEST(CliProvision, FullDiskStartsNoUnit) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{}, {}}));
+    WriteBytes(rig.ManifestPath(), Manifest(2));
+    const FullFileSystem disk(rig.folder.Path("disk"));
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.WhyNot() << "); CI runs as root";
+    const std::string audit = rig.folder.Path("disk/audit.jsonl");
+    WriteBytes(audit, "");
+    disk.Fill();
+
+    const CliResult run = rig.Provision({"--audit", audit});
+    EXPECT_EQ(run.status, kExitFailed) << run.err;
+    EXPECT_EQ(Sorted(Lines(run.out)), Sorted({rig.Port(0) + " u1 failed", rig.Port(1) + " u2 failed"}));
+    EXPECT_NE(run.err.find("u1 not started: the audit file cannot take its record: " + audit +
+                           ": No space left on device"),
+              std::string::npos)
+        << run.err;
+    for (const auto& sim : rig.sims) EXPECT_TRUE(sim->Trace().empty()) << "not even a handshake byte";
 }
 
 TEST(CliProvision, HalfWrittenAuditLineIsIgnoredAndMismatchRecordedMasked) {
@@ -234,9 +447,14 @@ TEST(CliProvision, HalfWrittenAuditLineIsIgnoredAndMismatchRecordedMasked) {
     ASSERT_TRUE(audit.starts_with(before + "\n")) << audit;
     EXPECT_EQ(audit.find("pw1234"), std::string::npos) << "a password in clear: " << audit;
 
+    const std::vector<std::string> added = Lines(audit.substr(before.size() + 1));
+    ASSERT_EQ(added.size(), 2u) << audit;
+    JsonValue started;
     JsonValue record;
     std::string error;
-    ASSERT_TRUE(ParseJson(audit.substr(before.size() + 1), record, error)) << error;
+    ASSERT_TRUE(ParseJson(added[0], started, error)) << error;
+    EXPECT_EQ(Text(started, "result"), "started");
+    ASSERT_TRUE(ParseJson(added[1], record, error)) << error;
     EXPECT_EQ(record.keys,
               (std::vector<std::string>{"time", "unit", "port", "result", "differences", "version"}));
     const JsonValue* differences = record.Member("differences");

@@ -50,6 +50,13 @@ CliResult RunProgram(const std::string& program, const std::vector<std::string>&
 CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::function<bool(const CliResult& sofar)>& interruptWhen, int limitMs,
                      int signal) {
+    std::vector<Interruption> interruptions;
+    if (interruptWhen) interruptions.push_back({interruptWhen, signal});
+    return RunProgram(program, args, interruptions, limitMs);
+}
+
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<Interruption>& interruptions, int limitMs) {
     CliResult result;
     int out[2];
     int err[2];
@@ -84,7 +91,7 @@ CliResult RunProgram(const std::string& program, const std::vector<std::string>&
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     bool outOpen = true;
     bool errOpen = true;
-    bool interrupted = false;
+    auto next = interruptions.begin();
     bool killed = false;
     while (outOpen || errOpen) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -96,9 +103,9 @@ CliResult RunProgram(const std::string& program, const std::vector<std::string>&
         if (::poll(fds, 2, kLookMs) < 0 && errno != EINTR) break;
         if (fds[0].revents != 0) outOpen = Drain(out[0], result.out);
         if (fds[1].revents != 0) errOpen = Drain(err[0], result.err);
-        if (!interrupted && interruptWhen && interruptWhen(result)) {
-            ::kill(pid, signal);
-            interrupted = true;
+        if (next != interruptions.end() && next->when(result)) {
+            ::kill(pid, next->signal);
+            ++next;
         }
     }
     ::close(out[0]);

@@ -25,3 +25,13 @@ CliResult RunProgram(const std::string& program, const std::vector<std::string>&
 CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::function<bool(const CliResult& sofar)>& interruptWhen, int limitMs,
                      int signal = SIGINT);
+
+// A signal sent once `when` holds for the output so far.
+struct Interruption {
+    std::function<bool(const CliResult& sofar)> when;
+    int signal = SIGINT;
+};
+
+// The same with several signals, each sent in turn once its condition holds.
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<Interruption>& interruptions, int limitMs);

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +22,8 @@
 namespace {
 
 using Results = std::map<std::string, std::string>;
+
+constexpr uid_t kOtherUser = 65534;  // nobody
 
 std::string Repeat(const std::string& text, size_t count) {
     std::string all;
@@ -120,7 +125,11 @@ TEST(AuditFile, HalfWrittenLastLineIsIgnoredAndTheNextRecordStartsItsOwnLine) {
     const TempFolder folder;
     const std::string path = folder.Path("audit.jsonl");
     std::string error;
-    EXPECT_EQ(LatestResults(path, error), Results{}) << "no file yet: " << error;
+    {
+        const std::unique_ptr<AuditFile> fresh = AuditFile::Open(path, error);
+        ASSERT_NE(fresh, nullptr) << "no file yet: " << error;
+        EXPECT_EQ(fresh->LatestResults(), Results{});
+    }
     EXPECT_EQ(ReadBytes(path), "") << "made empty, so that it can take the records";
     WriteBytes(
         path,
@@ -130,31 +139,117 @@ TEST(AuditFile, HalfWrittenLastLineIsIgnoredAndTheNextRecordStartsItsOwnLine) {
         "\"\"}\n"
         "{\"time\":\"2026-12-15T08:01:00Z\",\"unit\":\"u\\\"3\",\"port\":\"b\",\"result\":\"mismatch\"}\n"
         "{\"time\":\"2026-12-15T08:02:00Z\",\"unit\":\"u2\",\"port\":\"b\",\"result\":\"o");
-    EXPECT_EQ(LatestResults(path, error), (Results{{"u1", "ok"}, {"u\"3", "mismatch"}}));
-
-    ASSERT_TRUE(AppendAuditRecord(path, "{\"unit\":\"u2\",\"result\":\"ok\"}", error)) << error;
-    EXPECT_EQ(LatestResults(path, error), (Results{{"u1", "ok"}, {"u\"3", "mismatch"}, {"u2", "ok"}}));
+    {
+        const std::unique_ptr<AuditFile> file = AuditFile::Open(path, error);
+        ASSERT_NE(file, nullptr) << error;
+        EXPECT_EQ(file->LatestResults(), (Results{{"u1", "ok"}, {"u\"3", "mismatch"}}));
+        ASSERT_TRUE(file->Append("{\"unit\":\"u2\",\"result\":\"ok\"}", error)) << error;
+    }
     const std::string text = ReadBytes(path);
     EXPECT_TRUE(text.ends_with("\"result\":\"o\n{\"unit\":\"u2\",\"result\":\"ok\"}\n")) << text;
+    EXPECT_EQ(LatestResultsIn(text), (Results{{"u1", "ok"}, {"u\"3", "mismatch"}, {"u2", "ok"}}));
 }
 
-TEST(AuditFile, OneThatCannotTakeRecordsIsRefused) {
+// Records as other JSON writers leave them (Python's json, jq, an editor on
+// Windows) are the same records.
+TEST(AuditFile, RecordsInAnyJsonWritersFormAreRead) {
+    const struct {
+        const char* name;
+        std::string line;
+        Results expected;
+    } cases[] = {
+        {"surrogate pair",
+         R"({"unit": "pump-\ud83d\ude00", "result": "ok"})"
+         "\n",
+         {{"pump-\xF0\x9F\x98\x80", "ok"}}},
+        {"escaped BMP character",
+         R"({"unit":"\u6cf5\u7ad91","result":"ok"})"
+         "\n",
+         {{"泵站1", "ok"}}},
+        {"other key order",
+         R"({"result":"ok","port":"a","unit":"u1"})"
+         "\n",
+         {{"u1", "ok"}}},
+        {"spacing", "{ \"unit\" :\t\"u1\" , \"result\" : \"ok\" }\n", {{"u1", "ok"}}},
+        {"CRLF line end", "{\"unit\":\"u1\",\"result\":\"ok\"}\r\n", {{"u1", "ok"}}},
+        {"blank after the brace", "{\"unit\":\"u1\",\"result\":\"ok\"}  \n", {{"u1", "ok"}}},
+        {"escaped solidus",
+         R"({"unit":"a\/b","result":"ok"})"
+         "\n",
+         {{"a/b", "ok"}}},
+        {"not JSON", "unit=u1 result=ok\n", {}},
+        {"members only in a nested object",
+         R"({"x":{"unit":"u1","result":"ok"}})"
+         "\n",
+         {}},
+        {"result not a string",
+         R"({"unit":"u1","result":1})"
+         "\n",
+         {}},
+        {"two objects on a line",
+         R"({"unit":"u1","result":"ok"}{"unit":"u2","result":"ok"})"
+         "\n",
+         {}},
+        {"torn last line", R"({"unit":"u1","result":"ok"})", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LatestResultsIn(c.line), c.expected) << c.name;
+}
+
+// A file others could have written is not trusted with deciding which units
+// are done, nor given the run's records; one run at a time holds a file.
+TEST(AuditFile, OneThatCannotBeTrustedOrTakeRecordsIsRefused) {
     const TempFolder folder;
+    const std::string fifo = folder.Path("fifo");
+    const std::string planted = folder.Path("planted.jsonl");
+    const std::string open = folder.Path("open.jsonl");
+    const std::string group = folder.Path("group.jsonl");
+    const std::string held = folder.Path("held.jsonl");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {planted, open, group, held}) WriteBytes(path, "");
+    ASSERT_EQ(chmod(open.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(group.c_str(), 0620), 0);
+    std::string error;
+    const std::unique_ptr<AuditFile> holder = AuditFile::Open(held, error);
+    ASSERT_NE(holder, nullptr) << error;
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        EXPECT_EQ(chown(planted.c_str(), kOtherUser, kOtherUser), 0);
+    }
+
     const struct {
         const char* name;
         std::string path;
         const char* why;
     } cases[] = {
         {"a folder", folder.Path(), "Is a directory"},
-        {"a FIFO", folder.Path("fifo"), "not a regular file"},
+        {"a FIFO", fifo, "not a regular file"},
         {"a missing folder", folder.Path("no/audit.jsonl"), "No such file or directory"},
+        {"another user's", planted, "it belongs to another user (uid 65534)"},
+        {"writable by everyone", open, "others may write to it (mode 0666)"},
+        {"writable by the group", group, "others may write to it (mode 0620)"},
+        {"held by another run", held, "in use by another provisioning run"},
     };
-    ASSERT_EQ(mkfifo(cases[1].path.c_str(), 0600), 0);
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_EQ(LatestResults(c.path, error), std::nullopt) << c.name;
+        if (c.path == planted && !asRoot) {
+            std::printf("[ SKIPPED  ] %s: only root can give a file to another user\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(AuditFile::Open(c.path, error), nullptr) << c.name;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
     }
+}
+
+TEST(AuditFile, NewOneIsTheUsersOnly) {
+    const TempFolder folder;
+    const std::string path = folder.Path("audit.jsonl");
+    const mode_t umaskBefore = umask(0);
+    std::string error;
+    const bool opened = AuditFile::Open(path, error) != nullptr;
+    umask(umaskBefore);
+    ASSERT_TRUE(opened) << error;
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST(AuditFile, UtcTimestampIsIso8601) {

@@ -263,23 +263,29 @@ TEST_F(TermiosLineTest, FlagLeftByAKilledHolderIsNotBusy) {
     }
 }
 
-// An ending signal's handler releases the port: the flag is cleared and the
-// lock goes, even before the process is gone.
-TEST_F(TermiosLineTest, ReleaseHeldPortClearsTheFlagAndTheLock) {
+// An ending signal's handler releases the ports (provisioning holds several):
+// each flag is cleared and each lock goes, even before the process is gone.
+TEST_F(TermiosLineTest, ReleaseHeldPortClearsTheFlagAndTheLockOfEveryPort) {
+    PtyPair second;
+    ASSERT_TRUE(second.Ok());
+    std::unique_ptr<SerialLine> secondLine = MakeTermiosLine();
     WaitingChild releaser([&] {
-        const bool opened = line->Open(pty.SlavePath(), kBaud) == OpenError::None;
+        const bool opened = line->Open(pty.SlavePath(), kBaud) == OpenError::None &&
+                            secondLine->Open(second.SlavePath(), kBaud) == OpenError::None;
         ReleaseHeldPort();
         ReleaseHeldPort();  // nothing held any more: does nothing
         return opened;
     });
     ASSERT_TRUE(releaser.Ok());
-    const int other = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    int exclusive = -1;
-    EXPECT_EQ(ioctl(other, TIOCGEXCL, &exclusive), 0);
-    EXPECT_EQ(exclusive, 0);
-    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
-    close(other);
+    for (const PtyPair* terminal : {&pty, &second}) {
+        const int other = open(terminal->SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        int exclusive = -1;
+        EXPECT_EQ(ioctl(other, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 0) << terminal->SlavePath();
+        EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << terminal->SlavePath();
+        close(other);
+    }
 }
 
 TEST_F(TermiosLineTest, SpeedZeroIsRefusedWithoutOpening) {
