@@ -13,6 +13,7 @@
 #include "tests/params/DtuRig.h"
 #include "tests/params/ParamBlocks.h"
 #include "tests/settings/TempFolder.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedSettingsFile.h"
 #include "tests/support/UnreadableFiles.h"
 
@@ -353,6 +354,23 @@ TEST_F(ParamFileTest, FailedSaveIsReported) {
     EXPECT_EQ(Save(SavedBlock()), -1);
     EXPECT_EQ(rig.log,
               "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + inFile + ",文件夹不存在)...\n\r\n");
+}
+
+// On a fresh account the settings file's folder does not exist yet: saving the
+// parameter set there makes it (for its owner only), as every save of the
+// settings file does.
+TEST_F(ParamFileTest, FirstSaveMakesTheSettingsFolder) {
+    const ScopedEnvironment xdg("XDG_CONFIG_HOME", settings.folder.Path("conf"));
+    SetSettingsFile("");
+    const std::string userFile = SettingsFilePath();
+    ASSERT_EQ(userFile, settings.folder.Path("conf/quorvel/config.ini"))
+        << "no settings beside the test program";
+    EXPECT_EQ(Save(SavedBlock()), 0) << rig.log;
+    EXPECT_EQ(ReadBytes(userFile), kSavedSection);
+    struct stat info {};
+    ASSERT_EQ(stat(settings.folder.Path("conf/quorvel").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    SetSettingsFile(file);
 }
 
 // A value ends at a lone carriage return as at any line end: the block never
