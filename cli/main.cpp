@@ -4,8 +4,10 @@
 #include "QuorvelVersion.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "platform/AtomicFile.h"
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     CliArgs args;
     std::string error;
     if (!ParseCliArgs(argc, argv, args, error)) {

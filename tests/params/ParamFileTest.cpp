@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -382,6 +383,24 @@ TEST_F(ParamFileTest, LoneCarriageReturnEndsTheValue) {
     EXPECT_EQ(FieldText(loaded.channel1Address), "host");
     EXPECT_EQ(FieldText(loaded.channel1Port), "7000");
     EXPECT_EQ(Save(loaded), 0);
+}
+
+// A parameter file named through another user's link in /tmp: the save
+// refuses to write where the link points, and says why.
+TEST_F(ParamFileTest, SaveThroughALinkPlantedInTmpIsRefused) {
+    const std::string target = settings.folder.Path("victim.ini");
+    const std::string shared = settings.folder.Path("tmp");
+    const std::string link = shared + "/customer.ini";
+    WriteBytes(target, "[PC]\r\nCOM=ttyS0\r\n");
+    ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    if (lchown(link.c_str(), 4242, static_cast<gid_t>(-1)) != 0) GTEST_SKIP() << "needs root";
+    rig.params = SavedBlock();
+    EXPECT_EQ(SaveParamFileTo(*rig.device, link), -1);
+    EXPECT_EQ(ReadBytes(target), "[PC]\r\nCOM=ttyS0\r\n");
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + link +
+                           ",它是其他用户在公共可写文件夹中放置的符号链接,不予跟随)...\n\r\n");
 }
 
 TEST_F(ParamFileTest, ReadOnlyFileIsNotReplaced) {
