@@ -179,6 +179,17 @@ TEST_F(ParamFileTest, ChinesePreambleSavedAndLoadedUnchanged) {
     EXPECT_EQ(FieldText(loaded.heartbeatContent), kHeartbeatGbk);
 }
 
+// "说" is CB B5 in GBK, bytes that are also valid UTF-8 (for "˵", which GBK
+// lacks): a set whose only Chinese text it is comes back as saved, not as "?".
+TEST_F(ParamFileTest, GbkTextThatIsAlsoValidUtf8LoadsAsSaved) {
+    DtuParams block = SavedBlock();
+    CopyText(block.heartbeatContent, "HB");
+    CopyText(block.collectCmds[1].preamble, "P");
+    CopyText(block.apnUser, "\xCB\xB5");
+    ASSERT_EQ(Save(block), 0);
+    EXPECT_EQ(FieldText(Load(OtherBlock()).apnUser), "\xCB\xB5");
+}
+
 TEST_F(ParamFileTest, KeysOfALargerEarlierSaveStayAndAreIgnored) {
     DtuParams five = SavedBlock();
     five.collectCount = 5;
