@@ -213,6 +213,30 @@ TEST(AtomicFile, LeftoversOfAnEarlierSaveAreRemoved) {
     for (const char* other : others) EXPECT_TRUE(std::filesystem::exists(folder.Path(other))) << other;
 }
 
+// Two programs saving one file at the same time (the window and quorvel-cli):
+// every save of both succeeds, the file holds one of them whole, and nothing
+// is left behind.
+TEST(AtomicFile, SavesOfTwoProcessesAtOnceAllSucceed) {
+    constexpr int kSaves = 200;
+    TempFolder folder;
+    const std::string path = folder.Path("config.ini");
+    const auto saveMany = [&](char fill) {
+        int failures = 0;
+        for (int i = 0; i < kSaves; ++i) failures += WriteFileAtomically(path, std::string(4096, fill)) != 0;
+        return failures;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(saveMany('c') == 0 ? 0 : 1);
+    EXPECT_EQ(saveMany('p'), 0) << "saves of this process that failed";
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save of the other process failed";
+    const std::string bytes = ReadBytes(path);
+    EXPECT_TRUE(bytes == std::string(4096, 'c') || bytes == std::string(4096, 'p'));
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "no temporary file left";
+}
+
 // Past the file-size limit the write fails as any other, with its own errno:
 // the programs ignore SIGXFSZ at start (IgnoreFileSizeSignal), which would
 // otherwise end them before the failure could be reported. In a child
