@@ -3,8 +3,10 @@
 
 #include "QuorvelVersion.h"
 #include "app/VelquinApp.h"
+#include "platform/AtomicFile.h"
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     // Answered before the application object exists: that needs a display.
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);

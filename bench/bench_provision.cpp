@@ -91,11 +91,15 @@ void WriteConfig(const std::string& path) {
            "1\r\nRESETDEV=1\r\n"
            "[AT]\r\nAT_UART_BAUD=9600\r\nAT_UART_FLOW=OFF\r\n"
            "AT_UART_PARITY=NONE\r\nAT_UART_DATABITS=8\r\nAT_UART_STOPBIT=1\r\n"
-           "AT_DFI=100\r\nAT_GPRS_APN=CMNET\r\nAT_DTUID_HEX=0\r\n"
+           "AT_DFI=100\r\nAT_GPRS_APN=CMNET\r\nAT_GPRS_USR=\r\nAT_GPRS_PWD=\r\n"
+           "AT_WKPH1=\r\nAT_WKPH2=\r\nAT_WKPH3=\r\nAT_WKPH4=\r\nAT_WKPH5=\r\nAT_PSWD=\r\n"
+           "AT_DTUID=\r\nAT_DTUID_HEX=0\r\n"
            "AT_DEBUG=OFF\r\nAT_BEATID=@@\r\nAT_BEATID_HEX=0\r\n"
-           "AT_BEATTIME=300\r\nAT_NET_RECONGAP=8\r\nAT_WKMODE=SR\r\n"
+           "AT_BEATTIME=300\r\nAT_NET_RECONGAP=8\r\nAT_WKMODE=SR\r\nAT_SRID=\r\n"
            "AT_COLL_GAP=2\r\nAT_REPT_GAP=60\r\nAT_COLL_CMDNUM=0\r\n"
-           "AT_NET_TCP=TCP\r\nAT_SVR1_ADDR=192.168.1.1\r\nAT_SVR1_PORT=6000\r\n";
+           "AT_NET_TCP=TCP\r\nAT_SVR1_ADDR=192.168.1.1\r\nAT_SVR1_PORT=6000\r\n"
+           "AT_SVR2_ADDR=\r\nAT_SVR2_PORT=\r\nAT_SVR3_ADDR=\r\nAT_SVR3_PORT=\r\n"
+           "AT_SVR4_ADDR=\r\nAT_SVR4_PORT=\r\nAT_SVR5_ADDR=\r\nAT_SVR5_PORT=\r\n";
 }
 
 void WriteManifest(const std::string& path, const std::string& prefix, int units) {

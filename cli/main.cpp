@@ -9,6 +9,7 @@
 #include "QuorvelVersion.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -57,5 +58,6 @@ int CloseStandardOutput(int status) {
 
 int main(int argc, char** argv) {
     HoldClosedStandardDescriptors();
+    IgnoreFileSizeSignal();
     return CloseStandardOutput(Run(argc, argv));
 }

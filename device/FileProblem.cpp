@@ -39,6 +39,8 @@ std::string DescribeWriteError(int systemError) {
             return "文件夹不存在";
         case EILSEQ:
             return "内容无法按文件的编码写入";
+        case ELOOP:
+            return "它是其他用户在公共可写文件夹中放置的符号链接,不予跟随";
         default:
             return std::string("系统错误:") + strerror(systemError);
     }

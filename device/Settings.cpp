@@ -68,6 +68,15 @@ bool MakeFolders(const std::string& folder, mode_t mode) {
     return false;
 }
 
+// Where a batch for `path` (empty: the settings file) writes. A save that
+// names the settings file by its path (the parameter set saved there) makes
+// the settings file's folder as any other save of it does.
+SettingsPlace PlaceToWrite(const std::string& path) {
+    SettingsPlace settingsFile = LocateSettingsFile();
+    if (path.empty() || path == settingsFile.path) return settingsFile;
+    return {path, {}};
+}
+
 // The file and the reason of this thread's latest failed save, for its log line.
 struct SaveFailure {
     std::string path;
@@ -118,7 +127,7 @@ void SettingsBatch::Write(std::string_view section, std::string_view key, std::s
 }
 
 int SettingsBatch::Commit() {
-    const SettingsPlace place = path.empty() ? LocateSettingsFile() : SettingsPlace{path, {}};
+    const SettingsPlace place = PlaceToWrite(path);
     std::lock_guard lock(writeMutex);
     IniFile file;
     IniReadError readError;

@@ -54,7 +54,7 @@ public:
     // Writes the settings file.
     SettingsBatch() = default;
     // Writes the INI file at `path` instead (a parameter file of the user's
-    // choice); its folder must exist.
+    // choice); its folder must exist, unless `path` is the settings file.
     explicit SettingsBatch(std::string path) : path(std::move(path)) {}
 
     void Write(std::string_view section, std::string_view key, std::string_view value);

@@ -85,7 +85,7 @@ std::vector<KeyedField> ExtraChannelKeys(DtuParams& p) {
     return keys;
 }
 
-// The keys of the first `count` collection commands (at most 16, see ValidCollectCount).
+// The keys of the first `count` collection commands.
 std::vector<KeyedField> CollectCmdKeys(DtuParams& p, size_t count) {
     std::vector<KeyedField> keys;
     for (size_t index = 0; index < count; ++index) {
@@ -101,14 +101,26 @@ std::vector<KeyedField> CollectCmdKeys(DtuParams& p, size_t count) {
     return keys;
 }
 
+// "AT_NET_TCP" to the last command's "AT_MDBCMD%d_TOKEN": the keys after the
+// command count, in the file's order, for the block's count (at most 16
+// commands, see ValidCollectCount).
+std::vector<KeyedField> TrailingKeys(DtuParams& p) {
+    std::vector<KeyedField> keys = ServerOneKeys(p);
+    const std::vector<KeyedField> channels = ExtraChannelKeys(p);
+    const std::vector<KeyedField> commands = CollectCmdKeys(p, ValidCollectCount(p));
+    keys.insert(keys.end(), channels.begin(), channels.end());
+    keys.insert(keys.end(), commands.begin(), commands.end());
+    return keys;
+}
+
 // A flag is stored as a one-character text, or an empty one when it holds NUL.
 std::string ValueOf(const FieldRef& field) {
     const size_t length = field.terminated ? strnlen(field.area, field.Capacity()) : (field.area[0] ? 1 : 0);
     return DeviceToUtf8(std::string_view(field.area, length));
 }
 
-// The field's old text goes first, so a missing key leaves it empty; a flag
-// takes the first character of the value.
+// The field's old text goes first; a flag takes the first character of the
+// value. The key is there (see SetProblem).
 void LoadField(const IniFile& file, const KeyedField& entry) {
     const std::string value = CutUtf8(file.Value(kSection, entry.key).value_or(""), kValueAreaChars - 1);
     if (entry.field.terminated) {
@@ -137,6 +149,39 @@ std::string FileWord(ParamFileWording wording) {
     return wording == ParamFileWording::kParameterFile ? "参数文件" : "配置文件";
 }
 
+// "缺少2个键:AT_WKPH5,AT_SVR5_PORT", naming the first few of many.
+std::string MissingKeysText(const std::vector<std::string>& missing) {
+    constexpr size_t kKeysNamed = 5;
+    std::string text = "参数不完整,缺少" + std::to_string(missing.size()) + "个键:";
+    for (size_t i = 0; i < missing.size() && i < kKeysNamed; ++i) {
+        if (i > 0) text += ',';
+        text += missing[i];
+    }
+    if (missing.size() > kKeysNamed) text += "等";
+    return text;
+}
+
+// Why section "AT" is no parameter set to load as it stands; empty when it is.
+// `trailing` are the keys after the count for the count the file holds. A set
+// loads whole or not at all: a missing key would empty its field, and the
+// next write would blank it on the device. A NUL would end the value early.
+std::string SetProblem(const IniFile& file, const std::vector<KeyedField>& leading,
+                       const std::vector<KeyedField>& trailing) {
+    std::vector<std::string> names;
+    for (const KeyedField& entry : leading) names.push_back(entry.key);
+    names.emplace_back(kCountKey);
+    for (const KeyedField& entry : trailing) names.push_back(entry.key);
+    std::vector<std::string> missing;
+    for (const std::string& name : names) {
+        if (!file.Value(kSection, name)) missing.push_back(name);
+    }
+    if (!missing.empty()) return MissingKeysText(missing);
+    for (const std::string& name : names) {
+        if (file.Value(kSection, name)->find('\0') != std::string::npos) return name + "的值含有空字符(NUL)";
+    }
+    return "";
+}
+
 // "0644".
 std::string OctalMode(mode_t mode) {
     char text[8];
@@ -158,9 +203,7 @@ int SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWordin
     SettingsBatch batch(path);
     WriteKeys(batch, LeadingKeys(params));
     batch.Write(kSection, kCountKey, std::to_string(params.collectCount));
-    WriteKeys(batch, ServerOneKeys(params));
-    WriteKeys(batch, ExtraChannelKeys(params));
-    WriteKeys(batch, CollectCmdKeys(params, ValidCollectCount(params)));
+    WriteKeys(batch, TrailingKeys(params));
     if (params.apnPassword[0] != '\0' || params.smsPassword[0] != '\0') batch.KeepPrivate();
     const bool written = batch.Commit() == 0;
     device.LogText(written ? "写入" + FileWord(wording) + "完成" : SettingsSaveFailedLine());
@@ -171,15 +214,20 @@ int SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWordin
     return written ? 0 : -1;
 }
 
-// smsAuthEnabled and the channels' enabled flags have no key and keep their values.
+// smsAuthEnabled and the channels' enabled flags have no key and keep their
+// values. The set goes to a copy first, so that a refused one leaves the
+// block as it was.
 std::string LoadParamBlock(DtuParams& params, const std::string& path) {
     IniFile file;
     if (std::string problem = LoadProblem(path, file); !problem.empty()) return problem;
-    for (const KeyedField& entry : LeadingKeys(params)) LoadField(file, entry);
-    params.collectCount = static_cast<int8_t>(DecimalValue(file.Value(kSection, kCountKey).value_or("")));
-    for (const KeyedField& entry : ServerOneKeys(params)) LoadField(file, entry);
-    for (const KeyedField& entry : CollectCmdKeys(params, ValidCollectCount(params))) LoadField(file, entry);
-    for (const KeyedField& entry : ExtraChannelKeys(params)) LoadField(file, entry);
+    DtuParams loaded = params;
+    loaded.collectCount = static_cast<int8_t>(DecimalValue(file.Value(kSection, kCountKey).value_or("")));
+    const std::vector<KeyedField> leading = LeadingKeys(loaded);
+    const std::vector<KeyedField> trailing = TrailingKeys(loaded);
+    if (std::string problem = SetProblem(file, leading, trailing); !problem.empty()) return problem;
+    for (const KeyedField& entry : leading) LoadField(file, entry);
+    for (const KeyedField& entry : trailing) LoadField(file, entry);
+    params = loaded;
     return "";
 }
 

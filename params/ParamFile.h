@@ -34,9 +34,11 @@ int SaveParamFileTo(CDtuDevice& device, const std::string& path,
 // Loads the block from section "AT" of the file at `path`, then has the window
 // show it (PageHooks::OnTreeDoubleClick). Logs "开始读取配置文件..." and
 // "读取配置文件完成" (参数文件 after `wording`). Returns 0, or -1 when the file
-// does not exist, cannot be read or has no section "AT": the block is then
-// unchanged, no page is touched, and the log says "错误[006]:配置文件读取失败..."
-// and why.
+// does not exist, cannot be read, has no section "AT", lacks a key that a save
+// writes (the count's commands' keys included) or holds a value with a NUL: the
+// block is then unchanged, no page is touched, and the log says
+// "错误[006]:配置文件读取失败..." and why (naming the first missing keys and how
+// many there are).
 int LoadParamFileFrom(CDtuDevice& device, const std::string& path,
                       ParamFileWording wording = ParamFileWording::kSettingsFile);
 

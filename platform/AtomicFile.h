@@ -21,14 +21,24 @@ enum class FileAccess {
 // A new file is readable by its owner only (0600: the settings file holds
 // passwords in clear); an existing file keeps its mode (see `fileAccess`) and,
 // where permitted, its owner. A file its owner may not write (a read-only
-// file) is not replaced. A symbolic link is followed, so the link stays.
-// A write past the file-size limit fails as any other (EFBIG) instead of
-// ending the program with SIGXFSZ.
+// file) is not replaced. A symbolic link is followed, so the link stays;
+// but in a sticky folder that others may write to (/tmp) only a link of the
+// user's own or of the folder's owner is, as the kernel's protected-symlinks
+// rule has it: another user's link there is refused (ELOOP).
+// A write past the file-size limit fails as any other (EFBIG), once
+// IgnoreFileSizeSignal has run. Saves of one file running at the same time,
+// in one process or in several, never remove each other's temporary file.
 //
 // Returns 0, or -1 with the old file untouched and errno saying why (no
 // folder, a path that is a folder (EISDIR), no permission or a read-only file
-// (EACCES), disk full, ...). When `fileAccess`
+// (EACCES), a planted link (ELOOP), disk full, ...). When `fileAccess`
 // took permissions away, `droppedFrom` (when given) receives the old file's
 // permission bits; otherwise it is set to 0.
 int WriteFileAtomically(const std::string& path, std::string_view bytes,
                         FileAccess fileAccess = FileAccess::kKeep, mode_t* droppedFrom = nullptr);
+
+// Ignores SIGXFSZ for the whole process, so that a write past the file-size
+// limit fails with EFBIG, which is reported, instead of ending the program
+// unsaved. Programs call it once at start-up, before any thread: changing a
+// signal's disposition around each write would race other threads' writes.
+void IgnoreFileSizeSignal();

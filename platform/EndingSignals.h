@@ -7,7 +7,8 @@
 // the programs release the serial port (exclusive flag and lock) and exit with
 // 128 + the signal, as a shell reports a program that a signal ended.
 // Left out: faults (SIGSEGV, SIGABRT, ...), which have no safe way on;
-// SIGXFSZ, which the settings file's writer turns into a failed write; and
+// SIGXFSZ, which the programs ignore so that a write past the file-size
+// limit fails (IgnoreFileSizeSignal in platform/AtomicFile.h); and
 // SIGKILL and SIGSTOP, which cannot be caught.
 inline constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGALRM,
                                          SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};

@@ -14,7 +14,11 @@ bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;  // nothing written and no reason given: not the errno of an earlier call
+            return false;
+        }
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;

@@ -116,8 +116,10 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
         file.decodable_ = ConvertText("UTF-16LE", "UTF-8", bytes.substr(kUtf16LeBom.size()), decoded);
         if (!file.decodable_) return file;
         bytes = decoded;
-    } else if (!IsAscii(bytes) && IsUtf8(bytes)) {
+    } else if (!IsAscii(bytes) && IsUtf8(bytes) && DeviceCanHold(bytes)) {
         // Most GBK text is no valid UTF-8, so this tells a Linux editor's file.
+        // Some is ("说" is CB B5, "˵" in UTF-8), and then decodes to characters
+        // the code page lacks: text the device cannot store was not meant.
         file.container_ = Container::kUtf8;
     }
     // Line ends never occur inside a character of the supported code pages

@@ -19,9 +19,10 @@
 //  - a line ends at CRLF, LF or a lone CR (each line keeps its own end), so no
 //    value ever holds a line break.
 // Encoding: a file that starts with a UTF-8 or UTF-16LE byte-order mark is read
-// and written in that encoding; so is a file whose bytes are valid UTF-8 and
-// hold non-ASCII text (as Linux editors save without a mark). Any other file
-// is in the device code page (platform/CodePage.h). Names and values cross this
+// and written in that encoding; so is a file whose bytes are valid UTF-8, hold
+// non-ASCII text and only characters the device code page has (as Linux
+// editors save without a mark). Any other file is in the device code page
+// (platform/CodePage.h). Names and values cross this
 // interface as UTF-8.
 //
 // Not thread-safe; each user holds its own object.

@@ -3,6 +3,7 @@
 // and the parameter set stored by --save beside a hand-written section "PC".
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tests/cli/CliRig.h"
 #include "tests/cli/JsonReader.h"
 #include "tests/support/GbkText.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -273,6 +275,22 @@ TEST(CliRead, SaveWithParamsWritesThatFileOnly) {
 }
 
 // A settings file that cannot be read is said so, and why; nothing is sent.
+// A fresh account, no --config: the user's settings folder does not exist yet,
+// and the first save makes it (for its owner only).
+TEST(CliRead, FirstSaveOnAFreshAccountMakesTheSettingsFolder) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSimWithStore(rig.sim, {}, DeviceValues()));
+    const std::string configHome = rig.sim.Folder() + "/conf";
+    const ScopedEnvironment xdg("XDG_CONFIG_HOME", configHome);
+    const CliResult run =
+        RunProgram(QUORVEL_CLI, Args({rig.PortArgs(), {"read", "--save"}}), "", kCliRunLimitMs, SIGINT);
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(ReadBytes(configHome + "/quorvel/config.ini"), SavedSection());
+    struct stat info {};
+    ASSERT_EQ(stat((configHome + "/quorvel").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
 TEST(CliRead, UnreadableSettingsFileIsSaid) {
     CliRig rig;
     ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));

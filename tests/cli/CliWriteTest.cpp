@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,9 +18,9 @@ namespace {
 
 constexpr int kExitOk = 0;
 
-// Section "AT" as a user might type it: "AT_DTUID_HEX" is missing (sent as
-// '0'), channels 4 and 5 are missing (sent empty), and command 3 was left
-// behind by an earlier, larger save (ignored: the count is 2).
+// Section "AT" as a user might type it, every key there: empty work numbers
+// and channels (sent empty), and command 3 left behind by an earlier, larger
+// save (ignored: the count is 2).
 std::vector<std::string> ParameterSet(const std::string& smsPassword) {
     return {
         "[AT]",
@@ -32,9 +34,13 @@ std::vector<std::string> ParameterSet(const std::string& smsPassword) {
         "AT_GPRS_USR=",
         "AT_GPRS_PWD=密码1",
         "AT_WKPH1=13900000001",
+        "AT_WKPH2=",
+        "AT_WKPH3=",
+        "AT_WKPH4=",
         "AT_WKPH5=13900000005",
         "AT_PSWD=" + smsPassword,
         "AT_DTUID=00000000077",
+        "AT_DTUID_HEX=0",
         "AT_DEBUG=OFF",
         "AT_BEATID=心跳",
         "AT_BEATID_HEX=0",
@@ -52,6 +58,10 @@ std::vector<std::string> ParameterSet(const std::string& smsPassword) {
         "AT_SVR2_PORT=9002",
         "AT_SVR3_ADDR=10.1.1.3",
         "AT_SVR3_PORT=",
+        "AT_SVR4_ADDR=",
+        "AT_SVR4_PORT=",
+        "AT_SVR5_ADDR=",
+        "AT_SVR5_PORT=",
         "AT_MDBCMD1_ADDR=1",
         "AT_MDBCMD1_FUNC=03",
         "AT_MDBCMD1_REGADDR=10",
@@ -159,36 +169,84 @@ TEST(CliWriteParams, LoadsTheSetFromTheParamsFile) {
     EXPECT_EQ(rig.Received(expected), expected);
 }
 
-// A set that is not there is said so; the port is never opened and nothing is sent.
-TEST(CliWriteParams, MissingSetSendsNothing) {
+// Exit 1 with the 006 line saying `why`; the port never opened, nothing sent.
+void ExpectNothingLoaded(CliRig& rig, const CliResult& run, const std::string& name, const std::string& why) {
+    EXPECT_EQ(run.status, 1) << name << "\n" << run.err;
+    EXPECT_NE(run.err.find("错误[006]:配置文件读取失败"), std::string::npos) << name << "\n" << run.err;
+    EXPECT_NE(run.err.find(why), std::string::npos) << name << "\n" << run.err;
+    EXPECT_EQ(run.err.find("读取配置文件完成"), std::string::npos) << name << "\n" << run.err;
+    EXPECT_EQ(run.err.find("打开"), std::string::npos) << name << ": the port is not opened\n" << run.err;
+    EXPECT_EQ(rig.sim.ReceivedCommands(), std::vector<std::string>{}) << name;
+}
+
+// The parameter set with `key`'s line taken out, or with `value` instead.
+std::vector<std::string> ParameterSetWith(const std::string& key, const std::optional<std::string>& value) {
+    std::vector<std::string> set = ParameterSet("1111");
+    const auto line =
+        std::find_if(set.begin(), set.end(), [&](const std::string& l) { return l.starts_with(key + "="); });
+    EXPECT_NE(line, set.end()) << key;
+    if (value)
+        *line = key + "=" + *value;
+    else
+        set.erase(line);
+    return set;
+}
+
+// A set that is not there, or not whole, is said so; the port is never opened
+// and nothing is sent, for a write as for a comparison.
+TEST(CliWriteParams, MissingOrIncompleteSetSendsNothing) {
     const struct {
         const char* name;
         std::vector<std::string> extraArgs;
-        bool settingsHoldSet;
-        const char* paramsBytes;  // nullptr: no such file
+        std::vector<std::string> settingsSet;
+        std::optional<std::string> paramsBytes;  // nothing: no such file
+        const char* why;
     } cases[] = {
-        {"--params file missing", {"--params"}, true, nullptr},
-        {"--params file without section AT", {"--params"}, true, "[PC]\r\nCOM=x\r\n"},
-        {"settings file without section AT", {}, false, nullptr},
+        {"--params file missing", {"--params"}, ParameterSet("1111"), std::nullopt, "文件不存在"},
+        {"--params file without section AT",
+         {"--params"},
+         ParameterSet("1111"),
+         "[PC]\r\nCOM=x\r\n",
+         "没有[AT]节"},
+        {"settings file without section AT", {}, {}, std::nullopt, "没有[AT]节"},
+        {"--params file with an empty section AT",
+         {"--params"},
+         ParameterSet("1111"),
+         "[AT]\r\n",
+         "缺少38个键"},
+        {"--params file with the serial keys only",
+         {"--params"},
+         ParameterSet("1111"),
+         "[AT]\r\nAT_UART_BAUD=38400\r\nAT_UART_FLOW=ON\r\nAT_UART_PARITY=ODD\r\nAT_UART_DATABITS=8\r\n"
+         "AT_UART_STOPBIT=1\r\n",
+         "缺少33个键:AT_DFI,AT_GPRS_APN,AT_GPRS_USR,AT_GPRS_PWD,AT_WKPH1等"},
+        {"settings file without the channel 5 port",
+         {},
+         ParameterSetWith("AT_SVR5_PORT", std::nullopt),
+         std::nullopt,
+         "缺少1个键:AT_SVR5_PORT"},
+        {"settings file with a NUL in the APN",
+         {},
+         ParameterSetWith("AT_GPRS_APN", std::string("CM\0NET", 6)),
+         std::nullopt,
+         "AT_GPRS_APN的值含有空字符(NUL)"},
     };
     for (const auto& c : cases) {
-        CliRig rig;
-        ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
-        rig.WriteConfig(
-            ConfigWithSet(rig, c.settingsHoldSet ? ParameterSet("1111") : std::vector<std::string>{}));
-        const std::string params = rig.sim.Folder() + "/customer.ini";
-        if (c.paramsBytes) WriteBytes(params, c.paramsBytes);
-        std::vector<std::string> args = {"write", "--load"};
-        args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
-        if (!c.extraArgs.empty()) args.push_back(params);
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"write", "--load"}, std::vector<std::string>{"diff"}}) {
+            const std::string name = std::string(c.name) + ", " + command[0];
+            CliRig rig;
+            ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
+            rig.WriteConfig(ConfigWithSet(rig, c.settingsSet));
+            const std::string params = rig.sim.Folder() + "/customer.ini";
+            if (c.paramsBytes) WriteBytes(params, *c.paramsBytes);
+            std::vector<std::string> args = command;
+            args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+            if (!c.extraArgs.empty()) args.push_back(params);
 
-        const CliResult run = rig.Run(args);
-        EXPECT_EQ(run.status, 1) << c.name << "\n" << run.err;
-        EXPECT_NE(run.err.find("错误[006]:配置文件读取失败"), std::string::npos) << c.name << "\n" << run.err;
-        EXPECT_EQ(run.err.find("读取配置文件完成"), std::string::npos) << c.name << "\n" << run.err;
-        EXPECT_EQ(run.err.find("打开"), std::string::npos) << c.name << ": the port is not opened\n"
-                                                           << run.err;
-        EXPECT_EQ(rig.sim.ReceivedCommands(), std::vector<std::string>{}) << c.name;
+            const CliResult run = rig.Run(args);
+            ExpectNothingLoaded(rig, run, name, c.why);
+        }
     }
 }
 

@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/Settings.h"
 #include "params/ParamFile.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
+#include "platform/IniFile.h"
 #include "tests/params/BlockText.h"
 #include "tests/params/DtuRig.h"
 #include "tests/params/ParamBlocks.h"
 #include "tests/settings/TempFolder.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedSettingsFile.h"
 #include "tests/support/UnreadableFiles.h"
 
@@ -86,6 +90,36 @@ const char kSavedSection[] =
     "AT_MDBCMD2_TOKENTYPE=1\r\n"
     "AT_MDBCMD2_TOKEN=\xC7\xB0\xB5\xBC\xC2\xEB\r\n";
 
+// kSavedSection with `line` (and its line end) taken out, or replaced.
+std::string SavedSectionWith(const std::string& line, const std::string& replacement = "") {
+    std::string text = kSavedSection;
+    const size_t at = text.find(line + "\r\n");
+    EXPECT_NE(at, std::string::npos) << line;
+    return text.replace(at, line.size() + 2, replacement);
+}
+
+// `text`, whose last section is "AT", with every key a save of a set of up to
+// 16 commands writes and `text` lacks added, empty: hand-written sets are
+// loaded only whole.
+std::string WithEveryOtherKey(std::string text) {
+    std::vector<std::string> keys;
+    for (std::string_view rest = kSavedSection; !rest.empty();) {
+        const std::string_view line = rest.substr(0, rest.find("\r\n"));
+        rest.remove_prefix(line.size() + 2);
+        if (line.find('=') != std::string_view::npos && !line.starts_with("AT_MDBCMD"))
+            keys.emplace_back(line.substr(0, line.find('=')));
+    }
+    for (const char* field : {"ADDR", "FUNC", "REGADDR", "REGNUM", "TOKENTYPE", "TOKEN"}) {
+        for (size_t i = 1; i <= kCollectCmdSlots; ++i)
+            keys.push_back("AT_MDBCMD" + std::to_string(i) + "_" + field);
+    }
+    const IniFile file = IniFile::FromBytes(text);
+    for (const std::string& key : keys) {
+        if (!file.Value("AT", key)) text += key + "=\r\n";
+    }
+    return text;
+}
+
 class ParamFileTest : public ::testing::Test {
 protected:
     int Save(const DtuParams& block) {
@@ -145,6 +179,17 @@ TEST_F(ParamFileTest, ChinesePreambleSavedAndLoadedUnchanged) {
     EXPECT_EQ(FieldText(loaded.heartbeatContent), kHeartbeatGbk);
 }
 
+// "说" is CB B5 in GBK, bytes that are also valid UTF-8 (for "˵", which GBK
+// lacks): a set whose only Chinese text it is comes back as saved, not as "?".
+TEST_F(ParamFileTest, GbkTextThatIsAlsoValidUtf8LoadsAsSaved) {
+    DtuParams block = SavedBlock();
+    CopyText(block.heartbeatContent, "HB");
+    CopyText(block.collectCmds[1].preamble, "P");
+    CopyText(block.apnUser, "\xCB\xB5");
+    ASSERT_EQ(Save(block), 0);
+    EXPECT_EQ(FieldText(Load(OtherBlock()).apnUser), "\xCB\xB5");
+}
+
 TEST_F(ParamFileTest, KeysOfALargerEarlierSaveStayAndAreIgnored) {
     DtuParams five = SavedBlock();
     five.collectCount = 5;
@@ -167,26 +212,43 @@ TEST_F(ParamFileTest, KeysOfALargerEarlierSaveStayAndAreIgnored) {
     EXPECT_EQ(FieldText(loaded.collectCmds[4].preamble), "other") << "entry behind the count untouched";
 }
 
-TEST_F(ParamFileTest, MissingKeysLeaveFieldsEmpty) {
-    WriteBytes(file, "[PC]\r\nCOM=ttyUSB0\r\n[AT]\r\nAT_UART_BAUD=4800\r\n");
-    const DtuParams loaded = Load(OtherBlock());
-
-    DtuParams expected{};
-    CopyText(expected.uartBaud, "4800");
-    expected.smsAuthEnabled = '0';
-    for (DataChannel& channel : expected.channels) channel.enabled = 1;
-    const DtuParams other = OtherBlock();
-    std::copy(std::begin(other.collectCmds), std::end(other.collectCmds), std::begin(expected.collectCmds));
-    EXPECT_EQ(BlockText(loaded), BlockText(expected)) << "dtuIdHex and heartbeatHex hold NUL, not '0'";
-}
-
-// A set that is not there is said so, and the block and the pages stay as they were.
-TEST_F(ParamFileTest, FileWithoutAParameterSetLoadsNothing) {
+// A set that is not there, or not whole, is said so, and the block and the
+// pages stay as they were: a set with keys missing would blank those fields on
+// the device at the next write.
+TEST_F(ParamFileTest, FileWithoutAWholeParameterSetLoadsNothing) {
     std::vector<UnreadableFile> cases = UnreadableFiles();
     cases.push_back({"missing", [](const std::string&) {}, "文件不存在"});
     cases.push_back({"no section AT",
                      [](const std::string& path) { WriteBytes(path, "[PC]\r\nCOM=ttyS0\r\n"); },
                      "文件中没有[AT]节"});
+    cases.push_back({"empty section AT",
+                     [](const std::string& path) { WriteBytes(path, "[PC]\r\nCOM=ttyS0\r\n[AT]\r\n"); },
+                     "参数不完整,缺少38个键:AT_UART_BAUD,AT_UART_FLOW,AT_UART_PARITY,AT_UART_DATABITS,"
+                     "AT_UART_STOPBIT等"});
+    cases.push_back({"the serial keys only",
+                     [](const std::string& path) {
+                         WriteBytes(
+                             path,
+                             std::string(kSavedSection).substr(0, std::string(kSavedSection).find("AT_DFI")));
+                     },
+                     "参数不完整,缺少33个键:AT_DFI,AT_GPRS_APN,AT_GPRS_USR,AT_GPRS_PWD,AT_WKPH1等"});
+    cases.push_back(
+        {"one work number missing",
+         [](const std::string& path) { WriteBytes(path, SavedSectionWith("AT_WKPH5=13900000005")); },
+         "参数不完整,缺少1个键:AT_WKPH5"});
+    cases.push_back(
+        {"a key of a counted command missing",
+         [](const std::string& path) { WriteBytes(path, SavedSectionWith("AT_MDBCMD2_REGNUM=1")); },
+         "参数不完整,缺少1个键:AT_MDBCMD2_REGNUM"});
+    cases.push_back({"the count missing",
+                     [](const std::string& path) { WriteBytes(path, SavedSectionWith("AT_COLL_CMDNUM=2")); },
+                     "参数不完整,缺少1个键:AT_COLL_CMDNUM"});
+    cases.push_back({"NUL in a value",
+                     [](const std::string& path) {
+                         WriteBytes(path, SavedSectionWith("AT_GPRS_APN=UNINET",
+                                                           std::string("AT_GPRS_APN=CM") + '\0' + "NET\r\n"));
+                     },
+                     "AT_GPRS_APN的值含有空字符(NUL)"});
     for (const auto& c : cases) {
         const TempFolder folder;
         const std::string path = folder.Path("set.ini");
@@ -242,24 +304,24 @@ TEST_F(ParamFileTest, FailedSaveChangesNothing) {
 
 TEST_F(ParamFileTest, HandWrittenGbkFileWithCrlf) {
     WriteBytes(file,
-               "; written by hand\r\n"
-               "[PC]\r\n"
-               "COM=ttyUSB0\r\n"
-               "\r\n"
-               "[at]\r\n"
-               "at_uart_baud = 19200\r\n"
-               "AT_BEATID=\xD0\xC4\xCC\xF8\r\n"
-               "AT_BEATID_HEX=1\r\n"
-               "AT_WKMODE=\"SR\"\r\n"
-               "AT_COLL_CMDNUM=1\r\n"
-               "AT_MDBCMD1_ADDR=3\r\n"
-               "AT_MDBCMD1_FUNC=03\r\n"
-               "AT_MDBCMD1_REGADDR=100\r\n"
-               "AT_MDBCMD1_REGNUM=2\r\n"
-               "AT_MDBCMD1_TOKENTYPE=0\r\n"
-               "AT_MDBCMD1_TOKEN=\xC7\xB0\xB5\xBC\xC2\xEB\r\n"
-               "AT_SVR2_ADDR=\xB7\xFE\xCE\xF1\xC6\xF7.example\r\n"  // "服务器.example"
-               "AT_SVR2_PORT=7002\r\n");
+               WithEveryOtherKey("; written by hand\r\n"
+                                 "[PC]\r\n"
+                                 "COM=ttyUSB0\r\n"
+                                 "\r\n"
+                                 "[at]\r\n"
+                                 "at_uart_baud = 19200\r\n"
+                                 "AT_BEATID=\xD0\xC4\xCC\xF8\r\n"
+                                 "AT_BEATID_HEX=1\r\n"
+                                 "AT_WKMODE=\"SR\"\r\n"
+                                 "AT_COLL_CMDNUM=1\r\n"
+                                 "AT_MDBCMD1_ADDR=3\r\n"
+                                 "AT_MDBCMD1_FUNC=03\r\n"
+                                 "AT_MDBCMD1_REGADDR=100\r\n"
+                                 "AT_MDBCMD1_REGNUM=2\r\n"
+                                 "AT_MDBCMD1_TOKENTYPE=0\r\n"
+                                 "AT_MDBCMD1_TOKEN=\xC7\xB0\xB5\xBC\xC2\xEB\r\n"
+                                 "AT_SVR2_ADDR=\xB7\xFE\xCE\xF1\xC6\xF7.example\r\n"  // "服务器.example"
+                                 "AT_SVR2_PORT=7002\r\n"));
     const DtuParams loaded = Load(OtherBlock());
     EXPECT_EQ(FieldText(loaded.uartBaud), "19200");
     EXPECT_EQ(FieldText(loaded.heartbeatContent), kHeartbeatGbk);
@@ -277,24 +339,23 @@ TEST_F(ParamFileTest, OverLongValuesAreCutToTheirFields) {
     const std::string chinese20 =
         "\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4"
         "\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4";  // "中文" x 10
-    WriteBytes(file,
-               "[AT]\r\n"
-               "AT_UART_BAUD=" +
-                   std::string(100, '1') +
-                   "\r\n"
-                   "AT_GPRS_APN=" +
-                   chinese20 +
-                   "\r\n"
-                   "AT_PSWD=12345678\r\n"
-                   "AT_DTUID_HEX=10\r\n"
-                   "AT_SVR1_ADDR=" +
-                   std::string(200, 'h') +
-                   "\r\n"
-                   "AT_COLL_CMDNUM=1\r\n"
-                   "AT_MDBCMD1_FUNC=0310\r\n"
-                   "AT_MDBCMD1_TOKENTYPE=000000\r\n"
-                   "AT_MDBCMD1_TOKEN=" +
-                   std::string(100, 'P') + "\r\n");
+    WriteBytes(file, WithEveryOtherKey("[AT]\r\n"
+                                       "AT_UART_BAUD=" +
+                                       std::string(100, '1') +
+                                       "\r\n"
+                                       "AT_GPRS_APN=" +
+                                       chinese20 +
+                                       "\r\n"
+                                       "AT_PSWD=12345678\r\n"
+                                       "AT_DTUID_HEX=10\r\n"
+                                       "AT_SVR1_ADDR=" +
+                                       std::string(200, 'h') +
+                                       "\r\n"
+                                       "AT_COLL_CMDNUM=1\r\n"
+                                       "AT_MDBCMD1_FUNC=0310\r\n"
+                                       "AT_MDBCMD1_TOKENTYPE=000000\r\n"
+                                       "AT_MDBCMD1_TOKEN=" +
+                                       std::string(100, 'P') + "\r\n"));
     const DtuParams loaded = Load(OtherBlock());
     EXPECT_EQ(FieldText(loaded.uartBaud), std::string(31, '1'));
     EXPECT_EQ(FieldText(loaded.apn), chinese20.substr(0, 30)) << "cut between characters, not inside one";
@@ -318,7 +379,7 @@ TEST_F(ParamFileTest, CommandCountOutsideTheTable) {
         std::string text = "[AT]\r\nAT_COLL_CMDNUM=" + std::string(c.count) + "\r\n";
         for (int i = 1; i <= 20; ++i)
             text += "AT_MDBCMD" + std::to_string(i) + "_TOKEN=T" + std::to_string(i) + "\r\n";
-        WriteBytes(file, text);
+        WriteBytes(file, WithEveryOtherKey(text));
         const DtuParams loaded = Load(OtherBlock());
         EXPECT_EQ(loaded.collectCount, c.collectCount) << c.count;
         for (size_t i = 0; i < kCollectCmdSlots; ++i) {
@@ -355,15 +416,51 @@ TEST_F(ParamFileTest, FailedSaveIsReported) {
               "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + inFile + ",文件夹不存在)...\n\r\n");
 }
 
+// On a fresh account the settings file's folder does not exist yet: saving the
+// parameter set there makes it (for its owner only), as every save of the
+// settings file does.
+TEST_F(ParamFileTest, FirstSaveMakesTheSettingsFolder) {
+    const ScopedEnvironment xdg("XDG_CONFIG_HOME", settings.folder.Path("conf"));
+    SetSettingsFile("");
+    const std::string userFile = SettingsFilePath();
+    ASSERT_EQ(userFile, settings.folder.Path("conf/quorvel/config.ini"))
+        << "no settings beside the test program";
+    EXPECT_EQ(Save(SavedBlock()), 0) << rig.log;
+    EXPECT_EQ(ReadBytes(userFile), kSavedSection);
+    struct stat info {};
+    ASSERT_EQ(stat(settings.folder.Path("conf/quorvel").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    SetSettingsFile(file);
+}
+
 // A value ends at a lone carriage return as at any line end: the block never
 // holds one, and a set loaded can be saved again.
 TEST_F(ParamFileTest, LoneCarriageReturnEndsTheValue) {
-    WriteBytes(file, "[AT]\r\nAT_BEATTIME=12\r0\r\nAT_SVR1_ADDR=host\rAT_SVR1_PORT=7000\r\n");
+    WriteBytes(file,
+               WithEveryOtherKey("[AT]\r\nAT_BEATTIME=12\r0\r\nAT_SVR1_ADDR=host\rAT_SVR1_PORT=7000\r\n"));
     const DtuParams loaded = Load(OtherBlock());
     EXPECT_EQ(FieldText(loaded.heartbeatInterval), "12");
     EXPECT_EQ(FieldText(loaded.channel1Address), "host");
     EXPECT_EQ(FieldText(loaded.channel1Port), "7000");
     EXPECT_EQ(Save(loaded), 0);
+}
+
+// A parameter file named through another user's link in /tmp: the save
+// refuses to write where the link points, and says why.
+TEST_F(ParamFileTest, SaveThroughALinkPlantedInTmpIsRefused) {
+    const std::string target = settings.folder.Path("victim.ini");
+    const std::string shared = settings.folder.Path("tmp");
+    const std::string link = shared + "/customer.ini";
+    WriteBytes(target, "[PC]\r\nCOM=ttyS0\r\n");
+    ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    if (lchown(link.c_str(), 4242, static_cast<gid_t>(-1)) != 0) GTEST_SKIP() << "needs root";
+    rig.params = SavedBlock();
+    EXPECT_EQ(SaveParamFileTo(*rig.device, link), -1);
+    EXPECT_EQ(ReadBytes(target), "[PC]\r\nCOM=ttyS0\r\n");
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + link +
+                           ",它是其他用户在公共可写文件夹中放置的符号链接,不予跟随)...\n\r\n");
 }
 
 TEST_F(ParamFileTest, ReadOnlyFileIsNotReplaced) {

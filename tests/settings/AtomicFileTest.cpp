@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,6 +81,52 @@ TEST(AtomicFile, SymbolicLinkIsFollowedAndKept) {
     EXPECT_EQ(ReadBytes(target), "new");
 }
 
+// Anyone may put a link into /tmp: a write follows one there only where the
+// kernel's protected-symlinks rule would, so that another user's link cannot
+// make it rewrite the user's files (any file, for root). CI runs as root: the
+// other user is an owner given with chown.
+TEST(AtomicFile, LinkPlantedInASharedFolderIsNotFollowed) {
+    constexpr uid_t kOtherUser = 4242;
+    const uid_t me = geteuid();
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a sticky shared folder", 01777, me, kOtherUser, false},
+        {"the user's own link there", 01777, kOtherUser, me, true},
+        {"the folder owner's link there", 01777, kOtherUser, kOtherUser, true},
+        {"another user's link in a shared folder that is not sticky", 0777, me, kOtherUser, true},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string shared = folder.Path("shared");
+        const std::string target = folder.Path("real.ini");
+        const std::string link = shared + "/config.ini";
+        WriteBytes(target, "old");
+        ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+        ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+        if (lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)) != 0 ||
+            chown(shared.c_str(), c.folderOwner, static_cast<gid_t>(-1)) != 0)
+            GTEST_SKIP() << "giving a file to another user needs root";
+
+        const int result = WriteFileAtomically(link, "new");
+        const int error = errno;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name;
+        if (c.followed) {
+            EXPECT_EQ(result, 0) << c.name;
+            EXPECT_EQ(ReadBytes(target), "new") << c.name;
+        } else {
+            EXPECT_EQ(result, -1) << c.name;
+            EXPECT_EQ(error, ELOOP) << c.name;
+            EXPECT_EQ(ReadBytes(target), "old") << c.name;
+        }
+    }
+}
+
 TEST(AtomicFile, FailureReportedAndOldFileIntact) {
     TempFolder folder;
     const std::string path = folder.Path("config.ini");
@@ -141,7 +189,9 @@ TEST(AtomicFile, OwnerOnlyTakesOthersPermissionsAway) {
 }
 
 // What a save killed half-way left (a named temporary file, passwords and all)
-// goes with the next save; files that only look alike stay.
+// goes with the next save; files that only look alike stay, and so does the
+// temporary file of a save running at the same time (the window and
+// quorvel-cli saving one file), which that save holds (flock) until its rename.
 TEST(AtomicFile, LeftoversOfAnEarlierSaveAreRemoved) {
     TempFolder folder;
     const std::string path = folder.Path("config.ini");
@@ -149,19 +199,48 @@ TEST(AtomicFile, LeftoversOfAnEarlierSaveAreRemoved) {
     for (const char* leftover : {".config.ini.Ab12Cd", ".config.ini.zzzzzz"})
         WriteBytes(folder.Path(leftover), "x");
     const char* others[] = {".config.ini.Ab12C", ".config.ini.Ab12Cde", ".other.ini.Ab12Cd",
-                            "config.ini.Ab12Cd", ".config.ini.Ab-2Cd"};
+                            "config.ini.Ab12Cd", ".config.ini.Ab-2Cd",  ".config.ini.Runs01"};
     for (const char* other : others) WriteBytes(folder.Path(other), "x");
+    const int running = open(folder.Path(".config.ini.Runs01").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(flock(running, LOCK_EX), 0) << "held as a running save holds its file";
 
     EXPECT_EQ(WriteFileAtomically(path, "new"), 0);
+    close(running);
     EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_FALSE(std::filesystem::exists(folder.Path(".config.ini.Ab12Cd")));
     EXPECT_FALSE(std::filesystem::exists(folder.Path(".config.ini.zzzzzz")));
     for (const char* other : others) EXPECT_TRUE(std::filesystem::exists(folder.Path(other))) << other;
 }
 
-// Past the file-size limit the write fails as any other: without SIGXFSZ,
-// which would end the program before the failure could be reported. In a
-// child process, whose limit and signal disposition are its own.
+// Two programs saving one file at the same time (the window and quorvel-cli):
+// every save of both succeeds, the file holds one of them whole, and nothing
+// is left behind.
+TEST(AtomicFile, SavesOfTwoProcessesAtOnceAllSucceed) {
+    constexpr int kSaves = 200;
+    TempFolder folder;
+    const std::string path = folder.Path("config.ini");
+    const auto saveMany = [&](char fill) {
+        int failures = 0;
+        for (int i = 0; i < kSaves; ++i) failures += WriteFileAtomically(path, std::string(4096, fill)) != 0;
+        return failures;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(saveMany('c') == 0 ? 0 : 1);
+    EXPECT_EQ(saveMany('p'), 0) << "saves of this process that failed";
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save of the other process failed";
+    const std::string bytes = ReadBytes(path);
+    EXPECT_TRUE(bytes == std::string(4096, 'c') || bytes == std::string(4096, 'p'));
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "no temporary file left";
+}
+
+// Past the file-size limit the write fails as any other, with its own errno:
+// the programs ignore SIGXFSZ at start (IgnoreFileSizeSignal), which would
+// otherwise end them before the failure could be reported. In a child
+// process, whose limit and signal disposition are its own.
 TEST(AtomicFile, FileSizeLimitIsAFailedWrite) {
     TempFolder folder;
     const std::string path = folder.Path("config.ini");
@@ -170,17 +249,18 @@ TEST(AtomicFile, FileSizeLimitIsAFailedWrite) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         signal(SIGXFSZ, SIG_DFL);
+        IgnoreFileSizeSignal();
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 64;
         setrlimit(RLIMIT_FSIZE, &limit);
         const int result = WriteFileAtomically(path, std::string(1000, 'x'));
-        _exit(result == -1 && signal(SIGXFSZ, SIG_DFL) == SIG_DFL ? 0 : 1);
+        _exit(result == -1 && errno == EFBIG ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "-1, and SIGXFSZ handled as before";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "-1 with EFBIG";
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "no temporary file left";
 }

@@ -220,7 +220,8 @@ TEST(IniFileEncoding, Utf8WithoutByteOrderMarkStaysUtf8) {
     EXPECT_EQ(Bytes(file), "; 设置\n[PC]\nDEVCOM=串口1\nCOM=串口2\n[AT]\nAT_BEATID=心跳\n");
 }
 
-// Anything but valid UTF-8 holding non-ASCII text is in the device code page.
+// Anything but valid UTF-8 holding non-ASCII text that the device code page
+// can hold is in the device code page.
 TEST(IniFileEncoding, OtherFilesAreInTheCodePage) {
     const struct {
         const char* name;
@@ -236,6 +237,10 @@ TEST(IniFileEncoding, OtherFilesAreInTheCodePage) {
         {"UTF-8 with one stray byte", "[PC]\r\nK=\xE4\xB8\xAD\xFF\r\n",
          "[PC]\r\nK=\xE4\xB8\xAD\xFF\r\nDEVCOM=\xB4\xAE\xBF\xDA"
          "1\r\n"},
+        // "说" in GBK is also valid UTF-8, for "˵", which GBK cannot hold.
+        {"GBK that reads as UTF-8", "[AT]\r\nAT_GPRS_USR=\xCB\xB5\r\n",
+         "[AT]\r\nAT_GPRS_USR=\xCB\xB5\r\n[PC]\r\nDEVCOM=\xB4\xAE\xBF\xDA"
+         "1\r\n"},
     };
     for (const auto& c : cases) {
         IniFile file = IniFile::FromBytes(c.before);
@@ -243,6 +248,7 @@ TEST(IniFileEncoding, OtherFilesAreInTheCodePage) {
         EXPECT_EQ(Bytes(file), c.after) << c.name;
     }
     EXPECT_EQ(IniFile::FromBytes(cases[0].before).Value("PC", "K"), "心跳");
+    EXPECT_EQ(IniFile::FromBytes(cases[3].before).Value("AT", "AT_GPRS_USR"), "说");
 }
 
 // A lone carriage return ends a line as a line feed does: no value ever holds

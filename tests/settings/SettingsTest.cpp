@@ -11,6 +11,7 @@
 #include "TempFolder.h"
 #include "device/Settings.h"
 #include "platform/CodePage.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -267,27 +268,6 @@ TEST(DefaultSettingsPlace, Cases) {
     EXPECT_EQ(DefaultSettingsPlace("", nullptr, "/home/u").path, "/home/u/.config/quorvel/config.ini")
         << "executable's folder unknown";
 }
-
-// Sets an environment variable for the object's lifetime.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SettingsFileLocation, FirstSaveCreatesTheUserFileAndItsFolder) {
     char exe[PATH_MAX] = {};

@@ -549,23 +549,33 @@ void MainWindowTest::ParameterSetSavedAsAndOpenedFromAChosenFile() {
     ExpectState(kStart);
 }
 
-// A file picked by mistake (a saved log): the log says why, and the block and
-// the page stay as they were.
+// A file picked by mistake (a saved log), or a set with keys missing: the log
+// says why, and the block and the page stay as they were.
 void MainWindowTest::ChosenFileWithoutParameterSetChangesNothing() {
     QVERIFY(Start({}, "串口1"));
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("log.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("CMD->AT$APN?\r\n");
-    file.close();
-    const std::string blockBefore = CDtuDevice::Instance()->Params().packetInterval;
-    const QString pageBefore = Page()->Get<QLineEdit>(kPagePacketInterval)->text();
-    ChooseFile(32791, path);
-    QCOMPARE(Page()->Get<QLineEdit>(kPagePacketInterval)->text(), pageBefore);
-    QCOMPARE(std::string(CDtuDevice::Instance()->Params().packetInterval), blockBefore);
-    QCOMPARE(Log().count(QStringLiteral("错误[006]:配置文件读取失败")), 1);
-    QVERIFY(Log().contains(QStringLiteral("没有[AT]节")));
+    const struct {
+        QByteArray bytes;
+        QString why;
+    } cases[] = {
+        {"CMD->AT$APN?\r\n", QStringLiteral("没有[AT]节")},
+        {"[AT]\r\nAT_DFI=77\r\n", QStringLiteral("缺少37个键:AT_UART_BAUD,")},
+    };
+    int failedLoads = 0;
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(QStringLiteral("file%1.txt").arg(failedLoads));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const std::string blockBefore = CDtuDevice::Instance()->Params().packetInterval;
+        const QString pageBefore = Page()->Get<QLineEdit>(kPagePacketInterval)->text();
+        ChooseFile(32791, path);
+        QCOMPARE(Page()->Get<QLineEdit>(kPagePacketInterval)->text(), pageBefore);
+        QCOMPARE(std::string(CDtuDevice::Instance()->Params().packetInterval), blockBefore);
+        QCOMPARE(Log().count(QStringLiteral("错误[006]:配置文件读取失败")), ++failedLoads);
+        QVERIFY2(Log().contains(c.why), qPrintable(Log()));
+    }
 }
 
 void MainWindowTest::UnplugDuringReadClosesThePort() {
