@@ -5,6 +5,10 @@
 // FakePorts; the adapter is quorvel-dtusim behind a stable link, unplugged by
 // ending it and plugged back by starting another on the same link.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,6 +79,7 @@ private slots:
     void UnplugClosesTheIdlePortAndTheAdapterOpensAgain();
     void RemovalClosesOnlyTheOpenPort();
     void ReconnectReopensThePortByItself();
+    void PortBackButHeldIsTriedOnce();
 
 private:
     QComboBox* PortBoxOf(CUartDlg& dialog) { return qobject_cast<QComboBox*>(dialog.Control(kPortBox)); }
@@ -282,6 +287,33 @@ void PortsTest::ReconnectReopensThePortByItself() {
         QVERIFY(Button(kRead)->isEnabled());
         QVERIFY(!Button(kOpenPort)->isEnabled());
     }
+}
+
+// A name that leads to a terminal again which cannot be opened (another
+// program holds it) is tried once, not twice a second with a line each time.
+void PortsTest::PortBackButHeldIsTriedOnce() {
+    QVERIFY(StartWindow("1"));
+    Button(kOpenPort)->click();
+    QVERIFY(CDtuDevice::Instance()->IsOpen());
+    sim.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+
+    // Taken before the window's event loop runs again, so before it looks.
+    QVERIFY(PlugSimulator());
+    const std::unique_ptr<int, void (*)(int*)> holder(
+        new int(open(linkFolder.filePath(QStringLiteral("ttyDTU")).toUtf8().constData(),
+                     O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)),
+        [](int* fd) {
+            if (*fd >= 0) close(*fd);
+            delete fd;
+        });
+    QVERIFY(*holder >= 0);
+    QCOMPARE(flock(*holder, LOCK_EX | LOCK_NB), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Log().count(QStringLiteral("打开失败")), 1, kEventWaitMs);
+    QTest::qWait(kReopenBoundMs);
+    QCOMPARE(Log().count(QStringLiteral("打开失败")), 1);
+    QCOMPARE(Log().count(QStringLiteral("自动重新打开")), 1);
+    QVERIFY(!CDtuDevice::Instance()->IsOpen());
 }
 
 void PortsTest::ExpectClosedPortButtons() {
