@@ -87,8 +87,8 @@ private:
 
     Clock& clock;
     std::function<void()> onHangUp;
-    std::unique_ptr<HangUpWatch>
-        watch;  // while open and onHangUp is set; stopped before the descriptor closes
+    // While open and onHangUp is set; stopped before the descriptor closes.
+    std::unique_ptr<HangUpWatch> watch;
     int fd = kNoFd;
     bool gone = false;
     bool exclusive = false;  // we set TIOCEXCL and clear it again on close
