@@ -113,6 +113,7 @@ private:
     CDtuDevice* device;
     int closePortAfterWork = 0;
     bool portLost = false;                         // the port was closed because its adapter went away
+    bool reopenTried = false;                      // since the lost port's name last came back
     bool connecting = false;                       // the connect dialog's handshake may be using the port
     std::shared_ptr<DeviceComparison> comparison;  // written by the comparison's worker, shown after it
     Branding branding;

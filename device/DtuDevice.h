@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,11 @@ public:
     // next used) and, when the adapter is gone, logs the "串口连接已断开" line
     // once. For a window that the system told of a port going away.
     bool CheckDeviceGone();
+    // `onHangUp` is called on a thread of the line's own as soon as an open
+    // port hangs up, even while nothing uses it (once per open port; nullptr
+    // stops it). It must only pass the news on, without waiting for a thread
+    // that may be closing the port: CheckDeviceGone then logs and confirms it.
+    void WatchHangUp(std::function<void()> onHangUp);
 
     // --- device controller ---------------------------------------------
     void ClosePort();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "device/DtuDevice.h"
 #include "device/UiHooks.h"
@@ -30,6 +31,10 @@ bool CDtuDevice::IsOpen() const {
 
 bool CDtuDevice::DeviceGone() const {
     return line->DeviceGone();
+}
+
+void CDtuDevice::WatchHangUp(std::function<void()> onHangUp) {
+    line->WatchHangUp(std::move(onHangUp));
 }
 
 int CDtuDevice::OpenPort(const std::string& name, uint32_t speed) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Why an open failed, so that the log can say it in plain words.
@@ -51,4 +52,12 @@ public:
     virtual void Purge(bool rx, bool tx) = 0;
 
     virtual bool DeviceGone() const = 0;
+
+    // From now on, while the port is open, `onHangUp` is called once per open
+    // port, on a thread of the line's own, as soon as the port hangs up, even
+    // when nobody uses it; nullptr stops that. Close waits for a running call.
+    // `onHangUp` only passes the news on: the line itself is still the
+    // caller's, and DeviceGone shows the hang-up when the line is next used.
+    // A line that cannot watch never calls it.
+    virtual void WatchHangUp(std::function<void()> onHangUp) { (void)onHangUp; }
 };

@@ -13,7 +13,7 @@ constexpr const char* kDevFolder = "/dev/";
 // pseudo-terminal that no system list holds. It is listed last, by its path,
 // and described as what it is.
 constexpr const char* kDemoPortVariable = "QUORVEL_DEMO_PORT";
-constexpr const char* kDemoPortDescription = "quorvel-dtusim simulated DTU";
+constexpr const char* kDemoPortDescription = "模拟DTU (quorvel-dtusim)";
 
 // The names from sysfs, as ever; udev only adds what it knows of each.
 class SystemPorts : public PortSource {

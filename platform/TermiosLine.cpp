@@ -11,9 +11,12 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/HangUpWatch.h"
 #include "platform/LineSettings.h"
 #include "platform/PortList.h"
 #include "platform/PortLock.h"
@@ -90,14 +93,19 @@ public:
     size_t Write(const uint8_t* data, size_t length, uint32_t timeoutMs) override;
     void Purge(bool rx, bool tx) override;
     bool DeviceGone() const override { return gone; }
+    void WatchHangUp(std::function<void()> notify) override;
 
 private:
     bool Usable() const { return fd != kNoFd && !gone; }
     void NoteError(int error) { gone = gone || IsHangUpError(error); }
     OpenError TakeExclusive();
     bool WaitWritable(uint64_t deadlineMs);
+    void StartWatch();
 
     Clock& clock;
+    std::function<void()> onHangUp;
+    // While open and onHangUp is set; stopped before the descriptor closes.
+    std::unique_ptr<HangUpWatch> watch;
     int fd = kNoFd;
     bool gone = false;
     bool exclusive = false;  // we set TIOCEXCL and clear it again on close
@@ -136,7 +144,18 @@ OpenError TermiosLine::Open(const std::string& name, uint32_t baud) {
         return result;
     }
     tcflush(fd, TCIOFLUSH);
+    StartWatch();
     return OpenError::None;
+}
+
+void TermiosLine::WatchHangUp(std::function<void()> notify) {
+    watch.reset();
+    onHangUp = std::move(notify);
+    if (fd != kNoFd) StartWatch();
+}
+
+void TermiosLine::StartWatch() {
+    if (onHangUp) watch = std::make_unique<HangUpWatch>(fd, onHangUp);
 }
 
 // A Windows COM port opened without sharing refuses every second open. On Linux
@@ -158,6 +177,7 @@ OpenError TermiosLine::TakeExclusive() {
 
 void TermiosLine::Close() {
     if (fd == kNoFd) return;
+    watch.reset();  // its thread polls the descriptor, whose number the next open may reuse
     // The exclusive flag belongs to the terminal, not to our descriptor: while
     // the terminal stays allocated (a pseudo-terminal's master keeps it, and so
     // does any other process holding it open) the flag would outlive us and

@@ -111,7 +111,7 @@ TEST(SystemPorts, ListTheDemoTerminalLastDescribedAsWhatItIs) {
     EXPECT_EQ(ports.back().name, "/tmp/quorvel-demo-0/ttyDTU");
     EXPECT_EQ(ports.back().path, "/tmp/quorvel-demo-0/ttyDTU");
     EXPECT_EQ(ports.back().byId, "");
-    EXPECT_EQ(ports.back().description, "quorvel-dtusim simulated DTU");
+    EXPECT_EQ(ports.back().description, "模拟DTU (quorvel-dtusim)");
     ASSERT_EQ(setenv("QUORVEL_DEMO_PORT", "ttyDTU", 1), 0);
     EXPECT_EQ(Ports().List().size(), systemCount);
     ASSERT_EQ(unsetenv("QUORVEL_DEMO_PORT"), 0);

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -350,6 +351,29 @@ TEST_F(TermiosLineTest, UnplugIsNotedByWhicheverCallMeetsIt) {
         EXPECT_FALSE(port->DeviceGone());
         EXPECT_EQ(port->Open(device.SlavePath(), kBaud), OpenError::NotFound) << "the terminal has vanished";
     }
+}
+
+// The open port watched for a hang-up: told once, on the watch's own thread,
+// as soon as the other end goes, with nobody using the line. The watch takes
+// none of the bytes, our own close is no hang-up, and every open port is
+// watched again, with no descriptor left behind.
+TEST_F(TermiosLineTest, HangUpIsToldWithNobodyUsingTheLine) {
+    const size_t fdsBefore = OpenFdCount();
+    std::atomic<int> told{0};
+    line->WatchHangUp([&] { ++told; });
+    OpenLine();
+    ASSERT_TRUE(pty.Send("unread"));
+    EXPECT_EQ(ReadAll(*line, 6), "unread");
+    line->Close();
+    EXPECT_EQ(told, 0) << "closing the port is no hang-up";
+
+    OpenLine();
+    pty.CloseMaster();
+    EXPECT_TRUE(WaitUntil([&] { return told > 0; }));
+    EXPECT_FALSE(line->DeviceGone()) << "the line is the caller's: it notes the hang-up when next used";
+    line->Close();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(OpenFdCount(), fdsBefore - 1) << "only the device's end is gone";
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ public:
         return std::exchange(queued, {});
     }
 
+    bool Taken() const { return queued.empty(); }
+
     void Send(const Event& event) {
         queued.push_back(event);
         const char byte = 1;
@@ -60,6 +62,11 @@ void FakePorts::Unplug(const std::string& name) {
 
 void FakePorts::Send(PortMonitor::Change change, const std::string& name) {
     for (Monitor* monitor : monitors) monitor->Send({change, name});
+}
+
+bool FakePorts::Delivered() const {
+    return std::all_of(monitors.begin(), monitors.end(),
+                       [](const Monitor* monitor) { return monitor->Taken(); });
 }
 
 std::unique_ptr<PortMonitor> FakePorts::Watch() {

@@ -25,6 +25,9 @@ public:
     void Send(PortMonitor::Change change, const std::string& name);
     // The monitors now open.
     size_t Watchers() const { return monitors.size(); }
+    // True once every monitor's owner has taken the events sent to it; the
+    // owner acts on them in the same call, on this thread.
+    bool Delivered() const;
 
     std::vector<PortInfo> List() override { return list; }
     std::unique_ptr<PortMonitor> Watch() override;

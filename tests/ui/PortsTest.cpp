@@ -5,6 +5,10 @@
 // FakePorts; the adapter is quorvel-dtusim behind a stable link, unplugged by
 // ending it and plugged back by starting another on the same link.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,11 +35,16 @@ enum Id {
     kReconnectBox = 1068,
     kOpenPort = 1058,
     kClosePort = 1059,
+    kSerialSettings = 1060,
     kRead = 1015,
     kLogPane = 1001,
 };
 
 constexpr int kEventWaitMs = 10000;
+// The window reopens a lost port within two seconds of its name leading to a
+// terminal again when RECONNECT is on; that long without a reopen shows that
+// it leaves the port closed when RECONNECT is off.
+constexpr int kReopenBoundMs = 2000;
 
 const PortInfo kFtdi = UsbPort("ttyUSB1", "FTDI FT232R USB UART", "A50285BI");
 const PortInfo kCh340 = UsbPort("ttyUSB0", "QinHeng Electronics USB Serial", "0001");
@@ -68,7 +77,9 @@ private slots:
     void ListFollowsPlugsAndKeepsTheChoice();
     void ReconnectBoxIsStoredOnlyWhenChanged();
     void UnplugClosesTheIdlePortAndTheAdapterOpensAgain();
+    void RemovalClosesOnlyTheOpenPort();
     void ReconnectReopensThePortByItself();
+    void PortBackButHeldIsTriedOnce();
 
 private:
     QComboBox* PortBoxOf(CUartDlg& dialog) { return qobject_cast<QComboBox*>(dialog.Control(kPortBox)); }
@@ -77,6 +88,7 @@ private:
     bool PlugSimulator();
     QString Log() { return qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText(); }
     QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(window->Control(id)); }
+    void ExpectClosedPortButtons();
 
     FakePorts fake;
     QTemporaryDir linkFolder;
@@ -208,55 +220,106 @@ bool PortsTest::StartWindow(const QByteArray& reconnect) {
     return QTest::qWaitForWindowExposed(window.get());
 }
 
-// Without reconnecting, the window only closes the port; the adapter plugged
-// back in (another terminal behind the same name) opens as before.
+// The adapter pulled out while the port is idle: the port itself tells of the
+// hang-up (a pseudo-terminal never raises a udev event), and the window says it
+// once and closes the port. Without reconnecting it stays closed; the adapter
+// plugged back in (another terminal behind the same name) opens as before.
 void PortsTest::UnplugClosesTheIdlePortAndTheAdapterOpensAgain() {
     QVERIFY(StartWindow("0"));
     Button(kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
 
     sim.reset();  // the adapter is pulled out
-    fake.Send(PortMonitor::Change::Removed, "pts");
     QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
     QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
-    QVERIFY(Button(kOpenPort)->isEnabled());
-    QVERIFY(!Button(kClosePort)->isEnabled());
+    ExpectClosedPortButtons();
 
     QVERIFY(PlugSimulator());
     fake.Send(PortMonitor::Change::Added, "pts");
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(fake.Delivered(), kEventWaitMs);
+    QTest::qWait(kReopenBoundMs);
     QVERIFY2(!CDtuDevice::Instance()->IsOpen(), "RECONNECT=0 leaves the port closed");
     Button(kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
     QVERIFY(Button(kRead)->isEnabled());
 }
 
+// The system telling of a pulled adapter closes the port as well, and only
+// for the open port's own adapter.
+void PortsTest::RemovalClosesOnlyTheOpenPort() {
+    QVERIFY(StartWindow("0"));
+    Button(kOpenPort)->click();
+    QVERIFY(CDtuDevice::Instance()->IsOpen());
+
+    fake.Send(PortMonitor::Change::Removed, "ttyUSB9");
+    QTRY_VERIFY_WITH_TIMEOUT(fake.Delivered(), kEventWaitMs);
+    QVERIFY2(CDtuDevice::Instance()->IsOpen(), "another port going away leaves an open port alone");
+
+    // The window looks at the port when told, whichever of the two tells first.
+    fake.Send(PortMonitor::Change::Removed, "pts");
+    sim.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+    QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
+    ExpectClosedPortButtons();
+}
+
+// With RECONNECT on, the port comes back by itself once a terminal is behind
+// its name again: the simulator re-creates its link, and no udev event says so.
 void PortsTest::ReconnectReopensThePortByItself() {
     QVERIFY(StartWindow("1"));
     Button(kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
 
-    // Another port going away leaves an open port alone.
-    fake.Send(PortMonitor::Change::Removed, "ttyUSB9");
-    QTest::qWait(200);
+    for (int round = 1; round <= 2; ++round) {
+        sim.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+        // A port plugged in while the adapter is still away changes nothing.
+        fake.Send(PortMonitor::Change::Added, "ttyUSB9");
+        QTRY_VERIFY_WITH_TIMEOUT(fake.Delivered(), kEventWaitMs);
+        QVERIFY(!CDtuDevice::Instance()->IsOpen());
+        QCOMPARE(Log().count(QStringLiteral("自动重新打开")), round - 1);
+
+        QVERIFY(PlugSimulator());
+        QTRY_VERIFY_WITH_TIMEOUT(CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+        QCOMPARE(Log().count(QStringLiteral("检测到串口重新接入,自动重新打开串口")), round);
+        QCOMPARE(Log().count(QStringLiteral("打开成功")), round + 1);
+        QCOMPARE(Log().count(QStringLiteral("错误[005]")), round);
+        QVERIFY(Button(kRead)->isEnabled());
+        QVERIFY(!Button(kOpenPort)->isEnabled());
+    }
+}
+
+// A name that leads to a terminal again which cannot be opened (another
+// program holds it) is tried once, not twice a second with a line each time.
+void PortsTest::PortBackButHeldIsTriedOnce() {
+    QVERIFY(StartWindow("1"));
+    Button(kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
-
     sim.reset();
-    fake.Send(PortMonitor::Change::Removed, "pts");
     QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
-    // A port plugged in while the adapter is still away changes nothing.
-    fake.Send(PortMonitor::Change::Added, "ttyUSB9");
-    QTest::qWait(200);
-    QVERIFY(!CDtuDevice::Instance()->IsOpen());
-    QVERIFY(!Log().contains(QStringLiteral("自动重新打开")));
 
+    // Taken before the window's event loop runs again, so before it looks.
     QVERIFY(PlugSimulator());
-    fake.Send(PortMonitor::Change::Added, "pts");
-    QTRY_VERIFY_WITH_TIMEOUT(CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
-    QCOMPARE(Log().count(QStringLiteral("检测到串口重新接入,自动重新打开串口")), 1);
-    QCOMPARE(Log().count(QStringLiteral("打开成功")), 2);
-    QVERIFY(Button(kRead)->isEnabled());
-    QVERIFY(!Button(kOpenPort)->isEnabled());
+    const std::unique_ptr<int, void (*)(int*)> holder(
+        new int(open(linkFolder.filePath(QStringLiteral("ttyDTU")).toUtf8().constData(),
+                     O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)),
+        [](int* fd) {
+            if (*fd >= 0) close(*fd);
+            delete fd;
+        });
+    QVERIFY(*holder >= 0);
+    QCOMPARE(flock(*holder, LOCK_EX | LOCK_NB), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Log().count(QStringLiteral("打开失败")), 1, kEventWaitMs);
+    QTest::qWait(kReopenBoundMs);
+    QCOMPARE(Log().count(QStringLiteral("打开失败")), 1);
+    QCOMPARE(Log().count(QStringLiteral("自动重新打开")), 1);
+    QVERIFY(!CDtuDevice::Instance()->IsOpen());
+}
+
+void PortsTest::ExpectClosedPortButtons() {
+    QVERIFY(Button(kOpenPort)->isEnabled());
+    QVERIFY(Button(kSerialSettings)->isEnabled());
+    for (int id : {kClosePort, kRead}) QVERIFY2(!Button(id)->isEnabled(), qPrintable(QString::number(id)));
 }
 
 QTEST_MAIN(PortsTest)
