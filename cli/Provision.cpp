@@ -213,9 +213,11 @@ void PrintProblem(const std::string& line) {
     std::fprintf(stderr, "quorvel-cli: %s\n", line.c_str());
 }
 
-// A unit that was not started: its line, on standard error why.
-std::string NotStarted(const Assignment& assignment, const std::string& why, bool json) {
+// A unit that was not started ("failed", or "stopped" after Ctrl-C): its
+// line, on standard error why.
+std::string NotStarted(const Assignment& assignment, const char* result, const std::string& why, bool json) {
     Attempt attempt;
+    attempt.result = result;
     attempt.error = "not started: " + why;
     PrintProblem(assignment.port + ": " + assignment.unit->unit + " " + attempt.error);
     PrintResult(assignment, attempt.result, AuditRecord(assignment, attempt), json);
@@ -231,9 +233,9 @@ std::string TakeTurn(const Assignment& assignment, const RunSettings& run, Audit
     Attempt attempt;
     attempt.result = kResultStarted;
     std::string why;
-    if (StopRequested()) return NotStarted(assignment, "stopped (Ctrl-C)", json);
+    if (StopRequested()) return NotStarted(assignment, kResultStopped, "stopped (Ctrl-C)", json);
     if (!audit.Append(AuditRecord(assignment, attempt), why))
-        return NotStarted(assignment, "the audit file cannot take its record: " + why, json);
+        return NotStarted(assignment, kResultFailed, "the audit file cannot take its record: " + why, json);
     attempt = GuardedProvisionUnit(assignment, run);
     const std::string record = AuditRecord(assignment, attempt);
     if (!audit.Append(record, why)) {
@@ -369,7 +371,8 @@ int RunProvision(const CliArgs& args) {
             workers.emplace_back(
                 [&, i] { results[i] = TakeTurn(assignments[i], run, *audit, args.json, auditFailed); });
         } catch (const std::system_error& e) {
-            NotStarted(assignments[i], std::string("no thread for its port: ") + e.what(), args.json);
+            NotStarted(assignments[i], kResultFailed, std::string("no thread for its port: ") + e.what(),
+                       args.json);
         }
     }
     for (std::thread& worker : workers) worker.join();
