@@ -44,9 +44,9 @@ RunOutcome WriteDeviceParams(CDtuDevice& device);
 // "+READMDBCMD:1,0103000A0014,0,ABC\r\n": the first field (from the '+') has 13
 // or 14 characters, the second exactly 12 hexadecimal digits, the third exactly
 // one character; the fourth, the preamble, may be missing (empty preamble).
-// The function code is stored as two decimal digits (0x10 as "16"), the form
-// FormatCollectCmd reads. Returns false, leaving `cmd` untouched, for an answer
-// of any other shape or a function code above 99.
+// The function code is stored in decimal, two digits at least (0x10 as "16",
+// 0x64 as "100"), the form FormatCollectCmd reads. Returns false, leaving `cmd`
+// untouched, for an answer of any other shape or a function code above 127.
 bool DecodeCollectCmdReply(std::string_view reply, CollectCmd& cmd);
 
 // The set command of collection command `number` (1 to 16), for example
