@@ -24,7 +24,8 @@ enum class RunOutcome {
     NoUartAnswer,       // "错误[001]": five "AT$UART?" without "+UART"; the block is unchanged
     UartNotAccepted,    // "错误[002]": five "AT$UART=" without "OK"; nothing else was sent
     BadCollectAnswer,   // "错误[003]": a malformed collection command answer; the read stopped there
-    SettingNotTaken,    // a later setting answered without "OK" (each said in the log); the write went on
+    NoAnswer,  // a query answered without its own '+' line (late, another's, none); the read stopped there
+    SettingNotTaken,  // a later setting answered without "OK" (each said in the log); the write went on
 };
 
 // The result of ReadParams / WriteParams for an outcome: -1 when a transaction
@@ -33,6 +34,9 @@ inline int ResultCode(RunOutcome outcome) {
     return outcome == RunOutcome::TransactionFailed || outcome == RunOutcome::DeviceGone ? -1 : 0;
 }
 
+// Reads every group into a block of its own and hands it over only when the
+// read completed: any other outcome leaves the device's block (and the pages)
+// as they were and logs "错误[001]:参数读取失败...".
 RunOutcome ReadDeviceParams(CDtuDevice& device);
 // The same read into `block` instead of the device's own block. When `block`
 // is another block, no page takes part (no collection page refresh, no

@@ -216,14 +216,14 @@ TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
          {},
          Run::Read,
          RunOutcome::TransactionFailed,
-         nullptr,
+         "错误[001]:参数读取失败...\n",
          "AT$HBTIME?"},
         {"setting failing in the middle",
          {"--error", "APN"},
          {},
          Run::Write,
          RunOutcome::TransactionFailed,
-         nullptr,
+         "错误[002]:设备拒绝了设置AT$APN=CMNET,,#,写入已停止:其余设置未发送,设备未重启...\n",
          "AT$APN=CMNET,,#"},
     };
     for (const auto& c : cases) {
