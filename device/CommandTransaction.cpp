@@ -151,14 +151,13 @@ void CDtuDevice::DiscardLateAnswer() {
     const uint64_t start = clock.NowMs();
     uint64_t lastArrival = start;
     for (;;) {
-        const uint64_t now = clock.NowMs();
-        if (now - lastArrival >= kLateQuietMs || now - start >= kLateWaitLimitMs || line->DeviceGone()) break;
         if (InputWaiting() > 0) {
             Purge(kPurgeRx);
             lastArrival = clock.NowMs();
-        } else {
-            clock.SleepMs(kEmptyPollMs);
         }
+        const uint64_t now = clock.NowMs();
+        if (now - lastArrival >= kLateQuietMs || now - start >= kLateWaitLimitMs || line->DeviceGone()) break;
+        clock.SleepMs(kEmptyPollMs);  // a chattering line too: the wait sleeps, it never spins
     }
     answerMissing = false;
 }
