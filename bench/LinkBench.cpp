@@ -2,7 +2,7 @@
 // DTU over a real pseudo-terminal. Prints each figure and whether its goal is
 // met; exits 0 whatever the figures (1 only when it cannot measure at all).
 //
-//   transaction wall time / 350 ms   goal <= 1.03  (the mandated wait plus little)
+//   transaction wall time / 350 ms   goal <= 1.03  (the fixed reply wait plus little)
 //   transaction CPU time / wall      goal < 5 %    (the waits must sleep, not spin)
 //   handshake 0xAA interval          goal 10 +- 1 ms
 
@@ -24,7 +24,8 @@
 namespace {
 
 constexpr uint32_t kBaud = 9600;
-constexpr double kMandatedWaitMs = 350.0;
+// The fixed wait after each command before its reply is collected.
+constexpr double kFixedReplyWaitMs = 350.0;
 constexpr double kWallRatioGoal = 1.03;
 constexpr double kCpuPercentGoal = 5.0;
 constexpr double kAaIntervalGoalMs = 10.0;
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
 
     const double meanWallMs = wall * 1000.0 / settings.transactions;
-    const double ratio = meanWallMs / kMandatedWaitMs;
+    const double ratio = meanWallMs / kFixedReplyWaitMs;
     const double cpuPercent = wall > 0 ? cpu / wall * 100.0 : 0.0;
     std::printf(
         "transaction wall time / 350 ms: %.3f (mean %.1f ms over %d, %d answered; goal <= %.2f: %s)\n", ratio,

@@ -19,6 +19,10 @@
 // the next command: a late answer may still be on its way, and taken for the
 // next command's it would end that transaction before the device has even
 // read the command, which the purge of the one after could then discard.
+//
+// A late answer must never be taken for the next command's: after a command
+// that got no complete answer, the next one first waits until the line has
+// been quiet for 500 ms (2 s at most) and discards what came meanwhile.
 
 #include <algorithm>
 #include <cctype>
@@ -48,6 +52,8 @@ constexpr size_t kLogLineSize = 128;
 constexpr const char* kTimeoutReply = "timeout";
 constexpr const char* kRestartCommand = "AT$RESTART=1#\r\n";
 constexpr uint32_t kRestartSettleMs = 1000;
+constexpr uint32_t kLateQuietMs = 500;
+constexpr uint32_t kLateWaitLimitMs = 2000;
 
 static_assert(kPlusLineSize + 1 < CDtuDevice::kReplySize,
               "a completed '+' line and its line feed fit the reply");
@@ -84,6 +90,7 @@ int CDtuDevice::SendCommand(const char* command, char* reply) {
     if (length < kMinCommandLength) return -1;
     if (ReportIfGone()) return -1;
 
+    if (answerMissing) DiscardLateAnswer();
     LogExchangeLine(*this, "CMD->", std::string_view(command, length - kMinCommandLength), command,
                     LogLineKind::Command);
     Purge(kPurgeRx);
@@ -103,6 +110,7 @@ int CDtuDevice::SendCommand(const char* command, char* reply) {
         lastAnswerLate = false;
     }
     const CollectedReply collected = CollectReply(reply, staged);
+    answerMissing = !AnswerComplete(std::string_view(reply, strnlen(reply, kReplySize)));
     if (ReportIfGone()) return -1;
 
     int result = collected.result;
@@ -137,6 +145,21 @@ size_t CDtuDevice::AwaitAnswer(char* reply) {
         }
     }
     return held;
+}
+
+void CDtuDevice::DiscardLateAnswer() {
+    const uint64_t start = clock.NowMs();
+    uint64_t lastArrival = start;
+    for (;;) {
+        if (InputWaiting() > 0) {
+            Purge(kPurgeRx);
+            lastArrival = clock.NowMs();
+        }
+        const uint64_t now = clock.NowMs();
+        if (now - lastArrival >= kLateQuietMs || now - start >= kLateWaitLimitMs || line->DeviceGone()) break;
+        clock.SleepMs(kEmptyPollMs);  // a chattering line too: the wait sleeps, it never spins
+    }
+    answerMissing = false;
 }
 
 CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) {

@@ -112,7 +112,9 @@ public:
     // `reply` is the caller's area of kReplySize bytes, or nullptr for no reply.
     // -1 for no usable answer: command too short, a stalled or over-long '+'
     // line ("timeout" for the stalled one), "error" in any case outside a
-    // complete '+' line, adapter gone.
+    // complete '+' line, adapter gone. After a command whose reply held no
+    // complete answer, waits first until the line has been quiet for 500 ms
+    // (2 s at most) and discards what arrived: the late answer is not this command's.
     int SendCommand(const char* command, char* reply);
 
     // "AT$RESTART=1#\r\n", one second, receive queue emptied. Returns 0.
@@ -179,11 +181,16 @@ private:
     // followed by a quiet gap, or the fixed wait has passed. Returns the bytes read.
     size_t AwaitAnswer(char* reply);
     void LogReply(const char* command, char* reply, bool lineStarted);
+    // Before the command after one that got no complete answer: waits until
+    // the line has been quiet a while and discards what arrived, so that a
+    // late answer is never taken for the new command's.
+    void DiscardLateAnswer();
 
     std::unique_ptr<SerialLine> line;
     Clock& clock;
     DtuParams& params;
     OpenError lastOpenError = OpenError::None;
     bool lastAnswerLate = false;  // fast replies: the last answer did not complete in time
+    bool answerMissing = false;   // the last command's reply held no complete answer
     bool goneReported = false;
 };

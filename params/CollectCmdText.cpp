@@ -6,7 +6,7 @@
 //               | | |   |    preamble type
 //               | | |   register count (16 bits)
 //               | | register address (16 bits)
-//               | function code (8 bits): two decimal digits in the block
+//               | function code (8 bits): decimal in the block, at least two digits
 //               device address (8 bits)
 
 #include <cstdio>
@@ -24,7 +24,8 @@ constexpr size_t kMinNumberFieldLength = 13;  // "+READMDBCMD:1"
 constexpr size_t kMaxNumberFieldLength = 14;  // "+READMDBCMD:16"
 constexpr size_t kHexFieldLength = 12;
 constexpr size_t kTypeFieldLength = 1;
-constexpr unsigned kMaxFunctionCode = 99;  // the block's field holds two digits
+// Modbus function codes end at 127; a code with the top bit set is an exception answer, not a request.
+constexpr unsigned kMaxFunctionCode = 127;
 
 // The field that starts at `pos` and the position behind its ',' (npos when the
 // field ends at '\r' or the end of the text, so that no field follows).
@@ -52,16 +53,15 @@ bool DecodeCollectCmdReply(std::string_view reply, CollectCmd& cmd) {
     // Every one of the 12 characters must be a digit: a garbled answer must not become a command.
     unsigned char bytes[kHexFieldLength / 2];
     if (HexToBytes(hexField.data(), kHexFieldLength, bytes) != sizeof bytes) return false;
-    // A code the field cannot hold would be written back as another one.
     if (bytes[1] > kMaxFunctionCode) return false;
 
     CopyText(cmd.deviceAddress, std::to_string(bytes[0]));
     // Decimal, the form the editor offers and the writer reads: kept as the
     // device's two hexadecimal digits, function sixteen ("10") would go back
-    // as function ten.
-    const char functionDigits[] = {static_cast<char>('0' + bytes[1] / 10),
-                                   static_cast<char>('0' + bytes[1] % 10)};
-    CopyText(cmd.functionCode, std::string_view(functionDigits, sizeof functionDigits));
+    // as function ten. Two digits at least, as the editor stores "01" and "03".
+    char functionDigits[sizeof cmd.functionCode];
+    std::snprintf(functionDigits, sizeof functionDigits, "%02u", unsigned{bytes[1]});
+    CopyText(cmd.functionCode, functionDigits);
     CopyText(cmd.registerAddress, std::to_string(unsigned{bytes[2]} << 8 | bytes[3]));
     CopyText(cmd.registerCount, std::to_string(unsigned{bytes[4]} << 8 | bytes[5]));
     CopyText(cmd.preambleType, typeField);

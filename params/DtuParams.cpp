@@ -16,7 +16,8 @@ static_assert(sizeof(DataChannel::address) == 128);
 static_assert(sizeof(DataChannel::port) == 32);
 
 static_assert(sizeof(CollectCmd::deviceAddress) == 4);
-static_assert(sizeof(CollectCmd::functionCode) == 3);
+// Three digits: devices with functions of their own use codes up to 127.
+static_assert(sizeof(CollectCmd::functionCode) == 4);
 static_assert(sizeof(CollectCmd::registerAddress) == 6);
 static_assert(sizeof(CollectCmd::registerCount) == 6);
 static_assert(sizeof(CollectCmd::preamble) == 65);

@@ -22,7 +22,7 @@ struct DataChannel {
 
 struct CollectCmd {
     char deviceAddress[4];    // decimal, 0..255
-    char functionCode[3];     // two characters
+    char functionCode[4];     // decimal, 00..127
     char registerAddress[6];  // decimal, 0..65535
     char registerCount[6];    // decimal, 0..65535
     char preamble[65];        // string or hexadecimal digits

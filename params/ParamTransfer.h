@@ -24,7 +24,8 @@ enum class RunOutcome {
     NoUartAnswer,       // "错误[001]": five "AT$UART?" without "+UART"; the block is unchanged
     UartNotAccepted,    // "错误[002]": five "AT$UART=" without "OK"; nothing else was sent
     BadCollectAnswer,   // "错误[003]": a malformed collection command answer; the read stopped there
-    SettingNotTaken,    // a later setting answered without "OK" (each said in the log); the write went on
+    NoAnswer,  // a query answered without its own '+' line (late, another's, none); the read stopped there
+    SettingNotTaken,  // a later setting answered without "OK" (each said in the log); the write went on
 };
 
 // The result of ReadParams / WriteParams for an outcome: -1 when a transaction
@@ -33,6 +34,9 @@ inline int ResultCode(RunOutcome outcome) {
     return outcome == RunOutcome::TransactionFailed || outcome == RunOutcome::DeviceGone ? -1 : 0;
 }
 
+// Reads every group into a block of its own and hands it over only when the
+// read completed: any other outcome leaves the device's block (and the pages)
+// as they were and logs "错误[001]:参数读取失败...".
 RunOutcome ReadDeviceParams(CDtuDevice& device);
 // The same read into `block` instead of the device's own block. When `block`
 // is another block, no page takes part (no collection page refresh, no
@@ -47,9 +51,9 @@ RunOutcome WriteDeviceParams(CDtuDevice& device, bool restart);
 // "+READMDBCMD:1,0103000A0014,0,ABC\r\n": the first field (from the '+') has 13
 // or 14 characters, the second exactly 12 hexadecimal digits, the third exactly
 // one character; the fourth, the preamble, may be missing (empty preamble).
-// The function code is stored as two decimal digits (0x10 as "16"), the form
-// FormatCollectCmd reads. Returns false, leaving `cmd` untouched, for an answer
-// of any other shape or a function code above 99.
+// The function code is stored in decimal, two digits at least (0x10 as "16",
+// 0x64 as "100"), the form FormatCollectCmd reads. Returns false, leaving `cmd`
+// untouched, for an answer of any other shape or a function code above 127.
 bool DecodeCollectCmdReply(std::string_view reply, CollectCmd& cmd);
 
 // The set command of collection command `number` (1 to 16), for example

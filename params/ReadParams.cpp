@@ -10,7 +10,12 @@
 //   PC: AT$SERVER1?       DTU: +SERVER1:TCP,host,port
 //   PC: AT$SERVERn?       DTU: +SERVERn:flag,host,port   (n = 2 .. 5)
 //
-// then the custom command page sends its ticked lines.
+// Each answer must be the query's own '+' line. The answers go into a block of
+// the reader's own, which replaces the caller's block only when every query was
+// answered: a read that ends early leaves the block, the pages and the collection
+// page as they were, and a later write cannot send the fields it never read.
+// Then the collection page shows the new block and the custom command page
+// sends its ticked lines.
 
 #include <cstdio>
 #include <initializer_list>
@@ -32,24 +37,28 @@ constexpr int kUartQueryTries = 5;
 constexpr size_t kCodeAreaSize = 10;   // work mode code, command count
 constexpr size_t kQueryAreaSize = 50;  // "AT$READMDBCMD=%d#\r\n", "AT$SERVER%d?\r\n"
 
-constexpr char kNoUartAnswerLine[] = "错误[001]:参数读取失败...\n";
+constexpr char kReadFailedLine[] = "错误[001]:参数读取失败...\n";
+constexpr char kValuesKeptLine[] = "读取未完成,页面和已有参数保持不变\n";
 // Said like the other read errors, so that a read stopped here is not taken for a complete one.
 constexpr char kBadCollectAnswerLine[] = "错误[003]:采集指令读取失败...\n";
 
 class ParamReader {
 public:
-    ParamReader(CDtuDevice& device, DtuParams& params)
-        : device(device), params(params), withPages(&params == &device.Params()) {}
+    ParamReader(CDtuDevice& device, DtuParams& target)
+        : device(device), target(target), withPages(&target == &device.Params()) {}
 
     RunOutcome Run();
 
 private:
-    // One query; false when its transaction failed, which ends the read.
-    bool Query(const char* command) { return device.SendCommand(command, reply) == 0; }
+    RunOutcome ReadAll();
+    // One query; false when its transaction failed or the reply is not the
+    // query's own answer line, which ends the read.
+    bool Query(const char* command);
     bool QueryInto(const char* command, std::initializer_list<FieldRef> destinations);
     std::string_view Reply() const { return ReplyText(reply, sizeof reply); }
     RunOutcome Stopped() const {
-        return device.DeviceGone() ? RunOutcome::DeviceGone : RunOutcome::TransactionFailed;
+        if (device.DeviceGone()) return RunOutcome::DeviceGone;
+        return answerMissing ? RunOutcome::NoAnswer : RunOutcome::TransactionFailed;
     }
 
     RunOutcome QueryUart();
@@ -62,10 +71,18 @@ private:
     bool ReadExtraChannels();
 
     CDtuDevice& device;
-    DtuParams& params;
+    DtuParams& target;
     const bool withPages;  // the pages show the device's block, not another
+    DtuParams params{};    // the answers, until the read has completed
     char reply[CDtuDevice::kReplySize] = {};
+    bool answerMissing = false;  // the last query was answered without its own line
 };
+
+bool ParamReader::Query(const char* command) {
+    if (device.SendCommand(command, reply) != 0) return false;
+    answerMissing = !IsAnswerTo(command, Reply());
+    return !answerMissing;
+}
 
 bool ParamReader::QueryInto(const char* command, std::initializer_list<FieldRef> destinations) {
     if (!Query(command)) return false;
@@ -74,11 +91,24 @@ bool ParamReader::QueryInto(const char* command, std::initializer_list<FieldRef>
 }
 
 RunOutcome ParamReader::Run() {
+    const RunOutcome outcome = ReadAll();
+    if (outcome != RunOutcome::Completed) {
+        if (outcome != RunOutcome::NoUartAnswer) device.LogText(kReadFailedLine);
+        if (withPages) device.LogText(kValuesKeptLine);
+        return outcome;
+    }
+    target = params;
+    if (withPages) {
+        if (collectPageShown) Pages().LoadCollectPage();
+        Pages().SendCustomCommands();
+    }
+    return device.DeviceGone() ? RunOutcome::DeviceGone : RunOutcome::Completed;
+}
+
+RunOutcome ParamReader::ReadAll() {
     device.TheClock().SleepMs(kSettleMs);
     if (const RunOutcome outcome = QueryUart(); outcome != RunOutcome::Completed) return outcome;
 
-    // Cleared only now, so that a device that never answered leaves the block as it was.
-    ClearParams(params);
     StoreUart();
     if (!QueryInto("AT$DFI?\r\n", {TextField(params.packetInterval)})) return Stopped();
     if (!QueryInto("AT$APN?\r\n",
@@ -98,23 +128,20 @@ RunOutcome ParamReader::Run() {
     if (!ReadWorkMode()) return Stopped();
     if (!ReadCollectSettings()) return Stopped();
     if (const RunOutcome outcome = ReadCollectCmds(); outcome != RunOutcome::Completed) return outcome;
-
-    if (withPages && collectPageShown) Pages().LoadCollectPage();
     if (!QueryInto("AT$SERVER1?\r\n", {TextField(params.channelProtocol), TextField(params.channel1Address),
                                        TextField(params.channel1Port)}))
         return Stopped();
     if (!ReadExtraChannels()) return Stopped();
-
-    if (withPages) Pages().SendCustomCommands();
     return device.DeviceGone() ? RunOutcome::DeviceGone : RunOutcome::Completed;
 }
 
 RunOutcome ParamReader::QueryUart() {
+    constexpr char kUartQuery[] = "AT$UART?\r\n";
     for (int attempt = 0; attempt < kUartQueryTries; ++attempt) {
-        if (!Query("AT$UART?\r\n")) return Stopped();
-        if (Reply().find("+UART") != std::string_view::npos) return RunOutcome::Completed;
+        if (device.SendCommand(kUartQuery, reply) != 0) return Stopped();
+        if (IsAnswerTo(kUartQuery, Reply())) return RunOutcome::Completed;
     }
-    device.LogText(kNoUartAnswerLine);
+    device.LogText(kReadFailedLine);
     return RunOutcome::NoUartAnswer;
 }
 

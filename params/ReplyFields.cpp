@@ -39,6 +39,15 @@ void SplitReplyFields(std::string_view reply, std::initializer_list<FieldRef> de
     }
 }
 
+bool IsAnswerTo(std::string_view command, std::string_view reply) {
+    constexpr std::string_view kCommandStart = "AT$";
+    if (!command.starts_with(kCommandStart)) return false;
+    const std::string_view name =
+        command.substr(kCommandStart.size(), command.find_first_of("?=") - kCommandStart.size());
+    return !name.empty() && reply.size() > name.size() + 1 && reply[0] == '+' &&
+           reply.substr(1, name.size()) == name && reply[name.size() + 1] == ':';
+}
+
 size_t ReplyFieldLength(std::string_view text) {
     size_t length = 0;
     while (length < text.size() && !EndsField(text[length])) ++length;

@@ -23,6 +23,11 @@ std::string_view ReplyText(const char* reply, size_t areaSize);
 // its local buffers), and a text destination always keeps its last byte zero.
 void SplitReplyFields(std::string_view reply, std::initializer_list<FieldRef> destinations);
 
+// True when `reply` is the answer line of the query `command`: a '+' line that
+// carries the query's own name ("+APN:" for "AT$APN?\r\n", "+READMDBCMD:" for
+// "AT$READMDBCMD=2#\r\n"). Another query's line, a late one included, is not.
+bool IsAnswerTo(std::string_view command, std::string_view reply);
+
 // The number of characters before the first ',', '\r', '\n' or the end.
 size_t ReplyFieldLength(std::string_view text);
 

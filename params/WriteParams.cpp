@@ -1,7 +1,9 @@
 // The device writer: one set command per parameter group, each answered by the
 // device with "OK". The first command is repeated until it is taken; any later
 // one answered otherwise (nothing, a busy reply) is said in the log and the
-// write goes on, so the device gets every other setting, and ends as failed:
+// write goes on, so the device gets every other setting, and ends as failed.
+// A setting the device refuses ("ERROR") ends the write there, with a line that
+// names it: the rest is not sent and the device is not restarted.
 //
 //   PC: AT$UART=9600,8,0,1,0#   DTU: OK     (up to five times until "OK")
 //   PC: AT$DFI=100#             DTU: OK     (only with a packet interval)
@@ -36,6 +38,8 @@ constexpr int kUartCommandTries = 5;
 constexpr char kUartNotAcceptedLine[] = "错误[002]:参数写入失败...\n";
 constexpr char kSettingNotTakenStart[] = "错误[002]:设备未接受设置";
 constexpr char kSettingNotTakenEnd[] = ",参数写入失败...\n";
+constexpr char kSettingRefusedStart[] = "错误[002]:设备拒绝了设置";
+constexpr char kSettingRefusedEnd[] = ",写入已停止:其余设置未发送,设备未重启...\n";
 constexpr size_t kCommandEndLength = 2;  // "\r\n"
 
 // --- Every command fits its buffer whole ------------------------------------
@@ -95,10 +99,13 @@ private:
     // Formats one setting into the command buffer and sends it (SendSetting);
     // false when its transaction failed, which ends the write.
     bool Send(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    bool SendFormatted() { return device.SendCommand(command, reply) == 0; }
+    // Sends the command buffer; false, with the refusal said in the log, when
+    // its transaction failed.
+    bool SendFormatted();
     // Sends the command buffer; an answer without "OK" is logged and noted.
     bool SendSetting();
-    void LogSettingNotTaken() const;
+    // The command as its "CMD->" line shows it: without its line end, password masked.
+    std::string ShownCommand() const;
     RunOutcome Stopped() const {
         return device.DeviceGone() ? RunOutcome::DeviceGone : RunOutcome::TransactionFailed;
     }
@@ -125,22 +132,28 @@ bool ParamWriter::Send(const char* format, ...) {
     return SendSetting();
 }
 
+// An unplugged adapter has said so already ("串口连接已断开").
+bool ParamWriter::SendFormatted() {
+    if (device.SendCommand(command, reply) == 0) return true;
+    if (!device.DeviceGone()) device.LogText(kSettingRefusedStart + ShownCommand() + kSettingRefusedEnd);
+    return false;
+}
+
 bool ParamWriter::SendSetting() {
     if (!SendFormatted()) return false;
     if (std::string_view(reply).find("OK") == std::string_view::npos) {
-        LogSettingNotTaken();
+        device.LogText(kSettingNotTakenStart + ShownCommand() + kSettingNotTakenEnd);
         settingNotTaken = true;
     }
     return true;
 }
 
-// The command as its "CMD->" line shows it: without its line end, password masked.
-void ParamWriter::LogSettingNotTaken() const {
+std::string ParamWriter::ShownCommand() const {
     char shown[CDtuDevice::kCommandSize];
     const std::string_view sent(command);
     CopyText(shown, sizeof shown, sent.substr(0, sent.size() - std::min(sent.size(), kCommandEndLength)));
     MaskPassword(sent, shown, LogLineKind::Command);
-    device.LogText(kSettingNotTakenStart + DeviceToUtf8(shown) + kSettingNotTakenEnd);
+    return DeviceToUtf8(shown);
 }
 
 RunOutcome ParamWriter::Run() {

@@ -85,7 +85,10 @@ void DtuEngine::OnLine(uint64_t nowUs) {
     std::string answer = AnswerTo(command);
     if (answer.empty() || behaviour.silent) return;
     if (behaviour.garbage) answer = kGarbage;
-    Schedule(answer, nowUs + uint64_t{behaviour.lateMs} * 1000, behaviour.split);
+    uint64_t lateMs = behaviour.lateMs;
+    if (const auto late = behaviour.lateAnswers.find(command.name); late != behaviour.lateAnswers.end())
+        lateMs += late->second;
+    Schedule(answer, nowUs + lateMs * 1000, behaviour.split);
 }
 
 // The answer after the faults that decide what is said; empty for none.

@@ -15,11 +15,12 @@ struct SimBehaviour {
     bool strictBoot = false;      // answer the handshake only while booting
 
     // --- answers ---
-    bool okAfterQuery = false;                   // "OK\r\n" after every "+" line, as some firmware does
-    bool silent = false;                         // never answer commands
-    uint32_t lateMs = 0;                         // delay before each answer
-    bool split = false;                          // answers in pieces with pauses between them
-    std::set<std::string> errorNames;            // answered "ERROR,1", not executed
+    bool okAfterQuery = false;                    // "OK\r\n" after every "+" line, as some firmware does
+    bool silent = false;                          // never answer commands
+    uint32_t lateMs = 0;                          // delay before each answer
+    std::map<std::string, uint32_t> lateAnswers;  // NAME -> further delay before its answers
+    bool split = false;                           // answers in pieces with pauses between them
+    std::set<std::string> errorNames;             // answered "ERROR,1", not executed
     std::set<std::string> ignoredNames;          // settings answered "OK" but not taken (the old value stays)
     std::set<std::string> busyNames;             // settings answered "BUSY", not executed
     bool garbage = false;                        // every answer replaced by garbage

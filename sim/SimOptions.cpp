@@ -45,6 +45,8 @@ Answers (fault modes, combinable):
   --ok-after-query     send "OK\r\n" after every "+" line
   --silent             never answer commands (settings still take effect)
   --late MS            wait MS milliseconds before each answer
+  --late-answer NAME:MS  wait MS milliseconds more before answering commands
+                       NAME; later answers queue behind it (repeatable)
   --split              send answers in pieces of 8 bytes, 30 ms apart
   --error NAME         answer "ERROR,1" to commands NAME and do not execute them
                        (repeatable)
@@ -89,6 +91,19 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         };
         std::string text;
         uint64_t count = 0;
+        // "NAME:N": the name in upper case into `name`, N into `count`.
+        const auto needNamedCount = [&](uint64_t max, const std::string& what, std::string& name) {
+            std::string value;
+            if (!needValue(value)) return false;
+            const size_t colon = value.rfind(':');
+            if (colon == std::string::npos || colon == 0 ||
+                !ParseCount(value.substr(colon + 1), max, count)) {
+                error = option + ": expected NAME:" + what + ", got " + value;
+                return false;
+            }
+            name = UpperCase(value.substr(0, colon));
+            return true;
+        };
         if (option == "--help") {
             options.help = true;
         } else if (option == "--version") {
@@ -134,14 +149,11 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         } else if (option == "--garbage") {
             behaviour.garbage = true;
         } else if (option == "--answer-from") {
-            if (!needValue(text)) return false;
-            const size_t colon = text.rfind(':');
-            if (colon == std::string::npos || colon == 0 ||
-                !ParseCount(text.substr(colon + 1), kMax32, count)) {
-                error = option + ": expected NAME:K, got " + text;
-                return false;
-            }
-            behaviour.answerFrom[UpperCase(text.substr(0, colon))] = static_cast<uint32_t>(count);
+            if (!needNamedCount(kMax32, "K", text)) return false;
+            behaviour.answerFrom[text] = static_cast<uint32_t>(count);
+        } else if (option == "--late-answer") {
+            if (!needNamedCount(kMax32 / 1000, "MS", text)) return false;
+            behaviour.lateAnswers[text] = static_cast<uint32_t>(count);
         } else if (option == "--bad-mdbcmd") {
             if (!needCount(kMax32, count)) return false;
             behaviour.badCollectReads.insert(static_cast<uint32_t>(count));

@@ -171,6 +171,15 @@ std::vector<FailureCase> FailureCases() {
          {"write", "--defaults"},
          "错误[002]:设备未接受设置AT$HBTIME=300#,参数写入失败...\n",
          1},
+        {"WriteSettingRefused",
+         true,
+         {"--error", "HBTIME"},
+         {},
+         "",
+         false,
+         {"write", "--defaults"},
+         "错误[002]:设备拒绝了设置AT$HBTIME=300#,写入已停止:其余设置未发送,设备未重启...\n",
+         1},
         {"SaveCannotBeWritten", true, {}, {}, "", true, {"read", "--save"}, "错误[004]:配置文件写入失败(", 1},
     };
 }

@@ -318,4 +318,29 @@ TEST(CliRead, LineFeedEndingsStayOutOfTheFields) {
     EXPECT_EQ(ReadBytes(rig.ConfigPath()), userFile + SavedSection());
 }
 
+// A read that does not complete prints and saves nothing: a later write of a
+// half-read set would blank the device's remaining settings.
+TEST(CliRead, IncompleteReadPrintsAndSavesNothing) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"unplugged during the read", {"--unplug-after", "12"}},
+        {"a query answered late", {"--late-answer", "APN:400"}},
+        {"a query answered without its line", {"--answer-from", "WKPH:2"}},
+    };
+    for (const auto& c : cases) {
+        CliRig rig;
+        ASSERT_NO_FATAL_FAILURE(StartSimWithStore(rig.sim, c.options, DeviceValues())) << c.name;
+        const std::string userFile = GbkLines({"[PC]", "DEVCOM=串口2"});
+        rig.WriteConfig(userFile);
+
+        const CliResult run = rig.Run(Args({{"read", "--json", "--show-secrets", "--save"}, rig.PortArgs()}));
+        EXPECT_EQ(run.status, 1) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(ReadBytes(rig.ConfigPath()), userFile) << c.name;
+        EXPECT_EQ(Occurrences(run.err, "错误[001]:参数读取失败..."), 1u) << c.name << "\n" << run.err;
+    }
+}
+
 }  // namespace

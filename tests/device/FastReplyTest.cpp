@@ -95,8 +95,9 @@ TEST(FastReplies, EndsAfterTheQuietGapNotBefore) {
 }
 
 // A device that answered too late may still be sending that answer: the next
-// command waits the fixed time too, so the stray answer cannot end it before
-// the device has read it; the one after is fast again.
+// command goes out once the line has been quiet (the late answer discarded)
+// and waits the fixed time too, so a stray answer cannot end it before the
+// device has read it; the one after is fast again.
 TEST(FastReplies, CommandAfterALateAnswerWaitsTheFixedTime) {
     DeviceRig rig;
     rig.device.fastReplies = true;
@@ -105,10 +106,11 @@ TEST(FastReplies, CommandAfterALateAnswerWaitsTheFixedTime) {
     EXPECT_STREQ(reply, "");
 
     const uint64_t second = rig.clock.now;
-    rig.line->Arrive(second + 10, "OK\r\n");  // the first command's answer, late
-    rig.line->Arrive(second + 40, "OK\r\n");
+    rig.line->Arrive(second + 10, "OK\r\n");             // the first command's answer, late
+    rig.line->Arrive(second + 10 + 500 + 40, "OK\r\n");  // the second's, after it went out
     ASSERT_EQ(rig.device.SendCommand("AT$APN=CMNET,,#\r\n", reply), 0);
-    EXPECT_GE(rig.clock.now - second, 350u);
+    EXPECT_STREQ(reply, "OK\r\n");
+    EXPECT_GE(rig.clock.now - second, 10u + 500u + 350u);
 
     const uint64_t third = rig.clock.now;
     rig.line->Arrive(third + 30, "OK\r\n");

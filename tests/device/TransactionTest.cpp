@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -181,6 +182,38 @@ TEST(Transaction, BytesAfterTheLineAreLeftForTheNextPurge) {
     rig.clock.now = 400;  // the OK has arrived and waits
     EXPECT_EQ(rig.device.SendCommand("AT$VERSION?\r\n", reply), 0);
     EXPECT_STREQ(reply, "");
+}
+
+// A query answered after the wait: its answer, arriving while the next
+// command waits for a quiet line, is discarded, never taken for the next one's.
+TEST(Transaction, LateAnswerIsDiscardedBeforeTheNextCommand) {
+    DeviceRig rig;
+    char reply[CDtuDevice::kReplySize];
+    ASSERT_EQ(rig.device.SendCommand("AT$DFI?\r\n", reply), 0);
+    EXPECT_STREQ(reply, "");
+
+    const uint64_t first = rig.clock.now;
+    rig.line->Arrive(first + 40, "+DFI:100\r\n");
+    rig.line->Arrive(first + 40 + 500 + 50, "+APN:CMNET,,\r\n");  // after a quiet half second
+    ASSERT_EQ(rig.device.SendCommand("AT$APN?\r\n", reply), 0);
+    EXPECT_STREQ(reply, "+APN:CMNET,,\r\n");
+    EXPECT_EQ(rig.line->written, "AT$DFI?\r\nAT$APN?\r\n");
+    EXPECT_EQ(rig.log.at(1), "CMD->AT$APN?\r\n") << "the discarded bytes are not logged";
+}
+
+// A line that never goes quiet holds the next command back two seconds at most.
+TEST(Transaction, WaitForAQuietLineEndsAfterTwoSeconds) {
+    DeviceRig rig;
+    char reply[CDtuDevice::kReplySize];
+    ASSERT_EQ(rig.device.SendCommand("AT$DFI?\r\n", reply), 0);
+    const uint64_t first = rig.clock.now;
+    for (uint64_t t = first + 100; t < first + 5000; t += 100) rig.line->Arrive(t, "~");
+    rig.line->events.clear();
+    rig.device.SendCommand("AT$APN?\r\n", reply);
+    const auto write = std::find(rig.line->events.begin(), rig.line->events.end(), "write");
+    ASSERT_NE(write, rig.line->events.end());
+    EXPECT_GE(rig.clock.now - first, 2000u + 350u);
+    EXPECT_LE(rig.clock.now - first, 2000u + 10u + 351u + 10u);
 }
 
 TEST(Transaction, OverlongRepliesLeaveTheRestQueued) {

@@ -96,33 +96,32 @@ std::vector<std::string> Repeated(const std::string& line, size_t times) {
     return std::vector<std::string>(times, line);
 }
 
-constexpr char kNoUartAnswer[] = "错误[001]:参数读取失败...";
 constexpr char kUartNotAccepted[] = "错误[002]:参数写入失败...";
 constexpr char kBadCollectAnswer[] = "错误[003]:采集指令读取失败...";
 constexpr char kDeviceGone[] = "错误[005]:串口连接已断开...";
 constexpr size_t kRetriesUntilFailure = 5;
 
-// Checks that `errorLine` (nullptr: none) is the only error line of the run.
-void ExpectErrorLine(const LinkRig& link, const char* errorLine, const std::string& label) {
-    EXPECT_EQ(link.LogCount("错误["), errorLine ? 1u : 0u) << label << "\n" << link.LogText();
-    if (errorLine) {
-        EXPECT_EQ(link.LogCount(errorLine), 1u) << label << "\n" << link.LogText();
-    }
+constexpr char kReadFailed[] = "错误[001]:参数读取失败...";
+constexpr char kValuesKept[] = "读取未完成,页面和已有参数保持不变";
+
+// Checks that `errorLines` are the error lines of the run, each said once.
+void ExpectErrorLines(const LinkRig& link, const std::vector<std::string>& errorLines,
+                      const std::string& label) {
+    EXPECT_EQ(link.LogCount("错误["), errorLines.size()) << label << "\n" << link.LogText();
+    for (const std::string& line : errorLines)
+        EXPECT_EQ(link.LogCount(line), 1u) << label << ": " << line << "\n" << link.LogText();
 }
 
 // --- reads ---------------------------------------------------------------
 
-constexpr size_t kBlockUnchanged = SIZE_MAX;
-
+// A read that does not complete leaves the block as it was.
 struct ReadCase {
     const char* name;
     std::vector<std::string> options;
     SimStore store;
     RunOutcome outcome;
     std::vector<std::string> received;
-    const char* errorLine;
-    size_t groupsRead;         // answers of kFactoryRead in the block, or kBlockUnchanged
-    void (*more)(DtuParams&);  // what else the read put into the block, or nullptr
+    std::vector<std::string> errorLines;
 };
 
 std::vector<ReadCase> ReadCases() {
@@ -138,50 +137,46 @@ std::vector<ReadCase> ReadCases() {
          {},
          RunOutcome::Completed,
          Join({Repeated("AT$UART?", 2), FactoryQueries(0, kAllGroups), {kCustomLine}}),
-         nullptr,
-         kAllGroups,
-         nullptr},
+         {}},
         {"NoUartInFiveAnswers",
          {"--answer-from", "UART:6"},
          {},
          RunOutcome::NoUartAnswer,
          Repeated("AT$UART?", kRetriesUntilFailure),
-         kNoUartAnswer,
-         kBlockUnchanged,
-         nullptr},
+         {kReadFailed}},
         {"TransactionFailsAtTheDtuId",
          {"--error", "DTUID"},
          {},
          RunOutcome::TransactionFailed,
          FactoryQueries(0, kThroughDtuId),
-         nullptr,
-         kThroughDtuId - 1,
-         nullptr},
+         {kReadFailed}},
         {"MalformedSecondCollectCmd",
          {"--bad-mdbcmd", "2"},
          threeCollectCmds,
          RunOutcome::BadCollectAnswer,
          Join({FactoryQueries(0, kGroupsBeforeCollectCmds), {"AT$READMDBCMD=1#", "AT$READMDBCMD=2#"}}),
-         kBadCollectAnswer,
-         kGroupsBeforeCollectCmds,
-         [](DtuParams& p) {
-             p.collectCount = 3;  // as the device reported it; entries 2 and 3 stay empty
-             CollectCmd& first = p.collectCmds[0];
-             CopyText(first.deviceAddress, "1");
-             CopyText(first.functionCode, "03");
-             CopyText(first.registerAddress, "10");
-             CopyText(first.registerCount, "20");
-             CopyText(first.preambleType, "0");
-             CopyText(first.preamble, "ABC");
-         }},
+         {kBadCollectAnswer, kReadFailed}},
         {"UnpluggedAfterTheThirdAnswer",
          {"--unplug-after", "3"},
          {},
          RunOutcome::DeviceGone,
          FactoryQueries(0, 3),
-         kDeviceGone,
-         3,
-         nullptr},
+         {kDeviceGone, kReadFailed}},
+        // "OK" is no answer to a query: the APN is not read as empty.
+        {"QueryAnsweredWithoutItsLine",
+         {"--answer-from", "APN:2"},
+         {},
+         RunOutcome::NoAnswer,
+         FactoryQueries(0, 3),
+         {kReadFailed}},
+        // Its answer comes after the wait: taken for the next query's, it
+        // would put the packet interval into the access point.
+        {"LateAnswer",
+         {"--late-answer", "DFI:400"},
+         {},
+         RunOutcome::NoAnswer,
+         FactoryQueries(0, 2),
+         {kReadFailed}},
     };
 }
 
@@ -205,16 +200,16 @@ TEST_P(ReadFaults, RetriesOrStopsAndSaysWhy) {
 
     EXPECT_EQ(rig.Read(), c.outcome) << c.name << "\n" << rig.link.LogText();
     EXPECT_EQ(rig.Received(c.received), c.received) << c.name;
-    ExpectErrorLine(rig.link, c.errorLine, c.name);
+    ExpectErrorLines(rig.link, c.errorLines, c.name);
 
-    DtuParams expected;
-    if (c.groupsRead == kBlockUnchanged) {
-        std::memcpy(&expected, &before, sizeof expected);
+    if (c.outcome == RunOutcome::Completed) {
+        DtuParams expected;
+        FillFactoryRead(expected, kAllGroups);
+        ExpectSameBlock(expected, rig.Block(), c.name);
     } else {
-        FillFactoryRead(expected, c.groupsRead);
-        if (c.more) c.more(expected);
+        EXPECT_EQ(rig.link.LogCount(kValuesKept), 1u) << c.name << "\n" << rig.link.LogText();
+        ExpectSameBlock(before, rig.Block(), c.name);
     }
-    ExpectSameBlock(expected, rig.Block(), c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadFaults, ::testing::ValuesIn(ReadCases()),
@@ -227,7 +222,7 @@ struct WriteCase {
     std::vector<std::string> options;
     RunOutcome outcome;
     std::vector<std::string> received;
-    const char* errorLine;
+    std::vector<std::string> errorLines;
 };
 
 std::vector<WriteCase> WriteCases() {
@@ -237,22 +232,36 @@ std::vector<WriteCase> WriteCases() {
          {"--answer-from", "UART:2"},
          RunOutcome::Completed,
          Join({{kDefaultBlockWrite.front()}, kDefaultBlockWrite, {kCustomLine}}),
-         nullptr},
+         {}},
         {"NoOkInFiveAnswers",
          {"--answer-from", "UART:6"},
          RunOutcome::UartNotAccepted,
          Repeated(kDefaultBlockWrite.front(), kRetriesUntilFailure),
-         kUartNotAccepted},
-        {"TransactionFailsAtTheHeartbeatTime",
+         {kUartNotAccepted}},
+        {"RefusedHeartbeatTime",
          {"--error", "HBTIME"},
          RunOutcome::TransactionFailed,
          DefaultWrite(kThroughHeartbeatTime),
-         nullptr},
+         {"错误[002]:设备拒绝了设置" + kDefaultBlockWrite[kThroughHeartbeatTime - 1] +
+          ",写入已停止:其余设置未发送,设备未重启..."}},
         {"UnpluggedAfterTheFifthAnswer",
          {"--unplug-after", "5"},
          RunOutcome::DeviceGone,
          DefaultWrite(5),
-         kDeviceGone},
+         {kDeviceGone}},
+        // Every answer comes after the wait: none is credited to the command
+        // after it, so the serial settings are never taken.
+        {"EveryAnswerLate",
+         {"--late", "400"},
+         RunOutcome::UartNotAccepted,
+         Repeated(kDefaultBlockWrite.front(), kRetriesUntilFailure),
+         {kUartNotAccepted}},
+        // The late "OK" of the heartbeat time is not the heartbeat content's.
+        {"OneAnswerLate",
+         {"--late-answer", "HBTIME:400"},
+         RunOutcome::SettingNotTaken,
+         Join({kDefaultBlockWrite, {kCustomLine}}),
+         {"错误[002]:设备未接受设置" + kDefaultBlockWrite[kThroughHeartbeatTime - 1]}},
     };
 }
 
@@ -276,7 +285,7 @@ TEST_P(WriteFaults, RetriesOrStopsAndSaysWhy) {
 
     EXPECT_EQ(rig.Write(), c.outcome) << c.name << "\n" << rig.link.LogText();
     EXPECT_EQ(rig.Received(c.received), c.received) << c.name;
-    ExpectErrorLine(rig.link, c.errorLine, c.name);
+    ExpectErrorLines(rig.link, c.errorLines, c.name);
     ExpectSameBlock(before, rig.Block(), c.name);
 }
 

@@ -39,6 +39,9 @@ inline void PrintTo(RunOutcome outcome, std::ostream* out) {
         case RunOutcome::BadCollectAnswer:
             *out << "BadCollectAnswer";
             return;
+        case RunOutcome::NoAnswer:
+            *out << "NoAnswer";
+            return;
         case RunOutcome::SettingNotTaken:
             *out << "SettingNotTaken";
             return;

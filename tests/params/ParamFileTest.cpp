@@ -32,7 +32,8 @@ DtuParams SavedBlock() {
     p.channels[3] = DataChannel{0, "host5", "7005"};
     p.collectCount = 2;
     SetCollectCmd(p.collectCmds[0], "1", "03", "10", "20", "0", "ABC");
-    SetCollectCmd(p.collectCmds[1], "255", "10", "65535", "1", "1", kPreambleGbk);
+    // A function of the device's own, beyond two digits.
+    SetCollectCmd(p.collectCmds[1], "255", "127", "65535", "1", "1", kPreambleGbk);
     return p;
 }
 
@@ -84,7 +85,7 @@ const char kSavedSection[] =
     "AT_MDBCMD1_TOKENTYPE=0\r\n"
     "AT_MDBCMD1_TOKEN=ABC\r\n"
     "AT_MDBCMD2_ADDR=255\r\n"
-    "AT_MDBCMD2_FUNC=10\r\n"
+    "AT_MDBCMD2_FUNC=127\r\n"
     "AT_MDBCMD2_REGADDR=65535\r\n"
     "AT_MDBCMD2_REGNUM=1\r\n"
     "AT_MDBCMD2_TOKENTYPE=1\r\n"
@@ -352,7 +353,7 @@ TEST_F(ParamFileTest, OverLongValuesAreCutToTheirFields) {
                                        std::string(200, 'h') +
                                        "\r\n"
                                        "AT_COLL_CMDNUM=1\r\n"
-                                       "AT_MDBCMD1_FUNC=0310\r\n"
+                                       "AT_MDBCMD1_FUNC=03100\r\n"
                                        "AT_MDBCMD1_TOKENTYPE=000000\r\n"
                                        "AT_MDBCMD1_TOKEN=" +
                                        std::string(100, 'P') + "\r\n"));
@@ -362,7 +363,7 @@ TEST_F(ParamFileTest, OverLongValuesAreCutToTheirFields) {
     EXPECT_EQ(FieldText(loaded.smsPassword), "123456");
     EXPECT_EQ(loaded.dtuIdHex, '1');
     EXPECT_EQ(FieldText(loaded.channel1Address), std::string(127, 'h')) << "a value read has 127 characters";
-    EXPECT_EQ(FieldText(loaded.collectCmds[0].functionCode), "03");
+    EXPECT_EQ(FieldText(loaded.collectCmds[0].functionCode), "031");
     EXPECT_EQ(FieldText(loaded.collectCmds[0].preambleType), "00000");
     EXPECT_EQ(FieldText(loaded.collectCmds[0].preamble), std::string(64, 'P'));
     EXPECT_EQ(FieldText(loaded.dtuId), "") << "the neighbours stay as the file says";

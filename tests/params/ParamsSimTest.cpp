@@ -216,14 +216,14 @@ TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
          {},
          Run::Read,
          RunOutcome::TransactionFailed,
-         nullptr,
+         "错误[001]:参数读取失败...\n",
          "AT$HBTIME?"},
         {"setting failing in the middle",
          {"--error", "APN"},
          {},
          Run::Write,
          RunOutcome::TransactionFailed,
-         nullptr,
+         "错误[002]:设备拒绝了设置AT$APN=CMNET,,#,写入已停止:其余设置未发送,设备未重启...\n",
          "AT$APN=CMNET,,#"},
     };
     for (const auto& c : cases) {
@@ -252,22 +252,34 @@ TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
     }
 }
 
-// A device polled with function sixteen: after a read, a write of the
-// unchanged block sends the command exactly as the device holds it.
+// A device polled with function sixteen, or with a function of its own
+// (100 to 127): after a read, a write of the unchanged block sends the command
+// exactly as the device holds it.
 TEST_F(ParamsOverPty, ReadThenWriteKeepsTheFunctionCode) {
-    const std::string command = "AT$MDBCMD=1,011000640002,0,A#";
-    ASSERT_NO_FATAL_FAILURE(
-        StartSimWithStore(sim, {}, {{"MDBCOLL", "2,60"}, {"MDBCMD1", "011000640002,0,A"}}));
-    ASSERT_EQ(rig.device.OpenPort(sim.Path(), kBaud), 0) << sim.Path();
-    ASSERT_EQ(ReadDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
-    ASSERT_EQ(rig.params.collectCount, 1);
-    EXPECT_EQ(FieldText(rig.params.collectCmds[0].functionCode), "16");
+    const struct {
+        const char* stored;  // the device's entry behind "MDBCMD1"
+        const char* read;    // the block's function code after the read
+    } cases[] = {
+        {"011000640002,0,A", "16"},
+        {"016400640002,0,A", "100"},
+        {"017F00640002,0,A", "127"},
+    };
+    for (const auto& c : cases) {
+        SimProcess caseSim;
+        ASSERT_NO_FATAL_FAILURE(StartSimWithStore(caseSim, {}, {{"MDBCOLL", "2,60"}, {"MDBCMD1", c.stored}}));
+        ASSERT_EQ(rig.device.OpenPort(caseSim.Path(), kBaud), 0) << caseSim.Path();
+        ASSERT_EQ(ReadDeviceParams(rig.device), RunOutcome::Completed) << c.stored << rig.LogText();
+        ASSERT_EQ(rig.params.collectCount, 1) << c.stored;
+        EXPECT_EQ(FieldText(rig.params.collectCmds[0].functionCode), c.read) << c.stored;
 
-    EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
-    WaitUntil(kTraceTimeoutMs, [&] { return sim.ReceivedCommands().back() == "AT$SERVER5=0,,#"; });
-    const std::vector<std::string> commands = sim.ReceivedCommands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), command), commands.end())
-        << "function sixteen went out as " << rig.LogText();
+        EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::Completed) << c.stored << rig.LogText();
+        WaitUntil(kTraceTimeoutMs, [&] { return caseSim.ReceivedCommands().back() == "AT$SERVER5=0,,#"; });
+        const std::vector<std::string> commands = caseSim.ReceivedCommands();
+        const std::string command = std::string("AT$MDBCMD=1,") + c.stored + "#";
+        EXPECT_NE(std::find(commands.begin(), commands.end(), command), commands.end())
+            << c.stored << " went out as " << rig.LogText();
+        rig.device.ClosePort();
+    }
 }
 
 TEST_F(ParamsOverPty, RestartAfterTheWriteWhenSettingsAskForIt) {

@@ -60,12 +60,12 @@ const std::vector<std::string> kFullReadCommands = {
     "AT$READMDBCMD=1#",
     "AT$READMDBCMD=2#",
     "AT$READMDBCMD=3#",
-    RecordingPages::kLoadCollectPage,
     "AT$SERVER1?",
     "AT$SERVER2?",
     "AT$SERVER3?",
     "AT$SERVER4?",
     "AT$SERVER5?",
+    RecordingPages::kLoadCollectPage,
     RecordingPages::kSendCustomCommands,
 };
 
@@ -166,31 +166,50 @@ TEST_F(ReadParamsTest, FailedFirstTransactionLeavesTheBlock) {
     EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock()));
 }
 
-TEST_F(ReadParamsTest, FailedTransactionInTheMiddleLeavesLaterFieldsEmpty) {
+constexpr char kReadFailedLine[] = "错误[001]:参数读取失败...\n\r\n";
+
+// Nothing read so far reaches the block: a write after it would send the
+// fields never read as empty.
+TEST_F(ReadParamsTest, FailedTransactionInTheMiddleLeavesTheBlock) {
     Answers answers = FullDevice();
     answers["AT$HBTIME?"] = "ERROR,3\r\n";
+    collectPageShown = true;
     const RunOutcome outcome = Read(answers);
     EXPECT_EQ(outcome, RunOutcome::TransactionFailed);
     EXPECT_EQ(ResultCode(outcome), -1);
-    EXPECT_EQ(Commands(), std::vector<std::string>(kFullReadCommands.begin(), kFullReadCommands.begin() + 8));
+    EXPECT_EQ(Commands(), std::vector<std::string>(kFullReadCommands.begin(), kFullReadCommands.begin() + 8))
+        << "no collection page refresh, no custom commands";
+    EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock()));
+    EXPECT_NE(rig.log.find(kReadFailedLine), std::string::npos) << rig.log;
+}
 
-    // Every field from the heartbeat on is empty: neither default nor old value.
-    DtuParams expected = FullDeviceBlock();
-    CopyText(expected.heartbeatInterval, "");
-    CopyText(expected.heartbeatContent, "");
-    expected.heartbeatHex = '\0';
-    CopyText(expected.reconnectInterval, "");
-    CopyText(expected.workMode, "");
-    CopyText(expected.dtuPhone, "");
-    CopyText(expected.collectInterval, "");
-    CopyText(expected.reportInterval, "");
-    expected.collectCount = 0;
-    for (CollectCmd& cmd : expected.collectCmds) cmd = CollectCmd{};
-    CopyText(expected.channelProtocol, "");
-    CopyText(expected.channel1Address, "");
-    CopyText(expected.channel1Port, "");
-    for (DataChannel& channel : expected.channels) channel = DataChannel{};
-    EXPECT_EQ(BlockText(rig.params), BlockText(expected));
+// Only the query's own '+' line answers it: nothing in time, "OK", another
+// query's line (a late one) end the read, and the block stays as it was.
+TEST_F(ReadParamsTest, QueryWithoutItsOwnAnswerEndsTheRead) {
+    const struct {
+        const char* query;
+        const char* reply;
+    } cases[] = {
+        {"AT$APN?", ""},
+        {"AT$APN?", "OK\r\n"},
+        {"AT$APN?", "+DFI:250\r\n"},
+        {"AT$WKMODE?", "+REDIALGAP:30\r\n"},
+        {"AT$READMDBCMD=2#", ""},
+        {"AT$READMDBCMD=2#", "+MDBCOLL:5,120,3\r\n"},
+        {"AT$SERVER5?", "+SERVER4:1,host4.example.org,7004\r\n"},
+    };
+    for (const auto& c : cases) {
+        DtuRig fresh;
+        for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
+        fresh.dtu->Answer(c.query, c.reply);
+        fresh.params = UsedBlock();
+        collectPageShown = true;
+        const std::string label = std::string(c.query) + " / " + c.reply;
+        EXPECT_EQ(ReadDeviceParams(fresh.Device()), RunOutcome::NoAnswer) << label;
+        EXPECT_EQ(fresh.Commands().back(), c.query) << label << ": nothing after it";
+        EXPECT_EQ(BlockText(fresh.params), BlockText(UsedBlock())) << label;
+        EXPECT_NE(fresh.log.find(kReadFailedLine), std::string::npos) << label << fresh.log;
+    }
 }
 
 TEST_F(ReadParamsTest, MalformedCollectionAnswerEndsTheReadWithError003) {
@@ -200,7 +219,6 @@ TEST_F(ReadParamsTest, MalformedCollectionAnswerEndsTheReadWithError003) {
         "+READMDBCMD:222,0103000A0014,0,ABC\r\n",  // first field 15 characters
         "+READMDBCMD:2,0103000A0014,00,ABC\r\n",   // type field 2 characters
         "+READMDBCMD:2\r\n",
-        "",  // silent
     };
     for (const char* reply : malformed) {
         DtuRig fresh;
@@ -212,16 +230,9 @@ TEST_F(ReadParamsTest, MalformedCollectionAnswerEndsTheReadWithError003) {
         EXPECT_EQ(outcome, RunOutcome::BadCollectAnswer) << reply;
         EXPECT_EQ(ResultCode(outcome), 0) << reply;
         EXPECT_NE(fresh.log.find("错误[003]:采集指令读取失败...\n\r\n"), std::string::npos) << reply;
+        EXPECT_NE(fresh.log.find(kReadFailedLine), std::string::npos) << reply;
         EXPECT_EQ(fresh.Commands().back(), "AT$READMDBCMD=2#") << reply << ": nothing after it";
-
-        DtuParams expected = FullDeviceBlock();
-        expected.collectCmds[1] = CollectCmd{};
-        expected.collectCmds[2] = CollectCmd{};
-        CopyText(expected.channelProtocol, "");
-        CopyText(expected.channel1Address, "");
-        CopyText(expected.channel1Port, "");
-        for (DataChannel& channel : expected.channels) channel = DataChannel{};
-        EXPECT_EQ(BlockText(fresh.params), BlockText(expected)) << reply;
+        EXPECT_EQ(BlockText(fresh.params), BlockText(UsedBlock())) << reply;
     }
 }
 
@@ -321,6 +332,7 @@ TEST_F(ReadParamsTest, UnpluggedAdapterEndsTheRead) {
     EXPECT_EQ(outcome, RunOutcome::DeviceGone);
     EXPECT_EQ(ResultCode(outcome), -1);
     EXPECT_EQ(Commands().back(), "AT$APN?");
+    EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock()));
 }
 
 TEST_F(ReadParamsTest, AdapterUnpluggedDuringTheCustomCommandsIsReported) {

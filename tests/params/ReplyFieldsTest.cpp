@@ -63,6 +63,31 @@ TEST(ReplyText, StopsAtTheAreaEvenWithoutTerminator) {
     EXPECT_EQ(ReplyText("+A\0:1", 6), "+A");
 }
 
+TEST(IsAnswerTo, OnlyTheQuerysOwnLine) {
+    const struct {
+        const char* command;
+        const char* reply;
+        bool answer;
+    } cases[] = {
+        {"AT$APN?\r\n", "+APN:CMNET,,\r\n", true},
+        {"AT$APN?\r\n", "+APN:", true},
+        {"AT$READMDBCMD=2#\r\n", "+READMDBCMD:2,0103000A0014,0,A\r\n", true},
+        {"AT$SERVER2?\r\n", "+SERVER2:0,,\r\n", true},
+        {"AT$APN?\r\n", "+DFI:100\r\n", false},              // the previous query's, late
+        {"AT$SERVER2?\r\n", "+SERVER1:TCP,h,1\r\n", false},  // a name that starts the same
+        {"AT$SERVER1?\r\n", "+SERVER12:x\r\n", false},
+        {"AT$APN?\r\n", "+APN\r\n", false},
+        {"AT$APN?\r\n", "OK\r\n", false},
+        {"AT$APN?\r\n", "", false},
+        {"AT$APN?\r\n", "timeout", false},
+        {"AT$APN?\r\n", " +APN:x\r\n", false},
+        {"AT+APN?\r\n", "+APN:x\r\n", false},
+        {"AT$?\r\n", "+:x\r\n", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAnswerTo(c.command, c.reply), c.answer) << c.command << " / " << c.reply;
+}
+
 TEST(ReplyFieldLength, CountsUpToCommaLineEndOrEnd) {
     const struct {
         const char* text;

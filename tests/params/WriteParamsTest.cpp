@@ -160,19 +160,34 @@ TEST_F(WriteParamsTest, SettingsNotTakenAreSaidAndTheWriteGoesOn) {
     EXPECT_EQ(errorLines, 2u) << rig.log;
 }
 
-TEST_F(WriteParamsTest, FailedTransactionEndsTheWrite) {
-    for (const size_t failing : {0, 15, 19}) {  // the serial settings, a collection command, a data channel
+// A refused setting stops the write, and the log names it (password masked)
+// and says what did not happen.
+TEST_F(WriteParamsTest, RefusedSettingEndsTheWriteAndIsNamed) {
+    const struct {
+        size_t failing;
+        const char* shown;  // the refused command as the log names it
+    } cases[] = {
+        {0, "AT$UART=115200,7,1,2,1#"},  {2, "AT$APN=UNINET,user1,******#"},
+        {4, "AT$PSWDAUTH=1,******#"},    {14, "AT$MDBCMD=1,0103000A0014,0,ABC#"},
+        {19, "AT$SERVER3=0,10.0.0.3,#"},
+    };
+    for (const auto& c : cases) {
         DtuRig fresh;
         fresh.dtu->otherwise = "OK\r\n";
-        fresh.dtu->Answer(kFullWriteCommands[failing], "ERROR,1\r\n");
+        fresh.dtu->Answer(kFullWriteCommands[c.failing], "ERROR,1\r\n");
         settings.SetRestart("1");
         fresh.params = FullBlock();
         const RunOutcome outcome = WriteDeviceParams(fresh.Device());
-        EXPECT_EQ(outcome, RunOutcome::TransactionFailed) << failing;
-        EXPECT_EQ(ResultCode(outcome), -1) << failing;
+        EXPECT_EQ(outcome, RunOutcome::TransactionFailed) << c.shown;
+        EXPECT_EQ(ResultCode(outcome), -1) << c.shown;
         EXPECT_EQ(fresh.Commands(), std::vector<std::string>(kFullWriteCommands.begin(),
-                                                             kFullWriteCommands.begin() + failing + 1))
-            << kFullWriteCommands[failing] << ": neither custom commands nor restart after a failure";
+                                                             kFullWriteCommands.begin() + c.failing + 1))
+            << c.shown << ": neither custom commands nor restart after a failure";
+        const std::string said = std::string("错误[002]:设备拒绝了设置") + c.shown +
+                                 ",写入已停止:其余设置未发送,设备未重启...\n\r\n";
+        EXPECT_NE(fresh.log.find(said), std::string::npos) << said << fresh.log;
+        EXPECT_EQ(fresh.log.find("secret"), std::string::npos) << fresh.log;
+        EXPECT_EQ(fresh.log.find("123456"), std::string::npos) << fresh.log;
     }
 }
 

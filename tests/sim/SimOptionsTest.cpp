@@ -32,6 +32,8 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
         "--silent",
         "--late",
         "500",
+        "--late-answer",
+        "apn:400",
         "--split",
         "--error",
         "apn",
@@ -67,6 +69,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
     EXPECT_TRUE(b.okAfterQuery);
     EXPECT_TRUE(b.silent);
     EXPECT_EQ(b.lateMs, 500u);
+    EXPECT_EQ(b.lateAnswers, (std::map<std::string, uint32_t>{{"APN", 400}}));
     EXPECT_TRUE(b.split);
     EXPECT_EQ(b.errorNames, (std::set<std::string>{"APN", "DFI"}));
     EXPECT_EQ(b.ignoredNames, (std::set<std::string>{"DTUID"}));
@@ -90,6 +93,8 @@ TEST(SimOptions, WrongCommandLinesAreRefusedWithAReason) {
         {"--answer-from", "UART"},
         {"--answer-from", ":3"},
         {"--answer-from", "UART:x"},
+        {"--late-answer", "APN"},
+        {"--late-answer", "APN:99999999999"},
         {"--bad-mdbcmd"},
         {"--unplug-after", ""},
     };
@@ -106,9 +111,9 @@ TEST(SimOptions, HelpNamesEveryOption) {
     for (const char* option : {"--link",         "--store",          "--log",          "--trace-aa",
                                "--unplug-after", "--boot-aa",        "--no-handshake", "--handshake-noise",
                                "--strict-boot",  "--ok-after-query", "--silent",       "--late",
-                               "--split",        "--error",          "--ignore",       "--busy",
-                               "--garbage",      "--answer-from",    "--bad-mdbcmd",   "--pace",
-                               "--help",         "--version"}) {
+                               "--late-answer",  "--split",          "--error",        "--ignore",
+                               "--busy",         "--garbage",        "--answer-from",  "--bad-mdbcmd",
+                               "--pace",         "--help",           "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -133,6 +133,7 @@ private slots:
     void ConnectCancelled();
     void ConnectFailsAfterFourAttempts();
     void ReadParams();
+    void IncompleteReadChangesNothingShown();
     void WriteWithoutRestart();
     void WriteWithRestartClosesThePort();
     void RoundTripChangesBaudRate();
@@ -326,6 +327,22 @@ void MainWindowTest::ReadParams() {
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$UART?\n")), qPrintable(Log()));
     QVERIFY2(Log().contains(QStringLiteral("ACK->+UART")), qPrintable(Log()));
     QVERIFY2(!Log().contains(QStringLiteral("错误")), qPrintable(Log()));
+}
+
+// A query answered after the wait: the read ends there and what the pages show
+// (and a write would send) stays as it was, instead of values shifted or blanked.
+void MainWindowTest::IncompleteReadChangesNothingShown() {
+    QVERIFY(Start({"--late-answer", "APN:400"}, "串口2"));
+    Button(kOpenPort)->click();
+    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    interval->setText(QStringLiteral("777"));
+    Page()->StoreParams();
+    QVERIFY2(RunWorker(kRead), "the read ends and the window is on again");
+    ExpectState(kDeviceReady);
+    QCOMPARE(interval->text(), QStringLiteral("777"));
+    QCOMPARE(std::string(CDtuDevice::Instance()->Params().packetInterval), std::string("777"));
+    QCOMPARE(Log().count(QStringLiteral("错误[001]:参数读取失败...")), 1);
+    QVERIFY2(Log().contains(QStringLiteral("读取未完成,页面和已有参数保持不变")), qPrintable(Log()));
 }
 
 void MainWindowTest::WriteWithoutRestart() {
