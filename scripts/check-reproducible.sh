@@ -14,8 +14,10 @@ debs=()
 for tree in first second-build; do
   mkdir "$work/$tree"
   git archive "$commit" | tar -x -C "$work/$tree"
-  # No compiler cache: each build compiles for itself.
-  (cd "$work/$tree" && env -u CMAKE_CXX_COMPILER_LAUNCHER scripts/package.sh >"$work/$tree.log" 2>&1) || {
+  # No compiler cache: each build compiles for itself (a cache's base_dir
+  # would also rewrite the source paths in the debug data, and the build ids).
+  (cd "$work/$tree" && env -u CMAKE_CXX_COMPILER_LAUNCHER CCACHE_DISABLE=1 scripts/package.sh \
+    >"$work/$tree.log" 2>&1) || {
     echo "the build in $work/$tree failed; its log:" >&2
     tail -n 30 "$work/$tree.log" >&2
     exit 1
