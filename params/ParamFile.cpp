@@ -19,6 +19,7 @@
 #include "params/FieldRef.h"
 #include "params/PageHooks.h"
 #include "params/ParamCodes.h"
+#include "params/ParamFields.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 
@@ -140,6 +141,26 @@ std::string OctalMode(mode_t mode) {
     return text;
 }
 
+// Why a loaded value could not go out in its set command ("" when every one can):
+// a ',' would shift the device's fields, a '#' would end the command.
+std::string UnsendableValue(DtuParams& p) {
+    std::vector<KeyedField> keys = LeadingKeys(p);
+    for (auto&& more : {ServerOneKeys(p), ExtraChannelKeys(p), CollectCmdKeys(p, ValidCollectCount(p))})
+        keys.insert(keys.end(), more.begin(), more.end());
+    const std::vector<NamedField> fields = NamedFields(p);
+    for (const KeyedField& entry : keys) {
+        switch (SyntaxFault(*FindFieldAt(fields, entry.field.area), TextOf(entry.field))) {
+            case ValueFault::Separator:
+                return entry.key + "的值含有\",\",设备命令用它分隔参数";
+            case ValueFault::CommandEnd:
+                return entry.key + "的值含有\"#\",它会结束设备命令";
+            default:
+                break;
+        }
+    }
+    return "";
+}
+
 void WriteKeys(SettingsBatch& batch, const std::vector<KeyedField>& keys) {
     for (const KeyedField& entry : keys) batch.Write(kSection, entry.key, ValueOf(entry.field));
 }
@@ -171,11 +192,16 @@ int SaveParamFileTo(CDtuDevice& device, const std::string& path) {
 std::string LoadParamBlock(DtuParams& params, const std::string& path) {
     IniFile file;
     if (std::string problem = LoadProblem(path, file); !problem.empty()) return problem;
+    const DtuParams before = params;
     for (const KeyedField& entry : LeadingKeys(params)) LoadField(file, entry);
     params.collectCount = static_cast<int8_t>(DecimalValue(file.Value(kSection, kCountKey).value_or("")));
     for (const KeyedField& entry : ServerOneKeys(params)) LoadField(file, entry);
     for (const KeyedField& entry : CollectCmdKeys(params, ValidCollectCount(params))) LoadField(file, entry);
     for (const KeyedField& entry : ExtraChannelKeys(params)) LoadField(file, entry);
+    if (std::string problem = UnsendableValue(params); !problem.empty()) {
+        params = before;
+        return problem;
+    }
     return "";
 }
 
