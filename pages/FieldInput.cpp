@@ -5,15 +5,16 @@
 #include "params/ParamFields.h"
 #include "platform/CodePage.h"
 
-FieldValidator::FieldValidator(const NamedField& field, QObject* parent)
-    : QValidator(parent), maxBytes(field.maxBytes), digitsOnly(field.range.has_value()) {}
+FieldValidator::FieldValidator(const NamedField& field, QObject* parent) : QValidator(parent), rule(field) {}
 
 QValidator::State FieldValidator::validate(QString& input, int&) const {
-    if (digitsOnly) {
+    if (rule.range) {
         for (const QChar c : input)
             if (c < QLatin1Char('0') || c > QLatin1Char('9')) return Invalid;
     }
-    return Utf8ToDevice(input.toStdString()).size() <= maxBytes ? Acceptable : Invalid;
+    const std::string bytes = Utf8ToDevice(input.toStdString());
+    if (SyntaxFault(rule, bytes) != ValueFault::None) return Invalid;
+    return bytes.size() <= rule.maxBytes ? Acceptable : Invalid;
 }
 
 QString UnsendableValueMessage(DtuParams& params) {

@@ -547,6 +547,33 @@ private slots:
         }
     }
 
+    // A ',' where the command carries other fields after it, and a '#'
+    // anywhere, are not taken: the device would shift or cut the setting.
+    void charactersACommandCannotCarryAreNotTaken() {
+        host->pages.EnableAllPages(true);
+        const struct {
+            const char* name;
+            Page page;
+            int id;
+            QString typed;
+            QString taken;
+        } cases[] = {
+            {"access point", Page::Net, 1034, "CM,N#ET", "CMNET"},
+            {"dtu id", Page::RunParams, 1044, "a,b#c", "abc"},
+            {"sms password", Page::Sms, 1043, "12,3#", "123"},
+            {"channel 2 address", Page::Channels, 1051, "h,o#st", "host"},
+            {"dtu phone, sent alone", Page::RunParams, 1045, "138,1#", "138,1"},
+        };
+        for (const auto& c : cases) {
+            QWidget* control = ControlOf(c.page, c.id);
+            QLineEdit* edit = qobject_cast<QLineEdit*>(control);
+            if (!edit) edit = qobject_cast<QComboBox*>(control)->lineEdit();
+            edit->clear();
+            KeyIn(edit, c.typed);
+            QVERIFY2(edit->text() == c.taken, qPrintable(QString(c.name) + ": " + edit->text()));
+        }
+    }
+
     // Where a page states a range, its edit takes digits only.
     void rangedEditsTakeDigitsOnly() {
         host->pages.EnableAllPages(true);
