@@ -58,12 +58,39 @@ private slots:
     void OfferedWhenTheReadIsAndShowsTheDifferences();
     void EachComparisonShowsItsOwnResult();
 
+    void cleanup();
+
 private:
+    // Starts the simulator as the port of the settings (device port "串口2":
+    // no handshake) and shows a fresh main window.
+    bool StartOnSimulator();
     // Triggers the comparison and returns what its dialog showed once it came.
     bool Compare(Shown& shown);
 
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<TestSettings> settings;
     std::unique_ptr<CVelquinDlg> window;
 };
+
+bool CompareTest::StartOnSimulator() {
+    sim = std::make_unique<SimProcess>();
+    std::string error;
+    if (!sim->Start(QUORVEL_DTUSIM, {}, error)) {
+        qWarning("simulator: %s", error.c_str());
+        return false;
+    }
+    settings = std::make_unique<TestSettings>("[PC]\r\nCOM=" + QByteArray::fromStdString(sim->Path()) +
+                                              "\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口2\r\n");
+    window = std::make_unique<CVelquinDlg>();
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
+void CompareTest::cleanup() {
+    window.reset();
+    settings.reset();
+    sim.reset();
+}
 
 bool CompareTest::Compare(Shown& shown) {
     ModalWatcher watcher([&shown](QWidget* dialog) {
@@ -82,14 +109,7 @@ bool CompareTest::Compare(Shown& shown) {
 }
 
 void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
-    SimProcess sim;
-    std::string error;
-    QVERIFY2(sim.Start(QUORVEL_DTUSIM, {}, error), error.c_str());
-    TestSettings settings("[PC]\r\nCOM=" + QByteArray::fromStdString(sim.Path()) +
-                          "\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口2\r\n");
-    window = std::make_unique<CVelquinDlg>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(StartOnSimulator());
     QAction* compare = window->MenuItem(kMenuCompare);
     QVERIFY(compare);
     QVERIFY2(!compare->isEnabled(), "port closed");
@@ -119,21 +139,13 @@ void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
 
     QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kClosePort)), Qt::LeftButton);
     QVERIFY2(!compare->isEnabled(), "port closed again");
-    window.reset();
 }
 
 // A second comparison started as the first one ends, before its dialog is
 // shown, leaves the first dialog with the first result: not the second's,
 // still being read.
 void CompareTest::EachComparisonShowsItsOwnResult() {
-    SimProcess sim;
-    std::string error;
-    QVERIFY2(sim.Start(QUORVEL_DTUSIM, {}, error), error.c_str());
-    TestSettings settings("[PC]\r\nCOM=" + QByteArray::fromStdString(sim.Path()) +
-                          "\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口2\r\n");
-    window = std::make_unique<CVelquinDlg>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(StartOnSimulator());
     QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kOpenPort)), Qt::LeftButton);
     qobject_cast<QAbstractButton*>(window->Control(kRead))->click();
     QVERIFY(QTest::qWaitFor([&] { return window->isEnabled(); }, kWorkerDeadlineMs));
@@ -143,13 +155,13 @@ void CompareTest::EachComparisonShowsItsOwnResult() {
 
     // The moment the first comparison gives the window back, the user asks again.
     bool armed = true;
-    auto* again = new EventHook([&](QEvent* event) {
+    EventHook again([&](QEvent* event) {
         if (!armed || event->type() != QEvent::EnabledChange || !window->isEnabled()) return;
         armed = false;
         QMetaObject::invokeMethod(
             window.get(), [this] { window->MenuItem(kMenuCompare)->trigger(); }, Qt::QueuedConnection);
     });
-    window->installEventFilter(again);
+    window->installEventFilter(&again);
 
     QStringList summaries;
     ModalWatcher watcher([&summaries](QWidget* dialog) {
@@ -163,9 +175,7 @@ void CompareTest::EachComparisonShowsItsOwnResult() {
     QVERIFY(!armed);
     const QString one = QStringLiteral("设备参数与配置文件有1处不同:");
     QCOMPARE(summaries, (QStringList{one, one}));
-    window->removeEventFilter(again);
-    delete again;
-    window.reset();
+    window->removeEventFilter(&again);
 }
 
 QTEST_MAIN(CompareTest)
