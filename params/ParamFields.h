@@ -51,9 +51,10 @@ struct NamedField {
     bool secret = false;
     std::string label;  // as the pages label it, UTF-8: "GPRS访问接入点", "数据通道3 端口"
     bool sharesCommand = false;  // its set command carries other fields too, separated by ','
-    std::optional<ValueRange> range =
-        std::nullopt;     // digits only, in this range (empty allowed where not sending is meaningful)
-    size_t maxBytes = 0;  // what its edit takes, in device bytes: the page's length or the field's room
+    // Digits in this range; empty too where an empty field is not sent.
+    std::optional<ValueRange> range = std::nullopt;
+    // What its edit takes, in device bytes: the page's stated length or the field's room, the smaller.
+    size_t maxBytes = 0;
 };
 
 std::vector<NamedField> NamedFields(DtuParams& params);
