@@ -23,28 +23,27 @@ void CVelquinDlg::OnCompareWithFile() {
     TakeSmsFlagFromPassword(reference);
 
     setEnabled(false);
-    comparison = std::make_shared<DeviceComparison>();
+    // The result goes from this run's worker straight to this run's dialog:
+    // a comparison started before the dialog shows cannot change it.
     StartDeviceWork(
-        [dtu = device, reference, result = comparison] {
-            *result = CompareDeviceWith(*dtu, reference, false);
-            dtu->ReportCompletion();
+        [this, dtu = device, reference] {
+            const auto result =
+                std::make_shared<const DeviceComparison>(CompareDeviceWith(*dtu, reference, false));
+            RunOnUiThread([this, result] { OnCompareDone(result); });
         },
-        OnCompareDone);
+        nullptr);
 }
 
-void CVelquinDlg::OnCompareDone(void* window) {
-    auto* self = static_cast<CVelquinDlg*>(window);
-    RunOnUiThread([self] {
-        self->setEnabled(true);
-        self->CloseIfDeviceGone();
-        self->UpdateMenuState();
-        // Shown after the worker has returned: a modal dialog must not hold it.
-        QMetaObject::invokeMethod(
-            self,
-            [self] {
-                CCompareDlg dialog(*self->comparison, self);
-                dialog.exec();
-            },
-            Qt::QueuedConnection);
-    });
+void CVelquinDlg::OnCompareDone(std::shared_ptr<const DeviceComparison> result) {
+    setEnabled(true);
+    CloseIfDeviceGone();
+    UpdateMenuState();
+    // Shown after the worker has returned: a modal dialog must not hold it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, result] {
+            CCompareDlg dialog(*result, this);
+            dialog.exec();
+        },
+        Qt::QueuedConnection);
 }

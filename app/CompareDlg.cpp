@@ -23,7 +23,7 @@ QTableWidget* DifferenceTable(const std::vector<ParamDifference>& differences, Q
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int row = 0; row < table->rowCount(); ++row) {
         const ParamDifference& d = differences[static_cast<size_t>(row)];
-        table->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(d.field)));
+        table->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(d.label)));
         table->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(d.expected)));
         table->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(d.device)));
     }

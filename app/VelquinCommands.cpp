@@ -11,9 +11,11 @@
 #include "app/UartDlg.h"
 #include "app/UiThread.h"
 #include "app/VelquinDlg.h"
+#include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "pages/AtDlg.h"
+#include "pages/FieldInput.h"
 
 namespace {
 
@@ -132,6 +134,12 @@ void CVelquinDlg::OnRestart() {
 
 void CVelquinDlg::OnWriteParams() {
     StoreCurrentPage();
+    // Refused before anything is sent: the device would store a shifted or
+    // cut setting, or a number its page rules out.
+    if (const QString refusal = UnsendableValueMessage(device->Params()); !refusal.isEmpty()) {
+        ShowOkMessage(this, refusal);
+        return;
+    }
     setEnabled(false);
     if (AutoRestartEnabled()) closePortAfterWork = 1;
     StartDeviceWorker(&CDtuDevice::WriteWorker);

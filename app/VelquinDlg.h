@@ -80,10 +80,12 @@ private:
     // "比较设备与配置文件" (CompareCommand.cpp): the device read on the worker and
     // compared with the saved set; the differences shown once the worker is done.
     void OnCompareWithFile();
-    static void OnCompareDone(void* window);
+    // On the UI thread, with the comparison's own result.
+    void OnCompareDone(std::shared_ptr<const DeviceComparison> result);
     void UpdateMenuState();
     void StartDeviceWorker(DeviceWorker::Routine routine);
-    // Work on the worker thread that ends by calling the device's ReportCompletion.
+    // Work on the worker thread that ends by calling the device's ReportCompletion
+    // (or, with no `onDone`, that reports its end itself).
     void StartDeviceWork(std::function<void()> work, CompletionCallback onDone);
     // After an unplugged adapter the port is closed as by the close command,
     // so the user can plug it in again and reopen it.
@@ -112,10 +114,9 @@ private:
     DeviceWorker worker;
     CDtuDevice* device;
     int closePortAfterWork = 0;
-    bool portLost = false;                         // the port was closed because its adapter went away
-    bool reopenTried = false;                      // since the lost port's name last came back
-    bool connecting = false;                       // the connect dialog's handshake may be using the port
-    std::shared_ptr<DeviceComparison> comparison;  // written by the comparison's worker, shown after it
+    bool portLost = false;     // the port was closed because its adapter went away
+    bool reopenTried = false;  // since the lost port's name last came back
+    bool connecting = false;   // the connect dialog's handshake may be using the port
     Branding branding;
     QFont bannerFont;
     QString paramSetPath;  // the parameter file last opened or saved; the file dialogs start there

@@ -66,6 +66,23 @@ bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// A NUL would end the value early: the field would keep only what comes before it.
+bool HasNul(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
+// Why the device's set command could not carry the value; empty when it can.
+std::string SyntaxProblem(const NamedField& field, std::string_view utf8) {
+    switch (SyntaxFault(field, Utf8ToDevice(utf8))) {
+        case ValueFault::Separator:
+            return "the value holds ',', which separates the fields of the device's command";
+        case ValueFault::CommandEnd:
+            return "the value holds '#', which ends the device's command";
+        default:
+            return "";
+    }
+}
+
 // The field's room in device bytes: one character for a flag.
 bool Fits(const NamedField& field, std::string_view utf8) {
     return Utf8ToDevice(utf8).size() <= field.field.room;
@@ -152,6 +169,10 @@ bool ParseManifest(std::string_view bytes, std::vector<ManifestUnit>& units, std
             error = At(row, kUnitColumn) + "the label holds a line break";
             return false;
         }
+        if (HasNul(unit.unit)) {
+            error = At(row, kUnitColumn) + "the label holds a NUL byte";
+            return false;
+        }
         if (!seenUnits.insert(unit.unit).second) {
             error = At(row, kUnitColumn) + "unit " + unit.unit + " is given twice";
             return false;
@@ -161,6 +182,14 @@ bool ParseManifest(std::string_view bytes, std::vector<ManifestUnit>& units, std
             const NamedField* field = FindNamedField(fields, header[column]);
             if (HasLineBreak(record[column])) {
                 error = At(row, header[column]) + "the value holds a line break";
+                return false;
+            }
+            if (HasNul(record[column])) {
+                error = At(row, header[column]) + "the value holds a NUL byte";
+                return false;
+            }
+            if (const std::string problem = SyntaxProblem(*field, record[column]); !problem.empty()) {
+                error = At(row, header[column]) + problem;
                 return false;
             }
             if (!DeviceCanHold(record[column])) {

@@ -56,6 +56,8 @@ CDTUCollData::CDTUCollData(QWidget* parent)
     params.collectCount = static_cast<int8_t>(RowCount());
     SetUpList();
 
+    LimitEdit(kCollectIntervalId, params.collectInterval);
+    LimitEdit(kReportIntervalId, params.reportInterval);
     connect(Get<QLineEdit>(kCollectIntervalId), &QLineEdit::textChanged, this,
             [this] { StoreEdit(kCollectIntervalId, params.collectInterval); });
     connect(Get<QLineEdit>(kReportIntervalId), &QLineEdit::textChanged, this,

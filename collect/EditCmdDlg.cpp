@@ -36,28 +36,35 @@ constexpr int kStringIndex = 1;
 constexpr int kMaxHexDigits = 32;
 constexpr int kMaxTextChars = 16;
 
-const char* const kBadNumber = "参数不合法";
 const char* const kBadPreambleFormat = "前导码格式错误";
 const char* const kPreambleTooLong = "前导码长度越限";
 const char* const kNoDeviceAddress = "设备地址不能为空";
 const char* const kNoRegisterAddress = "寄存器地址不能为空";
 const char* const kUnsupported = "不支持该功能";
 
-// The number edits, checked on every change. The limits fit the device
-// command, which carries the address as two hexadecimal digits and the
-// register address and count as four. An empty text has the value 0.
+// The number edits, checked on every change and again at OK. The limits fit
+// the device command, which carries the address as two hexadecimal digits and
+// the register address and count as four. An empty text has the value 0.
 struct NumberRule {
     int id;
+    const char* label;  // as the dialog labels the edit
     size_t maxChars;
     int minValue;
     int maxValue;
-    const char* replacement;  // what a refused text becomes
 };
 constexpr NumberRule kNumberRules[] = {
-    {kDeviceAddressId, 3, 0, 255, "1"},
-    {kRegisterAddressId, 5, 0, 65535, "0"},
-    {kRegisterCountId, 5, 1, 65535, "1"},
+    {kDeviceAddressId, "设备地址", 3, 0, 255},
+    {kRegisterAddressId, "寄存器地址", 5, 0, 65535},
+    {kRegisterCountId, "寄存器数量", 5, 1, 65535},
 };
+
+// The refusal names the field and its range.
+QString RangeMessage(const NumberRule& rule) {
+    return QStringLiteral("%1应为整数%2~%3")
+        .arg(QString::fromUtf8(rule.label))
+        .arg(rule.minValue)
+        .arg(rule.maxValue);
+}
 
 const NumberRule& RuleFor(int id) {
     for (const NumberRule& rule : kNumberRules) {
@@ -161,11 +168,10 @@ void CEditCmdDlg::SetEditText(int id, const QString& text) {
     }
 }
 
+// What the user typed stays, to be corrected; OK refuses it as long as it is wrong.
 void CEditCmdDlg::CheckNumber(int id) {
     const NumberRule& rule = RuleFor(id);
-    if (NumberAccepted(Text(id), rule)) return;
-    ShowOkMessage(this, QString::fromUtf8(kBadNumber));
-    SetEditText(id, QString::fromUtf8(rule.replacement));
+    if (!NumberAccepted(Text(id), rule)) ShowOkMessage(this, RangeMessage(rule));
 }
 
 void CEditCmdDlg::SwitchPreambleFormat(int index) {
@@ -182,6 +188,12 @@ void CEditCmdDlg::SwitchPreambleFormat(int index) {
 // The checks run in a fixed order; fields stored before a refusal stay in the
 // entry (beyond collectCount when adding; shown again by the page when modifying).
 void CEditCmdDlg::OnOk() {
+    for (const NumberRule& rule : kNumberRules) {
+        if (!NumberAccepted(Text(rule.id), rule)) {
+            controls.Control(rule.id)->setFocus();
+            return ShowOkMessage(this, RangeMessage(rule));
+        }
+    }
     const QString preamble = Text(kPreambleId);
     const int format = controls.Get<QComboBox>(kFormatId)->currentIndex();
     if (format == kHexIndex) {

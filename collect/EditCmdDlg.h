@@ -10,7 +10,8 @@ struct CollectCmd;
 // The command editor "命令编辑": one Modbus poll command, to be added at the end
 // of the table or to modify the entry the data collection page chose. It reads
 // editMode, editIndex and the list through g_collData, checks each number
-// while it is typed, converts the preamble when its format is switched, and on
+// while it is typed and at OK (a refusal names the field and its range and
+// keeps the text), converts the preamble when its format is switched, and on
 // a successful OK writes the entry of the device block's collectCmds and sets `accepted`.
 // Escape and the close box cancel. Modal, UI thread only; the page creates a
 // fresh editor for every add and modify.

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "device/DtuDevice.h"
+#include "pages/FieldInput.h"
+#include "params/ParamFields.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -67,5 +70,16 @@ void CAtDlg::StoreEdit(int id, char* field, size_t size) {
         StoreText(edit->text(), field, size);
     } else if (auto* box = Get<QComboBox>(id)) {
         StoreText(box->currentText(), field, size);
+    }
+}
+
+void CAtDlg::LimitEdit(int id, const char* field) {
+    const std::vector<NamedField> fields = NamedFields(CDtuDevice::Instance()->Params());
+    const NamedField* entry = FindFieldAt(fields, field);
+    if (entry == nullptr) return;
+    if (auto* edit = Get<QLineEdit>(id)) {
+        edit->setValidator(new FieldValidator(*entry, edit));
+    } else if (auto* box = Get<QComboBox>(id)) {
+        box->setValidator(new FieldValidator(*entry, box));
     }
 }

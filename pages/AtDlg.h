@@ -69,6 +69,11 @@ protected:
         StoreEdit(id, field, N);
     }
 
+    // Edit box (or editable combo box) `id` takes only what the parameter
+    // table allows for the block field at `field`: digits where the page
+    // states a range, and no more device bytes than the field's limit.
+    void LimitEdit(int id, const char* field);
+
     ControlSet controls;
     StretchLayout* stretch;  // what else of the page grows with it
 };

@@ -37,6 +37,7 @@ CDtuComportDlg::CDtuComportDlg(QWidget* parent) : CAtDlg(kSerialPage, parent) {
         SetComboItems(box, list.items);
         box->setCurrentIndex(0);
     }
+    LimitEdit(kPacketIntervalEdit, CDtuDevice::Instance()->Params().packetInterval);
 }
 
 void CDtuComportDlg::LoadParams() {

@@ -16,6 +16,10 @@ CDtuNetDlg::CDtuNetDlg(QWidget* parent) : CAtDlg(kMobileServicePage, parent) {
     auto* apn = Get<QComboBox>(kApnBox);
     SetComboItems(apn, {"cmnet", "uninet"}, true);
     apn->setCurrentIndex(0);
+    const DtuParams& p = CDtuDevice::Instance()->Params();
+    LimitEdit(kApnBox, p.apn);
+    LimitEdit(kUserEdit, p.apnUser);
+    LimitEdit(kPasswordEdit, p.apnPassword);
 }
 
 // The access point is whatever its edit part holds: a value in any letter

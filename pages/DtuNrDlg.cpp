@@ -11,7 +11,11 @@ constexpr int kNumberEdits[kSmsAuthNumbers] = {1038, 1039, 1040, 1041, 1042};
 constexpr int kPasswordEdit = 1043;
 }  // namespace
 
-CDtuNrDlg::CDtuNrDlg(QWidget* parent) : CAtDlg(kSmsAuthPage, parent) {}
+CDtuNrDlg::CDtuNrDlg(QWidget* parent) : CAtDlg(kSmsAuthPage, parent) {
+    const DtuParams& p = CDtuDevice::Instance()->Params();
+    for (size_t i = 0; i < kSmsAuthNumbers; ++i) LimitEdit(kNumberEdits[i], p.smsAuthNumbers[i]);
+    LimitEdit(kPasswordEdit, p.smsPassword);
+}
 
 void CDtuNrDlg::LoadParams() {
     const DtuParams& p = CDtuDevice::Instance()->Params();

@@ -36,6 +36,12 @@ CDtuOthersDlg::CDtuOthersDlg(QWidget* parent) : CAtDlg(kRunParamsPage, parent) {
     Get<QCheckBox>(kHeartbeatHexBox)
         ->setAccessibleDescription(Get<QWidget>(kHeartbeatContentEdit)->accessibleName());
     connect(Get<QComboBox>(kProtocolList), &QComboBox::textActivated, this, &CDtuOthersDlg::ShowPhoneRowFor);
+    const DtuParams& p = CDtuDevice::Instance()->Params();
+    LimitEdit(kDtuIdEdit, p.dtuId);
+    LimitEdit(kHeartbeatIntervalEdit, p.heartbeatInterval);
+    LimitEdit(kHeartbeatContentEdit, p.heartbeatContent);
+    LimitEdit(kPhoneEdit, p.dtuPhone);
+    LimitEdit(kReconnectEdit, p.reconnectInterval);
 }
 
 void CDtuOthersDlg::LoadParams() {

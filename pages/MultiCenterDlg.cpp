@@ -39,6 +39,12 @@ CMultiCenterDlg::CMultiCenterDlg(QWidget* parent) : CAtDlg(kDataChannelPage, par
     // A port edit has no label of its own: it is named by its row and column.
     for (const ChannelEdits& edits : kChannelEdits)
         Control(edits.port)->setAccessibleName(Control(edits.address)->accessibleName() + ' ' + kPortHeading);
+    DtuParams& p = CDtuDevice::Instance()->Params();
+    for (int i = 0; i < kChannelCount; ++i) {
+        const ChannelFields fields = FieldsOf(p, i);
+        LimitEdit(kChannelEdits[i].address, fields.address);
+        LimitEdit(kChannelEdits[i].port, fields.port);
+    }
 }
 
 void CMultiCenterDlg::LoadParams() {

@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string_view TextOf(const FieldRef& field) {
-    if (!field.terminated) return std::string_view(field.area, field.area[0] ? 1 : 0);
-    return std::string_view(field.area, strnlen(field.area, field.Capacity()));
-}
-
 bool ChannelInUse(const DataChannel& channel) {
     return channel.address[0] != '\0' && channel.port[0] != '\0';
 }
@@ -77,10 +72,6 @@ std::string Shown(const NamedField& f, const DtuParams& p, bool showSecrets) {
     return f.secret && !showSecrets ? MaskedText(utf8) : utf8;
 }
 
-bool IsCollectCmdField(const NamedField& f) {
-    return f.name.starts_with("collectCmds[");
-}
-
 }  // namespace
 
 std::vector<ParamDifference> CompareParams(const DtuParams& reference, const DtuParams& device,
@@ -98,7 +89,8 @@ std::vector<ParamDifference> CompareParams(const DtuParams& reference, const Dtu
         if (IsCollectCmdField(e) && e.index >= comparedCmds) continue;
         const std::optional<std::string> sent = SentForm(e, expected);
         if (!sent || sent == SentForm(a, actual)) continue;
-        differences.push_back({e.name, Shown(e, expected, showSecrets), Shown(a, actual, showSecrets)});
+        differences.push_back(
+            {e.name, e.label, Shown(e, expected, showSecrets), Shown(a, actual, showSecrets)});
     }
     return differences;
 }

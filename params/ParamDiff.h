@@ -18,6 +18,7 @@
 
 struct ParamDifference {
     std::string field;     // the JSON name: "dtuId", "channels[2].address", "collectCmds[0].functionCode"
+    std::string label;     // as the pages label it: "DTU身份识别码", "数据通道4 域名/IP地址"
     std::string expected;  // the reference's text, UTF-8
     std::string device;    // the device's text, UTF-8
 };

@@ -19,6 +19,7 @@
 #include "params/FieldRef.h"
 #include "params/PageHooks.h"
 #include "params/ParamCodes.h"
+#include "params/ParamFields.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 
@@ -189,6 +190,26 @@ std::string OctalMode(mode_t mode) {
     return text;
 }
 
+// Why a loaded value could not go out in its set command ("" when every one can):
+// a ',' would shift the device's fields, a '#' would end the command.
+std::string UnsendableValue(DtuParams& p) {
+    std::vector<KeyedField> keys = LeadingKeys(p);
+    const std::vector<KeyedField> trailing = TrailingKeys(p);
+    keys.insert(keys.end(), trailing.begin(), trailing.end());
+    const std::vector<NamedField> fields = NamedFields(p);
+    for (const KeyedField& entry : keys) {
+        switch (SyntaxFault(*FindFieldAt(fields, entry.field.area), TextOf(entry.field))) {
+            case ValueFault::Separator:
+                return entry.key + "的值含有\",\",设备命令用它分隔参数";
+            case ValueFault::CommandEnd:
+                return entry.key + "的值含有\"#\",它会结束设备命令";
+            default:
+                break;
+        }
+    }
+    return "";
+}
+
 void WriteKeys(SettingsBatch& batch, const std::vector<KeyedField>& keys) {
     for (const KeyedField& entry : keys) batch.Write(kSection, entry.key, ValueOf(entry.field));
 }
@@ -227,6 +248,7 @@ std::string LoadParamBlock(DtuParams& params, const std::string& path) {
     if (std::string problem = SetProblem(file, leading, trailing); !problem.empty()) return problem;
     for (const KeyedField& entry : leading) LoadField(file, entry);
     for (const KeyedField& entry : trailing) LoadField(file, entry);
+    if (std::string problem = UnsendableValue(loaded); !problem.empty()) return problem;
     params = loaded;
     return "";
 }

@@ -22,17 +22,17 @@ constexpr ControlTemplate kControls[] = {
 
     {kNoId, ControlKind::Label, "GPRS访问接入点:", kLabelX, LabelY(0), kLabelWidth, kLabelHeight},
     {1034, ControlKind::DropDownEdit, "", kControlX, RowY(0), kControlWidth, kControlHeight, kSorted},
-    {kNoId, ControlKind::Label, "GPRS访问接入点【长度小于或等于64字节】", kHintX, LabelY(0), kHintWidth,
+    {kNoId, ControlKind::Label, "GPRS访问接入点【长度小于或等于31字节】", kHintX, LabelY(0), kHintWidth,
      kLabelHeight},
 
     {kNoId, ControlKind::Label, "GPRS访问用户名:", kLabelX, LabelY(1), kLabelWidth, kLabelHeight},
     {1035, ControlKind::Edit, "", kControlX, RowY(1), kControlWidth, kControlHeight},
-    {kNoId, ControlKind::Label, "GPRS访问用户名【长度小于或等于64字节】", kHintX, LabelY(1), kHintWidth,
+    {kNoId, ControlKind::Label, "GPRS访问用户名【长度小于或等于63字节】", kHintX, LabelY(1), kHintWidth,
      kLabelHeight},
 
     {kNoId, ControlKind::Label, "GPRS访问密码:", kLabelX, LabelY(2), kLabelWidth, kLabelHeight},
     {1036, ControlKind::PasswordEdit, "", kControlX, RowY(2), kControlWidth, kControlHeight},
-    {kNoId, ControlKind::Label, "GPRS访问密码【长度小于或等于64字节】    ", kHintX, LabelY(2), kHintWidth,
+    {kNoId, ControlKind::Label, "GPRS访问密码【长度小于或等于63字节】    ", kHintX, LabelY(2), kHintWidth,
      kLabelHeight},
 
     // Never shown and bound to nothing.

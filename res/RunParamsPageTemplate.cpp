@@ -23,7 +23,7 @@ constexpr ControlTemplate kControls[] = {
     {kNoId, ControlKind::Label, "DTU身份识别码:", kLabelX, LabelY(0), kLabelWidth, kLabelHeight},
     {1044, ControlKind::Edit, "", kControlX, RowY(0), kControlWidth, kControlHeight},
     {1066, ControlKind::CheckBox, "HEX", kHexX, RowY(0), kHexWidth, kControlHeight},
-    {kNoId, ControlKind::Label, "DTU的身份识别码【长度小于或等于64字节】", kHintX, LabelY(0), kHintWidth,
+    {kNoId, ControlKind::Label, "DTU的身份识别码【长度小于或等于63字节】", kHintX, LabelY(0), kHintWidth,
      kLabelHeight},
 
     {kNoId, ControlKind::Label, "调试信息:", kLabelX, LabelY(1), kLabelWidth, kLabelHeight},
@@ -39,7 +39,7 @@ constexpr ControlTemplate kControls[] = {
     {kNoId, ControlKind::Label, "自定义心跳包:", kLabelX, LabelY(3), kLabelWidth, kLabelHeight},
     {1021, ControlKind::Edit, "", kControlX, RowY(3), kControlWidth, kControlHeight},
     {1067, ControlKind::CheckBox, "HEX", kHexX, RowY(3), kHexWidth, kControlHeight},
-    {kNoId, ControlKind::Label, "自定义心跳包内容【长度小于或等于64字节】", kHintX, LabelY(3), kHintWidth,
+    {kNoId, ControlKind::Label, "自定义心跳包内容【长度小于或等于63字节】", kHintX, LabelY(3), kHintWidth,
      kLabelHeight},
 
     {kNoId, ControlKind::Label, "重连接时间间隔:", kLabelX, LabelY(4), kLabelWidth, kLabelHeight},

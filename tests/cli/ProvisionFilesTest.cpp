@@ -35,7 +35,7 @@ TEST(Manifest, QuotedCellsLineEndsAndNestedNames) {
     const std::string csv =
         "unit,dtuId,channels[0].address,apn,dtuIdHex\r\n"
         "\"pump, north\",DTU1,\"10.0.0.1\",,1\r\n"
-        "pump-2,\"D\"\"2\",,\"CM,NET\",\n"
+        "pump-2,\"D\"\"2\",,\"CM\"\"NET\",\n"
         "\n";
     std::vector<ManifestUnit> units;
     std::string error;
@@ -47,7 +47,7 @@ TEST(Manifest, QuotedCellsLineEndsAndNestedNames) {
                   {"dtuId", "DTU1"}, {"channels[0].address", "10.0.0.1"}, {"dtuIdHex", "1"}}));
     EXPECT_EQ(units[1].unit, "pump-2");
     EXPECT_EQ(units[1].cells,
-              (std::vector<std::pair<std::string, std::string>>{{"dtuId", "D\"2"}, {"apn", "CM,NET"}}));
+              (std::vector<std::pair<std::string, std::string>>{{"dtuId", "D\"2"}, {"apn", "CM\"NET"}}));
 
     DtuParams params{};
     CopyText(params.apn, "CMNET");
@@ -88,6 +88,17 @@ TEST(Manifest, FaultsNameRowAndColumn) {
          "row 3, column unit: the label holds a line break"},
         {"character the code page lacks", "unit,heartbeatContent\nu1,\xF0\x9F\x98\x80\n",
          "row 2, column heartbeatContent: the device code page (GBK) cannot hold a character of the value"},
+        {"comma in a field of a command with several", "unit,apn\nu1,\"CM,NET\"\n",
+         "row 2, column apn: the value holds ',', which separates the fields of the device's command"},
+        {"comma in a collection command's preamble", "unit,collectCmds[0].preamble\nu1,\"A,B\"\n",
+         "row 2, column collectCmds[0].preamble: the value holds ',', which separates the fields of the "
+         "device's command"},
+        {"hash in a value sent alone", "unit,heartbeatInterval\nu1,6#0\n",
+         "row 2, column heartbeatInterval: the value holds '#', which ends the device's command"},
+        {"NUL in a value", std::string("unit,apn\nu1,CM\0NET\n", 19),
+         "row 2, column apn: the value holds a NUL byte"},
+        {"NUL in a label", std::string("unit,apn\nu\0\x31,CMNET\n", 19),
+         "row 2, column unit: the label holds a NUL byte"},
         {"open quote", "unit,dtuId\nu1,\"A\n", "a quoted value is not closed"},
         {"empty file", "", "no header row"},
     };
@@ -116,6 +127,8 @@ TEST(Manifest, SpreadsheetSavedInTheCodePage) {
 TEST(Manifest, LongestValuesThatFit) {
     std::vector<ManifestUnit> units;
     std::string error;
+    EXPECT_TRUE(ParseManifest("unit,dtuPhone\nu1,\"138,00\"\n", units, error))
+        << "a ',' where the command carries the one value: " << error;
     EXPECT_TRUE(ParseManifest("unit,dtuId\nu1," + std::string(63, '7') + "\n", units, error)) << error;
     // 31 characters of two bytes each in the device code page (93 bytes of UTF-8).
     EXPECT_TRUE(ParseManifest("unit,heartbeatContent\nu1," + Repeat("心", 31) + "\n", units, error)) << error;

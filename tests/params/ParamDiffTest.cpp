@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,70 @@ TEST(NamedFields, NamesAreUniqueAndFound) {
     EXPECT_EQ(address->field.area, p.channels[0].address);
     EXPECT_EQ(address->field.Capacity(), sizeof p.channels[0].address);
     EXPECT_EQ(FindNamedField(fields, "channels[4].address"), nullptr);
+}
+
+// The pages' labels name the fields in the window (the comparison dialog, a
+// refused write): every field has its own.
+TEST(NamedFields, EveryFieldHasItsOwnLabel) {
+    DtuParams p{};
+    const std::vector<NamedField> fields = NamedFields(p);
+    std::set<std::string> labels;
+    for (const NamedField& f : fields)
+        EXPECT_TRUE(labels.insert(f.label).second) << f.name << ": " << f.label;
+    EXPECT_EQ(FindNamedField(fields, "apn")->label, "GPRS访问接入点");
+    EXPECT_EQ(FindNamedField(fields, "channels[2].port")->label, "数据通道4 端口");
+    EXPECT_EQ(FindNamedField(fields, "collectCmds[0].registerCount")->label, "采集指令1 寄存器数量");
+    EXPECT_EQ(CompareParams(NonDefaultBlock(), DtuParams{}, false).front().label, "波特率");
+}
+
+// ',' separates the fields of a command that carries several and '#' ends
+// every command; a value mapped to a code never reaches the command as typed.
+// A range the page states takes digits in it, and an empty value only where
+// an empty field is not sent.
+TEST(NamedFields, WhatAWriteCannotSendAsTyped) {
+    const struct {
+        const char* field;
+        std::string value;
+        ValueFault fault;
+    } cases[] = {
+        {"apn", "CM,NET", ValueFault::Separator},
+        {"apnPassword", "p#w", ValueFault::CommandEnd},
+        {"smsAuthNumbers[4]", "1,2", ValueFault::Separator},
+        {"smsPassword", "12,456", ValueFault::Separator},
+        {"dtuIdHex", ",", ValueFault::Separator},
+        {"channels[1].address", "a,b", ValueFault::Separator},
+        {"collectCmds[2].preamble", "A,B", ValueFault::Separator},
+        {"uartBaud", "96,00", ValueFault::Separator},
+        {"dtuPhone", "138,1", ValueFault::None},
+        {"dtuPhone", "138#1", ValueFault::CommandEnd},
+        {"uartParity", "N,#", ValueFault::None},
+        {"workMode", "#", ValueFault::None},
+        {"collectCmds[0].deviceAddress", "1,2", ValueFault::None},
+        {"heartbeatInterval", "0", ValueFault::None},
+        {"heartbeatInterval", "65535", ValueFault::None},
+        {"heartbeatInterval", "65536", ValueFault::NotInRange},
+        {"heartbeatInterval", "", ValueFault::NotInRange},
+        {"heartbeatInterval", "abc中", ValueFault::NotInRange},
+        {"heartbeatInterval", "99999999999999999999", ValueFault::NotInRange},
+        {"heartbeatInterval", "6#0", ValueFault::CommandEnd},
+        {"reconnectInterval", "0", ValueFault::NotInRange},
+        {"reconnectInterval", "+5", ValueFault::NotInRange},
+        {"packetInterval", "", ValueFault::None},
+        {"packetInterval", "19", ValueFault::NotInRange},
+        {"packetInterval", "2000", ValueFault::None},
+        {"channel1Port", "", ValueFault::NotInRange},
+        {"channels[3].port", "", ValueFault::None},
+        {"channels[3].port", "0", ValueFault::NotInRange},
+        {"channels[3].port", "6,0", ValueFault::Separator},
+        {"dtuId", "", ValueFault::None},
+    };
+    DtuParams p{};
+    const std::vector<NamedField> fields = NamedFields(p);
+    for (const auto& c : cases) {
+        const NamedField* field = FindNamedField(fields, c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        EXPECT_EQ(WriteFault(*field, c.value), c.fault) << c.field << " = " << c.value;
+    }
 }
 
 }  // namespace

@@ -270,6 +270,59 @@ TEST_F(ParamFileTest, FileWithoutAWholeParameterSetLoadsNothing) {
     EXPECT_EQ(BlockText(rig.params), BlockText(OtherBlock())) << "the settings file, missing";
 }
 
+std::string Replaced(std::string text, const std::string& line, const std::string& by) {
+    const size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    return text.replace(at, line.size(), by);
+}
+
+// A ',' would shift the fields of a command that carries several, a '#' would
+// end any command: such a set is refused whole, naming the key. A ',' where
+// the command carries the one value, or in a key the load ignores, is loaded.
+TEST_F(ParamFileTest, ValuesACommandCannotCarryRefuseTheSet) {
+    const struct {
+        const char* name;
+        std::string line;
+        std::string by;
+        std::string why;  // "" when the set loads
+    } cases[] = {
+        {"comma in the access point", "AT_GPRS_APN=UNINET", "AT_GPRS_APN=CM,NET",
+         "AT_GPRS_APN的值含有\",\",设备命令用它分隔参数"},
+        {"comma in a password", "AT_GPRS_PWD=secret", "AT_GPRS_PWD=se,cret",
+         "AT_GPRS_PWD的值含有\",\",设备命令用它分隔参数"},
+        {"comma as a flag", "AT_DTUID_HEX=1", "AT_DTUID_HEX=,",
+         "AT_DTUID_HEX的值含有\",\",设备命令用它分隔参数"},
+        {"comma in a server address", "AT_SVR5_ADDR=host5", "AT_SVR5_ADDR=host,5",
+         "AT_SVR5_ADDR的值含有\",\",设备命令用它分隔参数"},
+        {"comma in a preamble", "AT_MDBCMD1_TOKEN=ABC", "AT_MDBCMD1_TOKEN=A,C",
+         "AT_MDBCMD1_TOKEN的值含有\",\",设备命令用它分隔参数"},
+        {"hash in a value sent alone", "AT_BEATTIME=120", "AT_BEATTIME=12#0",
+         "AT_BEATTIME的值含有\"#\",它会结束设备命令"},
+        {"hash in the heartbeat content", "AT_BEATID=", "AT_BEATID=#",
+         "AT_BEATID的值含有\"#\",它会结束设备命令"},
+        {"comma in the phone number, sent alone", "AT_SRID=13700000000", "AT_SRID=137,00", ""},
+        {"comma in a command behind the count", "AT_COLL_CMDNUM=2", "AT_COLL_CMDNUM=0", ""},
+    };
+    for (const auto& c : cases) {
+        std::string section = Replaced(kSavedSection, c.line, c.by);
+        if (c.line == "AT_COLL_CMDNUM=2")
+            section = Replaced(section, "AT_MDBCMD1_TOKEN=ABC", "AT_MDBCMD1_TOKEN=A,C");
+        WriteBytes(file, section);
+        rig.log.clear();
+        rig.Commands().clear();
+        const DtuParams loaded = Load(OtherBlock());
+        if (c.why.empty()) {
+            EXPECT_EQ(rig.log, "开始读取配置文件...\r\n读取配置文件完成\r\n") << c.name;
+            continue;
+        }
+        EXPECT_EQ(BlockText(loaded), BlockText(OtherBlock())) << c.name << ": nothing is loaded";
+        EXPECT_EQ(rig.log,
+                  "开始读取配置文件...\r\n错误[006]:配置文件读取失败(" + file + "," + c.why + ")...\n\r\n")
+            << c.name;
+        EXPECT_TRUE(rig.Commands().empty()) << c.name << ": no page is touched";
+    }
+}
+
 // A parameter file of the user's choice holds exactly what the settings file's
 // section "AT" holds, loads as it does, and the settings file is not touched.
 TEST_F(ParamFileTest, SaveToAndLoadFromAParameterFile) {

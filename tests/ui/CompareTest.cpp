@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "app/VelquinDlg.h"
@@ -36,19 +37,60 @@ struct Shown {
     QStringList rows;
 };
 
+// Calls `onEvent` with every event of the object it filters.
+class EventHook : public QObject {
+public:
+    explicit EventHook(std::function<void(QEvent*)> onEvent) : onEvent(std::move(onEvent)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        onEvent(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> onEvent;
+};
+
 }  // namespace
 
 class CompareTest : public QObject {
     Q_OBJECT
 private slots:
     void OfferedWhenTheReadIsAndShowsTheDifferences();
+    void EachComparisonShowsItsOwnResult();
+
+    void cleanup();
 
 private:
+    // Starts the simulator as the port of the settings (device port "串口2":
+    // no handshake) and shows a fresh main window.
+    bool StartOnSimulator();
     // Triggers the comparison and returns what its dialog showed once it came.
     bool Compare(Shown& shown);
 
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<TestSettings> settings;
     std::unique_ptr<CVelquinDlg> window;
 };
+
+bool CompareTest::StartOnSimulator() {
+    sim = std::make_unique<SimProcess>();
+    std::string error;
+    if (!sim->Start(QUORVEL_DTUSIM, {}, error)) {
+        qWarning("simulator: %s", error.c_str());
+        return false;
+    }
+    settings = std::make_unique<TestSettings>("[PC]\r\nCOM=" + QByteArray::fromStdString(sim->Path()) +
+                                              "\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口2\r\n");
+    window = std::make_unique<CVelquinDlg>();
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
+void CompareTest::cleanup() {
+    window.reset();
+    settings.reset();
+    sim.reset();
+}
 
 bool CompareTest::Compare(Shown& shown) {
     ModalWatcher watcher([&shown](QWidget* dialog) {
@@ -67,14 +109,7 @@ bool CompareTest::Compare(Shown& shown) {
 }
 
 void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
-    SimProcess sim;
-    std::string error;
-    QVERIFY2(sim.Start(QUORVEL_DTUSIM, {}, error), error.c_str());
-    TestSettings settings("[PC]\r\nCOM=" + QByteArray::fromStdString(sim.Path()) +
-                          "\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口2\r\n");
-    window = std::make_unique<CVelquinDlg>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(StartOnSimulator());
     QAction* compare = window->MenuItem(kMenuCompare);
     QVERIFY(compare);
     QVERIFY2(!compare->isEnabled(), "port closed");
@@ -98,13 +133,49 @@ void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
     Shown different;
     QVERIFY(Compare(different));
     QCOMPARE(different.summary, QStringLiteral("设备参数与配置文件有2处不同:"));
-    QCOMPARE(different.rows, (QStringList{QStringLiteral("apnPassword||*****"),
-                                          QStringLiteral("dtuId|00000000001|CHANGED")}));
+    QCOMPARE(different.rows, (QStringList{QStringLiteral("GPRS访问密码||*****"),
+                                          QStringLiteral("DTU身份识别码|00000000001|CHANGED")}));
     QCOMPARE(std::string(CDtuDevice::Instance()->Params().dtuId), std::string("00000000001"));
 
     QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kClosePort)), Qt::LeftButton);
     QVERIFY2(!compare->isEnabled(), "port closed again");
-    window.reset();
+}
+
+// A second comparison started as the first one ends, before its dialog is
+// shown, leaves the first dialog with the first result: not the second's,
+// still being read.
+void CompareTest::EachComparisonShowsItsOwnResult() {
+    QVERIFY(StartOnSimulator());
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kOpenPort)), Qt::LeftButton);
+    qobject_cast<QAbstractButton*>(window->Control(kRead))->click();
+    QVERIFY(QTest::qWaitFor([&] { return window->isEnabled(); }, kWorkerDeadlineMs));
+    window->MenuItem(kMenuSaveFile)->trigger();
+    char reply[CDtuDevice::kReplySize];
+    QCOMPARE(CDtuDevice::Instance()->SendCommand("AT$DTUID=CHANGED,0#\r\n", reply), 0);
+
+    // The moment the first comparison gives the window back, the user asks again.
+    bool armed = true;
+    EventHook again([&](QEvent* event) {
+        if (!armed || event->type() != QEvent::EnabledChange || !window->isEnabled()) return;
+        armed = false;
+        QMetaObject::invokeMethod(
+            window.get(), [this] { window->MenuItem(kMenuCompare)->trigger(); }, Qt::QueuedConnection);
+    });
+    window->installEventFilter(&again);
+
+    QStringList summaries;
+    ModalWatcher watcher([&summaries](QWidget* dialog) {
+        summaries << dialog->findChild<QLabel*>()->text();
+        QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Return); });
+    });
+    window->MenuItem(kMenuCompare)->trigger();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return watcher.Seen() == 2 && window->isEnabled() && !QApplication::activeModalWidget(); },
+        kWorkerDeadlineMs));
+    QVERIFY(!armed);
+    const QString one = QStringLiteral("设备参数与配置文件有1处不同:");
+    QCOMPARE(summaries, (QStringList{one, one}));
+    window->removeEventFilter(&again);
 }
 
 QTEST_MAIN(CompareTest)

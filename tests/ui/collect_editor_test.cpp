@@ -15,7 +15,10 @@
 
 namespace {
 
-const QString kBadNumber = QStringLiteral("参数不合法");
+// A refused number names its field and range; the text stays as typed.
+const QString kBadAddress = QStringLiteral("设备地址应为整数0~255");
+const QString kBadRegister = QStringLiteral("寄存器地址应为整数0~65535");
+const QString kBadCount = QStringLiteral("寄存器数量应为整数1~65535");
 const QString kBadFormat = QStringLiteral("前导码格式错误");
 const QString kTooLong = QStringLiteral("前导码长度越限");
 const QString kNoAddress = QStringLiteral("设备地址不能为空");
@@ -122,7 +125,7 @@ private slots:
         QTest::newRow("after 7") << QStringList{"3", "7"} << QStringList{} << "8";
         QTest::newRow("after 007") << QStringList{"007"} << QStringList{} << "8";
         QTest::newRow("after 254") << QStringList{"254"} << QStringList{} << "255";
-        QTest::newRow("after 255: too big") << QStringList{"255"} << QStringList{kBadNumber} << "1";
+        QTest::newRow("after 255: too big") << QStringList{"255"} << QStringList{kBadAddress} << "256";
         QTest::newRow("after text") << QStringList{"ab"} << QStringList{} << "1";
         QTest::newRow("after 12x") << QStringList{"12x"} << QStringList{} << "13";
     }
@@ -160,43 +163,43 @@ private slots:
         QTest::newRow("address 255") << address << "255"
                                      << "255" << false;
         QTest::newRow("address 256") << address << "256"
-                                     << "1" << true;
+                                     << "256" << true;
         QTest::newRow("address 1a") << address << "1a"
-                                    << "1" << true;
+                                    << "1a" << true;
         QTest::newRow("address -1") << address << "-1"
-                                    << "1" << true;
+                                    << "-1" << true;
         QTest::newRow("address blank") << address << " 1"
-                                       << "1" << true;
+                                       << " 1" << true;
         QTest::newRow("address 0001") << address << "0001"
-                                      << "1" << true;
+                                      << "0001" << true;
         QTest::newRow("address empty") << address << ""
                                        << "" << false;
         QTest::newRow("address chinese") << address << "一"
-                                         << "1" << true;
+                                         << "一" << true;
         QTest::newRow("register 0") << reg << "0"
                                     << "0" << false;
         QTest::newRow("register 65535") << reg << "65535"
                                         << "65535" << false;
         QTest::newRow("register 65536") << reg << "65536"
-                                        << "0" << true;
+                                        << "65536" << true;
         QTest::newRow("register 123456") << reg << "123456"
-                                         << "0" << true;
+                                         << "123456" << true;
         QTest::newRow("register empty") << reg << ""
                                         << "" << false;
         QTest::newRow("count 1") << count << "1"
                                  << "1" << false;
         QTest::newRow("count 0") << count << "0"
-                                 << "1" << true;
+                                 << "0" << true;
         QTest::newRow("count 00000") << count << "00000"
-                                     << "1" << true;
+                                     << "00000" << true;
         QTest::newRow("count empty") << count << ""
-                                     << "1" << true;
+                                     << "" << true;
         QTest::newRow("count 65535") << count << "65535"
                                      << "65535" << false;
         QTest::newRow("count 65536") << count << "65536"
-                                     << "1" << true;
+                                     << "65536" << true;
         QTest::newRow("count +5") << count << "+5"
-                                  << "1" << true;
+                                  << "+5" << true;
     }
     void numbersAreCheckedWhileTyped() {
         QFETCH(int, edit);
@@ -211,8 +214,11 @@ private slots:
         const QString value = edit == ids::kDeviceAddress     ? run.deviceAddress
                               : edit == ids::kRegisterAddress ? run.registerAddress
                                                               : run.registerCount;
+        const QString message = edit == ids::kDeviceAddress     ? kBadAddress
+                                : edit == ids::kRegisterAddress ? kBadRegister
+                                                                : kBadCount;
         QCOMPARE(value, shown);
-        QCOMPARE(run.messages, refused ? QStringList{kBadNumber} : QStringList{});
+        QCOMPARE(run.messages, refused ? QStringList{message} : QStringList{});
     }
 
     void typingIsCheckedAtEveryKey() {
@@ -224,8 +230,8 @@ private slots:
             QTest::keyClicks(&address, "6");
             r = Record(editor);
         });
-        QCOMPARE(run.messages, QStringList{kBadNumber});
-        QCOMPARE(run.deviceAddress, "1");
+        QCOMPARE(run.messages, QStringList{kBadAddress});
+        QCOMPARE(run.deviceAddress, "256");
     }
 
     void okChecksInOrder_data() {
@@ -310,6 +316,27 @@ private slots:
             QCOMPARE(f.List().rowCount(), 0);
             QCOMPARE(CommandCount(), 0);
         }
+    }
+
+    // A number left out of range is refused again at OK, before anything is
+    // stored, and stays for the user to correct.
+    void aNumberLeftOutOfRangeIsRefusedAtOk() {
+        PageFixture f;
+        bool openAfterOk = false;
+        QString keptText;
+        const EditorRun run = RunEditor(f, ids::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
+            EditorEdit(editor, ids::kRegisterCount).setText("70000");
+            PressOk(editor);
+            openAfterOk = editor.isVisible();
+            keptText = EditorEdit(editor, ids::kRegisterCount).text();
+            EditorEdit(editor, ids::kRegisterCount).setText("7000");
+            PressOk(editor);
+        });
+        QVERIFY(openAfterOk);
+        QCOMPARE(keptText, "70000");
+        QCOMPARE(run.messages, (QStringList{kBadCount, kBadCount}));
+        QCOMPARE(CommandCount(), 1);
+        QCOMPARE(Field(g_params.collectCmds[0].registerCount), "7000");
     }
 
     // A refusal keeps what the steps before it stored, in the entry behind the list.
@@ -452,10 +479,10 @@ private slots:
         f.Select({0});
         const EditorRun run =
             RunEditor(f, ids::kModify, [](CEditCmdDlg& editor, EditorRun& r) { r = Record(editor); });
-        QCOMPARE(run.messages, (QStringList{kBadNumber, kBadNumber, kBadNumber}));
-        QCOMPARE(run.deviceAddress, "1");
-        QCOMPARE(run.registerAddress, "0");
-        QCOMPARE(run.registerCount, "1");
+        QCOMPARE(run.messages, (QStringList{kBadAddress, kBadRegister, kBadCount}));
+        QCOMPARE(run.deviceAddress, "300");
+        QCOMPARE(run.registerAddress, "70000");
+        QCOMPARE(run.registerCount, "");
         // Cancelled: the table keeps what it held.
         QCOMPARE(Field(g_params.collectCmds[0].deviceAddress), "300");
     }

@@ -2,6 +2,8 @@
 // byte limits of the fields, list values that match no item, the derived
 // flags and the run parameters page's "SR" row.
 #include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QtTest>
 #include <functional>
 
@@ -54,6 +56,15 @@ void Type(QWidget* control, const QString& text) {
         edit->setText(text);
     else
         qobject_cast<QComboBox*>(control)->setEditText(text);
+}
+
+// Types `text` key by key, as a keyboard or an input method would; each key
+// passes the edit's validator.
+void KeyIn(QWidget* edit, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
 }
 
 }  // namespace
@@ -491,6 +502,96 @@ private slots:
         QVERIFY(!ById<QLineEdit>(page, 1061)->isEnabled());
         QTest::mouseClick(ById<QCheckBox>(page, 1012), Qt::LeftButton);
         QVERIFY(!ById<QLineEdit>(page, 1020)->isEnabled());
+    }
+
+    // Where a page states a length, typing stops at what the field can hold
+    // in device bytes (a two-byte character counts twice), and the hint beside
+    // the edit states that same number.
+    void typingStopsAtTheLengthTheHintStates() {
+        host->pages.EnableAllPages(true);
+        const struct {
+            const char* name;
+            Page page;
+            int id;
+            int bytes;
+        } cases[] = {
+            {"access point", Page::Net, 1034, 31},    {"apn user", Page::Net, 1035, 63},
+            {"apn password", Page::Net, 1036, 63},    {"sms number 1", Page::Sms, 1038, 21},
+            {"sms number 5", Page::Sms, 1042, 21},    {"sms password", Page::Sms, 1043, 6},
+            {"dtu id", Page::RunParams, 1044, 63},    {"heartbeat content", Page::RunParams, 1021, 63},
+            {"dtu phone", Page::RunParams, 1045, 20},
+        };
+        const QRegularExpression stated(QStringLiteral("(\\d+)(字节|位)"));
+        for (const auto& c : cases) {
+            QWidget* control = ControlOf(c.page, c.id);
+            QLineEdit* edit = qobject_cast<QLineEdit*>(control);
+            if (!edit) edit = qobject_cast<QComboBox*>(control)->lineEdit();
+            edit->clear();
+            KeyIn(edit, Repeat("7", 80));
+            QVERIFY2(edit->text() == Repeat("7", c.bytes), qPrintable(QString(c.name) + ": " + edit->text()));
+            edit->clear();
+            KeyIn(edit, Repeat(QStringLiteral("中"), 40));
+            QVERIFY2(edit->text() == Repeat(QStringLiteral("中"), c.bytes / 2), c.name);
+
+            QString hint;
+            for (auto* label : PageOf(c.page)->findChildren<QLabel*>()) {
+                const QRect r = label->geometry();
+                if (r.left() > control->geometry().right() &&
+                    r.bottom() >= control->geometry().center().y() &&
+                    r.top() <= control->geometry().center().y())
+                    hint = label->text();
+            }
+            const QRegularExpressionMatch match = stated.match(hint);
+            QVERIFY2(match.hasMatch(), qPrintable(QString(c.name) + ": " + hint));
+            QVERIFY2(match.captured(1).toInt() == c.bytes, qPrintable(QString(c.name) + ": " + hint));
+        }
+    }
+
+    // A ',' where the command carries other fields after it, and a '#'
+    // anywhere, are not taken: the device would shift or cut the setting.
+    void charactersACommandCannotCarryAreNotTaken() {
+        host->pages.EnableAllPages(true);
+        const struct {
+            const char* name;
+            Page page;
+            int id;
+            QString typed;
+            QString taken;
+        } cases[] = {
+            {"access point", Page::Net, 1034, "CM,N#ET", "CMNET"},
+            {"dtu id", Page::RunParams, 1044, "a,b#c", "abc"},
+            {"sms password", Page::Sms, 1043, "12,3#", "123"},
+            {"channel 2 address", Page::Channels, 1051, "h,o#st", "host"},
+            {"dtu phone, sent alone", Page::RunParams, 1045, "138,1#", "138,1"},
+        };
+        for (const auto& c : cases) {
+            QWidget* control = ControlOf(c.page, c.id);
+            QLineEdit* edit = qobject_cast<QLineEdit*>(control);
+            if (!edit) edit = qobject_cast<QComboBox*>(control)->lineEdit();
+            edit->clear();
+            KeyIn(edit, c.typed);
+            QVERIFY2(edit->text() == c.taken, qPrintable(QString(c.name) + ": " + edit->text()));
+        }
+    }
+
+    // Where a page states a range, its edit takes digits only.
+    void rangedEditsTakeDigitsOnly() {
+        host->pages.EnableAllPages(true);
+        const struct {
+            const char* name;
+            Page page;
+            int id;
+        } cases[] = {
+            {"packet interval", Page::Serial, 1032},  {"heartbeat interval", Page::RunParams, 1020},
+            {"reconnect", Page::RunParams, 1022},     {"channel 1 port", Page::Channels, 1017},
+            {"channel 5 port", Page::Channels, 1056},
+        };
+        for (const auto& c : cases) {
+            auto* edit = qobject_cast<QLineEdit*>(ControlOf(c.page, c.id));
+            edit->clear();
+            KeyIn(edit, QStringLiteral("1a-2 中3,#"));
+            QVERIFY2(edit->text() == "123", c.name);
+        }
     }
 
     // Assistive technology reads each edit and list by its label.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QValidator>
+#include <cstddef>
+
+#include "params/ParamFields.h"
+
+// What the pages let the user type, and what a write refuses, by the
+// parameter table's rules for each field (params/ParamFields.h).
+
+// Takes digits only where the field has a range, never more device bytes
+// than the field's limit (so that nothing typed is cut silently when stored),
+// and no character the field's set command could not carry (so that no
+// parameter set is saved that a load would refuse).
+class FieldValidator : public QValidator {
+public:
+    FieldValidator(const NamedField& field, QObject* parent);
+    State validate(QString& input, int& position) const override;
+
+private:
+    NamedField rule;
+};
+
+// The message of a refused write: the first field of `params` (in the
+// table's order) whose value the device's command could not carry as typed or
+// that lies outside the range its page states, named by its label; empty when
+// every value can go. Collection commands behind the count are not looked at.
+QString UnsendableValueMessage(DtuParams& params);
