@@ -193,7 +193,7 @@ std::vector<std::string> ParameterSetWith(const std::string& key, const std::opt
 }
 
 // A set that is not there, or not whole, is said so; the port is never opened
-// and nothing is sent, for a write as for a comparison.
+// and nothing is sent, for a write, a comparison and a provisioning run alike.
 TEST(CliWriteParams, MissingOrIncompleteSetSendsNothing) {
     const struct {
         const char* name;
@@ -232,15 +232,19 @@ TEST(CliWriteParams, MissingOrIncompleteSetSendsNothing) {
          "AT_GPRS_APN的值含有空字符(NUL)"},
     };
     for (const auto& c : cases) {
-        for (const std::vector<std::string>& command :
-             {std::vector<std::string>{"write", "--load"}, std::vector<std::string>{"diff"}}) {
-            const std::string name = std::string(c.name) + ", " + command[0];
+        for (const std::string command : {"write", "diff", "provision"}) {
+            const std::string name = std::string(c.name) + ", " + command;
             CliRig rig;
             ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
             rig.WriteConfig(ConfigWithSet(rig, c.settingsSet));
             const std::string params = rig.sim.Folder() + "/customer.ini";
             if (c.paramsBytes) WriteBytes(params, *c.paramsBytes);
-            std::vector<std::string> args = command;
+            const std::string manifest = rig.sim.Folder() + "/units.csv";
+            WriteBytes(manifest, "unit,dtuId\r\nu1,A\r\n");
+            std::vector<std::string> args = {command};
+            if (command == "write") args.emplace_back("--load");
+            if (command == "provision")
+                args.insert(args.end(), {"--manifest", manifest, "--ports", rig.sim.Path()});
             args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
             if (!c.extraArgs.empty()) args.push_back(params);
 
