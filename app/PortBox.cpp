@@ -53,9 +53,15 @@ QString PortBox::Chosen() const {
     return entry < 0 ? shown : box->itemData(entry, kPortRole).toString();
 }
 
+// An entry too wide for the box shows its port alone, elided in the middle:
+// the description would otherwise take the room of the port's name, and the
+// tooltip and the open list still show it.
 QString PortBox::ShownText() const {
     if (!edit) return box->currentText();
-    return edit->fontMetrics().elidedText(edit->text(), Qt::ElideMiddle, TextArea(edit).width());
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int room = TextArea(edit).width();
+    if (metrics.horizontalAdvance(edit->text()) <= room) return edit->text();
+    return metrics.elidedText(Chosen(), Qt::ElideMiddle, room);
 }
 
 // Without the focus the field draws the text elided in the middle itself, so

@@ -52,6 +52,7 @@ private slots:
     void EmptyChoices_data();
     void EmptyChoices();
     void LongPathShownElidedInTheMiddleWithTooltip();
+    void DescribedPortShowsItsNameNotItsDescription();
     void WithoutDevicePortNothingIsSaved();
     void FailedSaveIsReportedAndKeepsTheDialogOpen();
     void EscapeSavesNothing();
@@ -207,6 +208,27 @@ void UartDlgTest::LongPathShownElidedInTheMiddleWithTooltip() {
     const QString typed = QStringLiteral("/tmp/quorvel-demo/ttyDTU");
     box->lineEdit()->setText(typed);
     QCOMPARE(box->toolTip(), typed);
+}
+
+// A listed port's description must not push its name out of the box.
+void UartDlgTest::DescribedPortShowsItsNameNotItsDescription() {
+    const std::string path = "/tmp/quorvel-ports-7665/ttyDTU";
+    ports.SetList({{path, path, "", "模拟DTU (quorvel-dtusim)"}});
+    TestSettings settings("[PC]\r\nCOM=" + QByteArray::fromStdString(path) +
+                          "\r\nBDRT=9600\r\nDEVCOM=串口1\r\n");
+    CUartDlg dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* box = qobject_cast<QComboBox*>(dialog.Control(kPortBox));
+    dialog.Control(kRestartBox)->setFocus();
+    const PortBox* shownPorts = box->findChild<PortBox*>();
+    QVERIFY(shownPorts);
+
+    const QString shown = shownPorts->ShownText();
+    QVERIFY2(shown.startsWith(QStringLiteral("/tmp/")) && shown.endsWith(QStringLiteral("DTU")),
+             qPrintable(shown));
+    QVERIFY2(box->toolTip().startsWith(QString::fromStdString(path)), qPrintable(box->toolTip()));
+    ports.SetList(kPlainPorts);
 }
 
 void UartDlgTest::WithoutDevicePortNothingIsSaved() {
