@@ -31,7 +31,7 @@ mkdir -p docs
 import -window root -crop "$((WIDTH + 140))x$((HEIGHT + 10))+15+15" +repage docs/ports.png
 xdotool key Escape Escape
 sleep 0.5
-xdotool key --window "$(xdotool search --onlyvisible --name '^Quorvel$' | head -n1)" Escape || true
+quorvel_end_main_window
 wait "$run" || true
 trap - EXIT
 echo "docs/ports.png"

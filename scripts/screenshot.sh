@@ -61,9 +61,7 @@ import -window "$window" docs/resized.png
 xdotool windowsize --sync "$window" "$MIN_WIDTH" "$MIN_HEIGHT"
 sleep 0.5
 
-# Escape closes the window (keys go to the window under the pointer); run.sh
-# then stops the simulator.
-xdotool mousemove --window "$window" 10 $((MIN_HEIGHT / 2)) key Escape
+quorvel_end_main_window
 wait "$run" || true
 trap - EXIT
 echo "docs/screenshot.png docs/resized.png"

@@ -27,3 +27,10 @@ quorvel_click_units() {
   xdotool mousemove --window "$MAIN_WINDOW" "$(($1 * MIN_WIDTH / 597))" \
     "$((menubar + $2 * (MIN_HEIGHT - menubar) / 322))" click 1
 }
+
+# Ends the window as a desktop's session end would: Escape does not close it
+# (what was typed into the pages stays), and a bare X server has no close box.
+# run.sh then stops the simulator.
+quorvel_end_main_window() {
+  kill -TERM "$(xdotool getwindowpid "$MAIN_WINDOW")" 2>/dev/null || true
+}
