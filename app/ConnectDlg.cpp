@@ -7,6 +7,7 @@
 
 #include "app/UiThread.h"
 #include "device/DtuDevice.h"
+#include "params/ProgramDevice.h"
 #include "res/Templates.h"
 
 namespace {
@@ -26,7 +27,7 @@ CConnectDlg::CConnectDlg(QWidget* parent) : QDialog(parent) {
     try {
         workerThread = std::thread(HandshakeWorker, this);
     } catch (const std::system_error&) {
-        CDtuDevice::Instance()->LogText("错误:无法启动连接线程");
+        ProgramDevice()->LogText("错误:无法启动连接线程");
         handshakeDone = 1;
     }
 }
@@ -36,7 +37,7 @@ CConnectDlg::~CConnectDlg() {
 }
 
 void CConnectDlg::HandshakeWorker(CConnectDlg* dialog) {
-    CDtuDevice* device = CDtuDevice::Instance();
+    CDtuDevice* device = ProgramDevice();
     for (int attempt = 0; attempt < kMaxAttempts && !dialog->stopRequested; ++attempt)
         if (device->EnterConfigMode(dialog->stopRequested) == 0) break;
     dialog->handshakeDone = 1;
@@ -58,7 +59,7 @@ void CConnectDlg::timerEvent(QTimerEvent* event) {
     if (handshakeDone == 1 && !stopRequested) {
         timer.stop();
         if (workerThread.joinable()) workerThread.join();
-        done(CDtuDevice::Instance()->configMode == 1 ? QDialog::Accepted : QDialog::Rejected);
+        done(ProgramDevice()->configMode == 1 ? QDialog::Accepted : QDialog::Rejected);
     }
 }
 

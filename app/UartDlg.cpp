@@ -8,6 +8,7 @@
 #include "device/DtuDevice.h"
 #include "device/ReconnectSetting.h"
 #include "device/Settings.h"
+#include "params/ProgramDevice.h"
 #include "res/Templates.h"
 
 namespace {
@@ -47,7 +48,7 @@ QString SelectedText(const QComboBox* box) {
 
 CUartDlg::CUartDlg(QWidget* parent) : QDialog(parent) {
     controls.Build(this, kSerialSettingsDialog);
-    CDtuDevice::Instance();
+    ProgramDevice();
 
     const PortSettings stored = LoadPortSettings();
     ports = new PortBox(controls.Get<QComboBox>(kPortBoxId), QString::fromStdString(stored.port));
@@ -68,7 +69,7 @@ CUartDlg::CUartDlg(QWidget* parent) : QDialog(parent) {
 // failed parameter-set save is, and the dialog stays open: closing it would
 // pass for a save.
 void CUartDlg::OnConfirm() {
-    CDtuDevice* device = CDtuDevice::Instance();
+    CDtuDevice* device = ProgramDevice();
     const QString port = ports->Chosen();
     const QString speed = SelectedText(controls.Get<QComboBox>(kSpeedBoxId));
     const QString restart = QString::number(controls.Get<QCheckBox>(kRestartBoxId)->isChecked() ? 1 : 0);

@@ -17,6 +17,7 @@
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "pages/AtDlg.h"
+#include "params/ProgramDevice.h"
 #include "res/MenuTemplate.h"
 #include "res/StringTable.h"
 #include "res/Templates.h"
@@ -53,10 +54,7 @@ QColor Blend(const QColor& from, const QColor& to, double share) {
 }  // namespace
 
 CVelquinDlg::CVelquinDlg(QWidget* parent)
-    : QDialog(parent),
-      client(new QWidget(this)),
-      menuBar(new QMenuBar(this)),
-      device(CDtuDevice::Instance()) {
+    : QDialog(parent), client(new QWidget(this)), menuBar(new QMenuBar(this)), device(ProgramDevice()) {
     // A resizable frame with title bar, system menu, minimize and maximize boxes, in the taskbar.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

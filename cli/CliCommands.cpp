@@ -18,6 +18,7 @@
 #include "params/DtuParams.h"
 #include "params/ParamFile.h"
 #include "params/ParamTransfer.h"
+#include "params/ProgramDevice.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ int RunCliCommand(const CliArgs& args) {
                                : args.longList ? PortsFormat::Long
                                                : PortsFormat::Names);
 
-    CDtuDevice& device = *CDtuDevice::Instance();
+    CDtuDevice& device = *ProgramDevice();
     device.onLog = LogToStderr;
     // Unread, the device port and the restart switch would silently be empty.
     if (const std::string problem = SettingsFileProblem(); !problem.empty()) {

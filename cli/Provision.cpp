@@ -34,6 +34,7 @@
 #include "params/DeviceComparison.h"
 #include "params/DtuParams.h"
 #include "params/ParamTransfer.h"
+#include "params/ProgramDevice.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/PortList.h"
@@ -335,7 +336,7 @@ int RunProvision(const CliArgs& args) {
     }
 
     // The parameter set and the settings are read once, before any port is opened.
-    CDtuDevice& loader = *CDtuDevice::Instance();
+    CDtuDevice& loader = *ProgramDevice();
     PortLog loaderLog{"quorvel-cli", {}};
     loader.onLog = &PortLog::Sink;
     loader.onLogContext = &loaderLog;

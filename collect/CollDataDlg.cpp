@@ -11,6 +11,7 @@
 #include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
+#include "params/ProgramDevice.h"
 #include "res/Templates.h"
 
 CDTUCollData* g_collData = nullptr;
@@ -45,7 +46,7 @@ constexpr int kRowPaddingPx = 6;
 }  // namespace
 
 CDTUCollData::CDTUCollData(QWidget* parent)
-    : CAtDlg(kCollectPage, parent), params(CDtuDevice::Instance()->Params()) {
+    : CAtDlg(kCollectPage, parent), params(ProgramDevice()->Params()) {
     g_collData = this;
     list = Get<QTableWidget>(kListId);
     // A larger page gives the list the room; the command buttons stay at its right edge.

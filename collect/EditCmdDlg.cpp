@@ -10,6 +10,7 @@
 #include "collect/PreambleFormat.h"
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
+#include "params/ProgramDevice.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
 #include "res/Templates.h"
@@ -142,7 +143,7 @@ void CEditCmdDlg::InitDialog() {
     } else if (mode == CDTUCollData::kEditModify && index >= 0 &&
                index < static_cast<int>(kCollectCmdSlots)) {
         accepted = false;
-        const CollectCmd& cmd = CDtuDevice::Instance()->Params().collectCmds[index];
+        const CollectCmd& cmd = ProgramDevice()->Params().collectCmds[index];
         const auto text = [](const auto& field) { return CAtDlg::FieldText(field, sizeof field); };
         SetEditText(kDeviceAddressId, text(cmd.deviceAddress));
         SetEditText(kRegisterAddressId, text(cmd.registerAddress));
@@ -248,7 +249,7 @@ CollectCmd* CEditCmdDlg::TargetEntry() const {
     const int index =
         g_collData->editMode == CDTUCollData::kEditAdd ? g_collData->RowCount() : g_collData->editIndex;
     if (index < 0 || index >= static_cast<int>(kCollectCmdSlots)) return nullptr;
-    return &CDtuDevice::Instance()->Params().collectCmds[index];
+    return &ProgramDevice()->Params().collectCmds[index];
 }
 
 void CEditCmdDlg::Refuse(const char* message) {

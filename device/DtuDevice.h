@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/SerialLine.h"
+#include "platform/SerialLine.h"
 
 class Clock;
 struct DtuParams;
@@ -38,11 +38,8 @@ public:
     // Shown when an operation meets a closed port.
     static constexpr char kPortNotOpenText[] = "串口没有打开";
 
-    // The program's device: termios port, real clock, the block g_params.
-    // The first call creates it and applies the block's defaults.
-    static CDtuDevice* Instance();
-
-    // A device over any line, clock and block (tests). Applies no defaults.
+    // A device over any line, clock and block (the program's own: ProgramDevice).
+    // Applies no defaults.
     CDtuDevice(std::unique_ptr<SerialLine> line, Clock& clock, DtuParams& params);
     ~CDtuDevice();
     CDtuDevice(const CDtuDevice&) = delete;

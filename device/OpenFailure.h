@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "device/SerialLine.h"
+#include "platform/SerialLine.h"
 
 // Why opening `port` failed, as one log line in words a technician can act on.
 // For a permission problem it names the group that owns the device when that

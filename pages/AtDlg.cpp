@@ -9,6 +9,7 @@
 #include "device/DtuDevice.h"
 #include "pages/FieldInput.h"
 #include "params/ParamFields.h"
+#include "params/ProgramDevice.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -74,7 +75,7 @@ void CAtDlg::StoreEdit(int id, char* field, size_t size) {
 }
 
 void CAtDlg::LimitEdit(int id, const char* field) {
-    const std::vector<NamedField> fields = NamedFields(CDtuDevice::Instance()->Params());
+    const std::vector<NamedField> fields = NamedFields(ProgramDevice()->Params());
     const NamedField* entry = FindFieldAt(fields, field);
     if (entry == nullptr) return;
     if (auto* edit = Get<QLineEdit>(id)) {

@@ -11,6 +11,7 @@
 #include "app/UiThread.h"
 #include "device/DtuDevice.h"
 #include "device/FreeCommandLine.h"
+#include "params/ProgramDevice.h"
 #include "res/Templates.h"
 
 CCustomAtDlg* g_customAtDlg = nullptr;
@@ -56,7 +57,7 @@ std::vector<std::string> CCustomAtDlg::TickedLines() const {
 }
 
 void CCustomAtDlg::SendCommands() {
-    CDtuDevice* device = CDtuDevice::Instance();
+    CDtuDevice* device = ProgramDevice();
     std::vector<std::string> lines;
     RunOnUiThread([&] { lines = TickedLines(); });
     for (const std::string& line : lines) {

@@ -4,6 +4,7 @@
 
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
+#include "params/ProgramDevice.h"
 #include "res/Templates.h"
 
 namespace {
@@ -37,11 +38,11 @@ CDtuComportDlg::CDtuComportDlg(QWidget* parent) : CAtDlg(kSerialPage, parent) {
         SetComboItems(box, list.items);
         box->setCurrentIndex(0);
     }
-    LimitEdit(kPacketIntervalEdit, CDtuDevice::Instance()->Params().packetInterval);
+    LimitEdit(kPacketIntervalEdit, ProgramDevice()->Params().packetInterval);
 }
 
 void CDtuComportDlg::LoadParams() {
-    const DtuParams& p = CDtuDevice::Instance()->Params();
+    const DtuParams& p = ProgramDevice()->Params();
     SelectComboByText(kBaudList, FieldText(p.uartBaud));
     SelectComboByText(kDataBitsList, FieldText(p.uartDataBits));
     SelectComboByText(kFlowControlList, FieldText(p.uartFlowControl));
@@ -51,7 +52,7 @@ void CDtuComportDlg::LoadParams() {
 }
 
 void CDtuComportDlg::StoreParams() {
-    DtuParams& p = CDtuDevice::Instance()->Params();
+    DtuParams& p = ProgramDevice()->Params();
     GetComboText(kBaudList, p.uartBaud);
     GetComboText(kDataBitsList, p.uartDataBits);
     GetComboText(kFlowControlList, p.uartFlowControl);

@@ -5,6 +5,7 @@
 
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
+#include "params/ProgramDevice.h"
 #include "res/Templates.h"
 
 namespace {
@@ -36,7 +37,7 @@ CDtuOthersDlg::CDtuOthersDlg(QWidget* parent) : CAtDlg(kRunParamsPage, parent) {
     Get<QCheckBox>(kHeartbeatHexBox)
         ->setAccessibleDescription(Get<QWidget>(kHeartbeatContentEdit)->accessibleName());
     connect(Get<QComboBox>(kProtocolList), &QComboBox::textActivated, this, &CDtuOthersDlg::ShowPhoneRowFor);
-    const DtuParams& p = CDtuDevice::Instance()->Params();
+    const DtuParams& p = ProgramDevice()->Params();
     LimitEdit(kDtuIdEdit, p.dtuId);
     LimitEdit(kHeartbeatIntervalEdit, p.heartbeatInterval);
     LimitEdit(kHeartbeatContentEdit, p.heartbeatContent);
@@ -45,7 +46,7 @@ CDtuOthersDlg::CDtuOthersDlg(QWidget* parent) : CAtDlg(kRunParamsPage, parent) {
 }
 
 void CDtuOthersDlg::LoadParams() {
-    const DtuParams& p = CDtuDevice::Instance()->Params();
+    const DtuParams& p = ProgramDevice()->Params();
     SelectComboByText(kDebugList, FieldText(p.debugMode));
     SelectComboByText(kProtocolList, FieldText(p.workMode));
     LoadEdit(kDtuIdEdit, p.dtuId);
@@ -60,7 +61,7 @@ void CDtuOthersDlg::LoadParams() {
 }
 
 void CDtuOthersDlg::StoreParams() {
-    DtuParams& p = CDtuDevice::Instance()->Params();
+    DtuParams& p = ProgramDevice()->Params();
     GetComboText(kDebugList, p.debugMode);
     GetComboText(kProtocolList, p.workMode);
     StoreEdit(kDtuIdEdit, p.dtuId);

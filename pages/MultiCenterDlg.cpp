@@ -2,6 +2,7 @@
 
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
+#include "params/ProgramDevice.h"
 #include "res/Templates.h"
 
 namespace {
@@ -39,7 +40,7 @@ CMultiCenterDlg::CMultiCenterDlg(QWidget* parent) : CAtDlg(kDataChannelPage, par
     // A port edit has no label of its own: it is named by its row and column.
     for (const ChannelEdits& edits : kChannelEdits)
         Control(edits.port)->setAccessibleName(Control(edits.address)->accessibleName() + ' ' + kPortHeading);
-    DtuParams& p = CDtuDevice::Instance()->Params();
+    DtuParams& p = ProgramDevice()->Params();
     for (int i = 0; i < kChannelCount; ++i) {
         const ChannelFields fields = FieldsOf(p, i);
         LimitEdit(kChannelEdits[i].address, fields.address);
@@ -48,7 +49,7 @@ CMultiCenterDlg::CMultiCenterDlg(QWidget* parent) : CAtDlg(kDataChannelPage, par
 }
 
 void CMultiCenterDlg::LoadParams() {
-    DtuParams& p = CDtuDevice::Instance()->Params();
+    DtuParams& p = ProgramDevice()->Params();
     SelectComboByText(kProtocolList, FieldText(p.channelProtocol));
     for (int i = 0; i < kChannelCount; ++i) {
         const ChannelFields fields = FieldsOf(p, i);
@@ -58,7 +59,7 @@ void CMultiCenterDlg::LoadParams() {
 }
 
 void CMultiCenterDlg::StoreParams() {
-    DtuParams& p = CDtuDevice::Instance()->Params();
+    DtuParams& p = ProgramDevice()->Params();
     GetComboText(kProtocolList, p.channelProtocol);
     for (int i = 0; i < kChannelCount; ++i) {
         const ChannelFields fields = FieldsOf(p, i);

@@ -61,7 +61,7 @@ struct DtuParams {
     CollectCmd collectCmds[kCollectCmdSlots];
 };
 
-// The program-wide block. Zero at start; CDtuDevice::Instance applies the defaults once.
+// The program-wide block. Zero at start; ProgramDevice applies the defaults once.
 extern DtuParams g_params;
 
 // Sets the defaults of a fresh device (fields without one stay as they are).

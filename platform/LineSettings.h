@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "device/SerialLine.h"
+#include "platform/SerialLine.h"
 
 // Puts the open terminal `fd` into raw 8N1 at `baud` bits per second (not 0):
 // no echo, no line editing, no character translation, no XON/XOFF; the receiver

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "device/SerialLine.h"
+#include "platform/SerialLine.h"
 
 // The serial line over termios: exclusive open (TIOCEXCL and flock), raw 8N1 at
 // the given speed, hang-up and EIO noted as "device gone", and a hang-up told

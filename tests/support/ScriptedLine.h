@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/SerialLine.h"
+#include "platform/SerialLine.h"
 #include "tests/support/VirtualClock.h"
 
 // Bytes the device sends, readable from a virtual time on.

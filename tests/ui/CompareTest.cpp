@@ -14,6 +14,7 @@
 #include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
+#include "params/ProgramDevice.h"
 #include "sim/SimProcess.h"
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
@@ -127,15 +128,15 @@ void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
 
     // The device changes behind the window's back.
     char reply[CDtuDevice::kReplySize];
-    QCOMPARE(CDtuDevice::Instance()->SendCommand("AT$DTUID=CHANGED,0#\r\n", reply), 0);
-    QCOMPARE(CDtuDevice::Instance()->SendCommand("AT$APN=CMNET,,newpw#\r\n", reply), 0);
+    QCOMPARE(ProgramDevice()->SendCommand("AT$DTUID=CHANGED,0#\r\n", reply), 0);
+    QCOMPARE(ProgramDevice()->SendCommand("AT$APN=CMNET,,newpw#\r\n", reply), 0);
 
     Shown different;
     QVERIFY(Compare(different));
     QCOMPARE(different.summary, QStringLiteral("设备参数与配置文件有2处不同:"));
     QCOMPARE(different.rows, (QStringList{QStringLiteral("GPRS访问密码||*****"),
                                           QStringLiteral("DTU身份识别码|00000000001|CHANGED")}));
-    QCOMPARE(std::string(CDtuDevice::Instance()->Params().dtuId), std::string("00000000001"));
+    QCOMPARE(std::string(ProgramDevice()->Params().dtuId), std::string("00000000001"));
 
     QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kClosePort)), Qt::LeftButton);
     QVERIFY2(!compare->isEnabled(), "port closed again");
@@ -151,7 +152,7 @@ void CompareTest::EachComparisonShowsItsOwnResult() {
     QVERIFY(QTest::qWaitFor([&] { return window->isEnabled(); }, kWorkerDeadlineMs));
     window->MenuItem(kMenuSaveFile)->trigger();
     char reply[CDtuDevice::kReplySize];
-    QCOMPARE(CDtuDevice::Instance()->SendCommand("AT$DTUID=CHANGED,0#\r\n", reply), 0);
+    QCOMPARE(ProgramDevice()->SendCommand("AT$DTUID=CHANGED,0#\r\n", reply), 0);
 
     // The moment the first comparison gives the window back, the user asks again.
     bool armed = true;

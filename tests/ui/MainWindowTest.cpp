@@ -35,6 +35,7 @@
 #include "device/UiHooks.h"
 #include "pages/AtDlg.h"
 #include "params/DtuParams.h"
+#include "params/ProgramDevice.h"
 #include "platform/CodePage.h"
 #include "sim/SimProcess.h"
 #include "tests/ui/ModalWatcher.h"
@@ -221,7 +222,7 @@ void MainWindowTest::ExpectState(const State& state) {
                                 .arg(state.name)
                                 .arg(id)
                                 .arg(on ? "on" : "grey")));
-    QVERIFY2(CDtuDevice::Instance()->IsOpen() == state.portOpen, state.name);
+    QVERIFY2(ProgramDevice()->IsOpen() == state.portOpen, state.name);
 }
 
 bool MainWindowTest::RunWorker(int buttonId) {
@@ -282,7 +283,7 @@ void MainWindowTest::ConnectSucceeds() {
     QVERIFY2(Connect(), "the connect dialog was shown once");
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("进入配置模式成功\n")), qPrintable(Log()));
-    QCOMPARE(CDtuDevice::Instance()->configMode.load(), 1);
+    QCOMPARE(ProgramDevice()->configMode.load(), 1);
 }
 
 void MainWindowTest::ConnectCancelled() {
@@ -305,7 +306,7 @@ void MainWindowTest::ConnectCancelled() {
     QVERIFY2(endlessAtFirst && endlessLater, "the bar is an endless one while the dialog waits");
     ExpectState(kOpenWaitingForConnect);
     QVERIFY2(!Log().contains(QStringLiteral("连接设备超时")), "a stopped attempt logs nothing");
-    QCOMPARE(CDtuDevice::Instance()->configMode.load(), 0);
+    QCOMPARE(ProgramDevice()->configMode.load(), 0);
 }
 
 void MainWindowTest::ConnectFailsAfterFourAttempts() {
@@ -340,7 +341,7 @@ void MainWindowTest::IncompleteReadChangesNothingShown() {
     QVERIFY2(RunWorker(kRead), "the read ends and the window is on again");
     ExpectState(kDeviceReady);
     QCOMPARE(interval->text(), QStringLiteral("777"));
-    QCOMPARE(std::string(CDtuDevice::Instance()->Params().packetInterval), std::string("777"));
+    QCOMPARE(std::string(ProgramDevice()->Params().packetInterval), std::string("777"));
     QCOMPARE(Log().count(QStringLiteral("错误[001]:参数读取失败...")), 1);
     QVERIFY2(Log().contains(QStringLiteral("读取未完成,页面和已有参数保持不变")), qPrintable(Log()));
 }
@@ -395,7 +396,7 @@ void MainWindowTest::CloseReturnsToStart() {
     QVERIFY(Connect());
     Button(kClosePort)->click();
     ExpectState(kStart);
-    QCOMPARE(CDtuDevice::Instance()->configMode.load(), 0);
+    QCOMPARE(ProgramDevice()->configMode.load(), 0);
     Button(kOpenPort)->click();
     ExpectState(kOpenWaitingForConnect);
 }
@@ -421,7 +422,7 @@ void MainWindowTest::LogLineReloadsTheVisiblePage() {
 void MainWindowTest::DeviceTextInTheLogIsDecodedAndEscaped() {
     QVERIFY(Start({}, "串口2"));
     Button(kOpenPort)->click();
-    CDtuDevice* device = CDtuDevice::Instance();
+    CDtuDevice* device = ProgramDevice();
     char reply[CDtuDevice::kReplySize];
     // "心跳" in GBK, then an escape sequence and a bell.
     QCOMPARE(device->SendCommand("AT$HBHEAD=\xD0\xC4\xCC\xF8\x1b[2J\x07,0#\r\n", reply), 0);
@@ -450,7 +451,7 @@ void MainWindowTest::EndingSignalQuitsAndFreesThePort() {
         SignalQuit signalQuit;
         signalQuit.Watch(window.get());
         Button(kOpenPort)->click();
-        QVERIFY(CDtuDevice::Instance()->IsOpen());
+        QVERIFY(ProgramDevice()->IsOpen());
         QTimer::singleShot(0, [signal] { raise(signal); });
         QCOMPARE(window->exec(), 0);  // ended by the signal, not by a button
         QCOMPARE(signalQuit.ExitCode(), 128 + signal);
@@ -534,7 +535,7 @@ void MainWindowTest::ParameterSetSavedAsAndOpenedFromAChosenFile() {
     QTemporaryDir folder;
     const QString first = folder.filePath(QStringLiteral("客户甲.ini"));
     const QString second = folder.filePath(QStringLiteral("again.ini"));
-    DtuParams& params = CDtuDevice::Instance()->Params();
+    DtuParams& params = ProgramDevice()->Params();
     StoreUtf8InField("用户", params.apnUser, sizeof params.apnUser);
     auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
     interval->setText(QStringLiteral("1234"));
@@ -585,11 +586,11 @@ void MainWindowTest::ChosenFileWithoutParameterSetChangesNothing() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(c.bytes);
         file.close();
-        const std::string blockBefore = CDtuDevice::Instance()->Params().packetInterval;
+        const std::string blockBefore = ProgramDevice()->Params().packetInterval;
         const QString pageBefore = Page()->Get<QLineEdit>(kPagePacketInterval)->text();
         ChooseFile(32791, path);
         QCOMPARE(Page()->Get<QLineEdit>(kPagePacketInterval)->text(), pageBefore);
-        QCOMPARE(std::string(CDtuDevice::Instance()->Params().packetInterval), blockBefore);
+        QCOMPARE(std::string(ProgramDevice()->Params().packetInterval), blockBefore);
         QCOMPARE(Log().count(QStringLiteral("错误[006]:配置文件读取失败")), ++failedLoads);
         QVERIFY2(Log().contains(c.why), qPrintable(Log()));
     }

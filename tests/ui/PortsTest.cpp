@@ -21,6 +21,7 @@
 #include "app/UartDlg.h"
 #include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
+#include "params/ProgramDevice.h"
 #include "sim/SimProcess.h"
 #include "tests/support/FakePorts.h"
 #include "tests/ui/TestSettings.h"
@@ -69,7 +70,7 @@ QByteArray PcSection(const QByteArray& port, const QByteArray& extra = "") {
 class PortsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { CDtuDevice::Instance(); }
+    void initTestCase() { ProgramDevice(); }
     void cleanup();
 
     void ListShowsDescriptionsAndByIdNames();
@@ -227,10 +228,10 @@ bool PortsTest::StartWindow(const QByteArray& reconnect) {
 void PortsTest::UnplugClosesTheIdlePortAndTheAdapterOpensAgain() {
     QVERIFY(StartWindow("0"));
     Button(kOpenPort)->click();
-    QVERIFY(CDtuDevice::Instance()->IsOpen());
+    QVERIFY(ProgramDevice()->IsOpen());
 
     sim.reset();  // the adapter is pulled out
-    QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgramDevice()->IsOpen(), kEventWaitMs);
     QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
     ExpectClosedPortButtons();
 
@@ -238,9 +239,9 @@ void PortsTest::UnplugClosesTheIdlePortAndTheAdapterOpensAgain() {
     fake.Send(PortMonitor::Change::Added, "pts");
     QTRY_VERIFY_WITH_TIMEOUT(fake.Delivered(), kEventWaitMs);
     QTest::qWait(kReopenBoundMs);
-    QVERIFY2(!CDtuDevice::Instance()->IsOpen(), "RECONNECT=0 leaves the port closed");
+    QVERIFY2(!ProgramDevice()->IsOpen(), "RECONNECT=0 leaves the port closed");
     Button(kOpenPort)->click();
-    QVERIFY(CDtuDevice::Instance()->IsOpen());
+    QVERIFY(ProgramDevice()->IsOpen());
     QVERIFY(Button(kRead)->isEnabled());
 }
 
@@ -249,16 +250,16 @@ void PortsTest::UnplugClosesTheIdlePortAndTheAdapterOpensAgain() {
 void PortsTest::RemovalClosesOnlyTheOpenPort() {
     QVERIFY(StartWindow("0"));
     Button(kOpenPort)->click();
-    QVERIFY(CDtuDevice::Instance()->IsOpen());
+    QVERIFY(ProgramDevice()->IsOpen());
 
     fake.Send(PortMonitor::Change::Removed, "ttyUSB9");
     QTRY_VERIFY_WITH_TIMEOUT(fake.Delivered(), kEventWaitMs);
-    QVERIFY2(CDtuDevice::Instance()->IsOpen(), "another port going away leaves an open port alone");
+    QVERIFY2(ProgramDevice()->IsOpen(), "another port going away leaves an open port alone");
 
     // The window looks at the port when told, whichever of the two tells first.
     fake.Send(PortMonitor::Change::Removed, "pts");
     sim.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgramDevice()->IsOpen(), kEventWaitMs);
     QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
     ExpectClosedPortButtons();
 }
@@ -268,19 +269,19 @@ void PortsTest::RemovalClosesOnlyTheOpenPort() {
 void PortsTest::ReconnectReopensThePortByItself() {
     QVERIFY(StartWindow("1"));
     Button(kOpenPort)->click();
-    QVERIFY(CDtuDevice::Instance()->IsOpen());
+    QVERIFY(ProgramDevice()->IsOpen());
 
     for (int round = 1; round <= 2; ++round) {
         sim.reset();
-        QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgramDevice()->IsOpen(), kEventWaitMs);
         // A port plugged in while the adapter is still away changes nothing.
         fake.Send(PortMonitor::Change::Added, "ttyUSB9");
         QTRY_VERIFY_WITH_TIMEOUT(fake.Delivered(), kEventWaitMs);
-        QVERIFY(!CDtuDevice::Instance()->IsOpen());
+        QVERIFY(!ProgramDevice()->IsOpen());
         QCOMPARE(Log().count(QStringLiteral("自动重新打开")), round - 1);
 
         QVERIFY(PlugSimulator());
-        QTRY_VERIFY_WITH_TIMEOUT(CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ProgramDevice()->IsOpen(), kEventWaitMs);
         QCOMPARE(Log().count(QStringLiteral("检测到串口重新接入,自动重新打开串口")), round);
         QCOMPARE(Log().count(QStringLiteral("打开成功")), round + 1);
         QCOMPARE(Log().count(QStringLiteral("错误[005]")), round);
@@ -294,9 +295,9 @@ void PortsTest::ReconnectReopensThePortByItself() {
 void PortsTest::PortBackButHeldIsTriedOnce() {
     QVERIFY(StartWindow("1"));
     Button(kOpenPort)->click();
-    QVERIFY(CDtuDevice::Instance()->IsOpen());
+    QVERIFY(ProgramDevice()->IsOpen());
     sim.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgramDevice()->IsOpen(), kEventWaitMs);
 
     // Taken before the window's event loop runs again, so before it looks.
     QVERIFY(PlugSimulator());
@@ -313,7 +314,7 @@ void PortsTest::PortBackButHeldIsTriedOnce() {
     QTest::qWait(kReopenBoundMs);
     QCOMPARE(Log().count(QStringLiteral("打开失败")), 1);
     QCOMPARE(Log().count(QStringLiteral("自动重新打开")), 1);
-    QVERIFY(!CDtuDevice::Instance()->IsOpen());
+    QVERIFY(!ProgramDevice()->IsOpen());
 }
 
 void PortsTest::ExpectClosedPortButtons() {

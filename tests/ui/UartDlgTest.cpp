@@ -12,6 +12,7 @@
 #include "app/PortBox.h"
 #include "app/UartDlg.h"
 #include "device/DtuDevice.h"
+#include "params/ProgramDevice.h"
 #include "tests/support/FakePorts.h"
 #include "tests/ui/TestSettings.h"
 
@@ -44,7 +45,7 @@ class UartDlgTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        CDtuDevice::Instance();
+        ProgramDevice();
         ports.SetList(kPlainPorts);
     }
     void ListsAndLabels();
@@ -250,7 +251,7 @@ void UartDlgTest::WithoutDevicePortNothingIsSaved() {
 
 void UartDlgTest::FailedSaveIsReportedAndKeepsTheDialogOpen() {
     TestSettings settings("[PC]\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口1\r\n");
-    CDtuDevice* device = CDtuDevice::Instance();
+    CDtuDevice* device = ProgramDevice();
     static QString log;
     log.clear();
     device->onLog = [](const char* text, void*) { log += QString::fromUtf8(text); };

@@ -13,6 +13,7 @@
 #include "device/DtuDevice.h"
 #include "pages/AtDlg.h"
 #include "params/DtuParams.h"
+#include "params/ProgramDevice.h"
 #include "platform/FixedText.h"
 #include "sim/SimProcess.h"
 #include "tests/ui/ModalWatcher.h"
@@ -83,7 +84,7 @@ void WriteRefusalTest::refusedValuesSendNothing() {
         QVERIFY2(sim.Start(QUORVEL_DTUSIM, {}, error), error.c_str());
         TestSettings settings("[PC]\r\nCOM=" + QByteArray::fromStdString(sim.Path()) +
                               "\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口2\r\n");
-        DtuParams& block = CDtuDevice::Instance()->Params();
+        DtuParams& block = ProgramDevice()->Params();
         ClearParams(block);
         ApplyParamDefaults(block);
         auto window = std::make_unique<CVelquinDlg>();

@@ -17,6 +17,7 @@
 #include "device/Settings.h"
 #include "device/UiHooks.h"
 #include "pages/CustomAtDlg.h"
+#include "params/ProgramDevice.h"
 #include "sim/SimProcess.h"
 
 namespace {
@@ -46,7 +47,7 @@ struct Recorder {
             gone = r.closePortWhenGone && std::string_view(text).find("错误[005]") != std::string_view::npos;
         }
         // As the window does when the adapter is pulled out.
-        if (gone) RunOnUiThread([] { CDtuDevice::Instance()->ClosePort(); });
+        if (gone) RunOnUiThread([] { ProgramDevice()->ClosePort(); });
     }
     static void OnBox(const char* text, const char* caption) {
         std::lock_guard<std::mutex> lock(Get().mutex);
@@ -111,7 +112,7 @@ class PagesDeviceTest : public QObject {
         arguments.insert(arguments.end(), options.begin(), options.end());
         std::string error;
         QVERIFY2(sim->Start(QUORVEL_DTUSIM, arguments, error), error.c_str());
-        QCOMPARE(CDtuDevice::Instance()->OpenPort(sim->Path(), kBaud), 0);
+        QCOMPARE(ProgramDevice()->OpenPort(sim->Path(), kBaud), 0);
     }
 
     bool SimReceivedEnding(const std::vector<std::string>& tail) {
@@ -144,12 +145,12 @@ private slots:
     void initTestCase() {
         QVERIFY(settingsDir.isValid());
         SetSettingsFile(settingsDir.filePath("config.ini").toStdString());
-        CDtuDevice::Instance()->onLog = &Recorder::OnLog;
+        ProgramDevice()->onLog = &Recorder::OnLog;
         SetMessageBoxHook(&Recorder::OnBox);
     }
     void init() {
-        ClearParams(CDtuDevice::Instance()->Params());
-        ApplyParamDefaults(CDtuDevice::Instance()->Params());
+        ClearParams(ProgramDevice()->Params());
+        ApplyParamDefaults(ProgramDevice()->Params());
         WriteSetting("PC", "RESETDEV", "0");
         {
             Recorder& r = Recorder::Get();
@@ -162,7 +163,7 @@ private slots:
         host->pages.EnableAllPages(true);
     }
     void cleanup() {
-        CDtuDevice::Instance()->ClosePort();
+        ProgramDevice()->ClosePort();
         host.reset();
         sim.reset();
     }
@@ -175,7 +176,7 @@ private slots:
                  "DBGMODE=1", "HBTIME=120", "HBHEAD=AA55,1", "REDIALGAP=30", "WKMODE=3", "PHNO=13700000000",
                  "SERVER1=UDP,host1.example,7001", "SERVER2=1,host2.example,7002", "SERVER3=0,,",
                  "SERVER4=1,10.0.0.4,7004", "SERVER5=0,old.example,7005"});
-        RunOnWorker([] { CDtuDevice::Instance()->ReadParams(); });
+        RunOnWorker([] { ProgramDevice()->ReadParams(); });
         host->pages.CurrentPage()->LoadParams();
 
         const PageValue expected[] = {
@@ -260,7 +261,7 @@ private slots:
         for (const PageValue& v : typed) SetValue(Control(v.page, v.id), v.value);
         // As the write command does: the visible page stores first.
         host->pages.CurrentPage()->StoreParams();
-        RunOnWorker([] { CDtuDevice::Instance()->WriteParams(); });
+        RunOnWorker([] { ProgramDevice()->WriteParams(); });
 
         const std::vector<std::string> received = sim->ReceivedCommands();
         const char* expected[] = {
@@ -289,10 +290,10 @@ private slots:
                        {1013, 1021, true, "AT$LAST=1#"},
                        {5, 1022, false, ""}});
 
-        RunOnWorker([] { CDtuDevice::Instance()->ReadParams(); });
+        RunOnWorker([] { ProgramDevice()->ReadParams(); });
         QVERIFY(SimReceivedEnding({"AT$SERVER5?", "AT$VERSION?", "AT$LAST=1#"}));
 
-        RunOnWorker([] { CDtuDevice::Instance()->WriteParams(); });
+        RunOnWorker([] { ProgramDevice()->WriteParams(); });
         QVERIFY(SimReceivedEnding({"AT$VERSION?", "AT$LAST=1#", "AT$RESTART=1#"}));
         const std::vector<std::string> received = sim->ReceivedCommands();
         QCOMPARE(std::count(received.begin(), received.end(), "AT$NOT=1#"), 0);

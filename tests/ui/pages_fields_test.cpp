@@ -15,6 +15,7 @@
 #include "pages/DtuNrDlg.h"
 #include "pages/DtuOthersDlg.h"
 #include "pages/MultiCenterDlg.h"
+#include "params/ProgramDevice.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void Set(FieldRef field, const QString& text) {
 }
 
 DtuParams& Block() {
-    return CDtuDevice::Instance()->Params();
+    return ProgramDevice()->Params();
 }
 
 enum class Page { Serial, Net, Sms, RunParams, Channels, Custom };

@@ -15,6 +15,7 @@
 #include "pages/DtuNrDlg.h"
 #include "pages/DtuOthersDlg.h"
 #include "pages/MultiCenterDlg.h"
+#include "params/ProgramDevice.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ class PagesFrameworkTest : public QObject {
 
 private slots:
     void init() {
-        ClearParams(CDtuDevice::Instance()->Params());
-        ApplyParamDefaults(CDtuDevice::Instance()->Params());
+        ClearParams(ProgramDevice()->Params());
+        ApplyParamDefaults(ProgramDevice()->Params());
         collectPageShown = false;
         host = std::make_unique<PageHost>();
     }
@@ -109,13 +110,13 @@ private slots:
 
     void switchingStoresTheOldPageAndLoadsTheNew() {
         PacketInterval()->setText("250");
-        SetField(CDtuDevice::Instance()->Params().apn, "INTERNET");
+        SetField(ProgramDevice()->Params().apn, "INTERNET");
         host->DoubleClick("移动服务参数");
 
         auto* net = host->Find<CDtuNetDlg>();
         QCOMPARE(host->pages.CurrentPage(), net);
         QVERIFY(host->Find<CDtuComportDlg>()->isHidden());
-        QCOMPARE(FieldUtf8(CDtuDevice::Instance()->Params().packetInterval), QStringLiteral("250"));
+        QCOMPARE(FieldUtf8(ProgramDevice()->Params().packetInterval), QStringLiteral("250"));
         QCOMPARE(ById<QComboBox>(net, kApnBox)->currentText(), QStringLiteral("INTERNET"));
 
         // A typed value survives any number of switches away and back.
@@ -124,21 +125,21 @@ private slots:
             host->DoubleClick(label);
         QCOMPARE(host->pages.CurrentPage(), net);
         QCOMPARE(ById<QComboBox>(net, kApnBox)->currentText(), QStringLiteral("my.apn"));
-        QCOMPARE(FieldUtf8(CDtuDevice::Instance()->Params().apn), QStringLiteral("my.apn"));
+        QCOMPARE(FieldUtf8(ProgramDevice()->Params().apn), QStringLiteral("my.apn"));
     }
 
     void thePageShownAlreadyNeitherStoresNorLoads() {
         // The block moves behind the page's back: a store would overwrite it,
         // a load would show it.
-        SetField(CDtuDevice::Instance()->Params().packetInterval, "777");
+        SetField(ProgramDevice()->Params().packetInterval, "777");
         for (const char* label : {"DTU 参数设置", "DTU连接设置参数", "DTU连接设置参数"}) {
             host->DoubleClick(label);
             QVERIFY2(host->pages.CurrentPage() == host->Find<CDtuComportDlg>(), label);
             QVERIFY2(PacketInterval()->text() == "100", label);
-            QVERIFY2(FieldUtf8(CDtuDevice::Instance()->Params().packetInterval) == "777", label);
+            QVERIFY2(FieldUtf8(ProgramDevice()->Params().packetInterval) == "777", label);
         }
         host->DoubleClick("运行参数");
-        QCOMPARE(FieldUtf8(CDtuDevice::Instance()->Params().packetInterval), QStringLiteral("100"));
+        QCOMPARE(FieldUtf8(ProgramDevice()->Params().packetInterval), QStringLiteral("100"));
     }
 
     void rootAndUnknownItemsSwitchNothingButLeaveTheCollectPage() {

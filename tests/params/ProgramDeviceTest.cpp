@@ -8,17 +8,18 @@
 
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
+#include "params/ProgramDevice.h"
 
 namespace {
 
-TEST(Instance, OneDeviceForEveryThreadWithDefaultsApplied) {
+TEST(ProgramDevice, OneDeviceForEveryThreadWithDefaultsApplied) {
     CDtuDevice* fromWorker = nullptr;
-    std::thread worker([&] { fromWorker = CDtuDevice::Instance(); });
-    CDtuDevice* fromHere = CDtuDevice::Instance();
+    std::thread worker([&] { fromWorker = ProgramDevice(); });
+    CDtuDevice* fromHere = ProgramDevice();
     worker.join();
 
     EXPECT_EQ(fromHere, fromWorker);
-    EXPECT_EQ(CDtuDevice::Instance(), fromHere);
+    EXPECT_EQ(ProgramDevice(), fromHere);
     EXPECT_FALSE(fromHere->IsOpen());
     EXPECT_EQ(&fromHere->Params(), &g_params);
 

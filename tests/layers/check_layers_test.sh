@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The layer check itself, on a planted tree per case: an include from a lower
+# layer to a higher one is found, every allowed one passes.
+set -euo pipefail
+checker="$(dirname "$0")/check_layers.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# file | the include line it holds | expected: pass or fail
+cases=(
+  "platform/Line.h|#include \"device/SerialLine.h\"|fail"
+  "platform/Line.cpp|#include \"platform/Clock.h\"|pass"
+  "device/Instance.cpp|#include \"params/DtuParams.h\"|fail"
+  "device/Port.cpp|  #  include \"params/DtuParams.h\"|fail"
+  "device/Port.cpp|#include \"platform/SerialLine.h\"|pass"
+  "params/Reader.cpp|#include \"cli/CliArgs.h\"|fail"
+  "params/Reader.cpp|#include \"app/LogPane.h\"|fail"
+  "params/Reader.cpp|#include \"device/DtuDevice.h\"|pass"
+  "cli/Main.cpp|#include \"app/VelquinDlg.h\"|fail"
+  "cli/Main.cpp|#include \"params/DtuParams.h\"|pass"
+  "app/Window.cpp|#include \"cli/CliArgs.h\"|fail"
+  "pages/Page.cpp|#include \"collect/CollDataDlg.h\"|pass"
+  "res/Template.cpp|#include \"app/VelquinDlg.h\"|fail"
+  "sim/Engine.cpp|#include \"cli/CliArgs.h\"|fail"
+  "sim/Engine.cpp|#include \"params/DtuParams.h\"|pass"
+  "platform/Version.cpp|#include \"QuorvelVersion.h\"|pass"
+  "platform/Sys.cpp|#include <device/x.h>|pass"
+)
+
+failures=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r file include expected <<<"$entry"
+  tree="$work/tree"
+  rm -rf "$tree"
+  mkdir -p "$tree/$(dirname "$file")"
+  printf '%s\n' "$include" >"$tree/$file"
+  if bash "$checker" "$tree" 2>/dev/null; then got=pass; else got=fail; fi
+  if [[ $got != "$expected" ]]; then
+    echo "FAILED: $file with '$include': expected $expected, got $got" >&2
+    failures=$((failures + 1))
+  fi
+done
+exit $((failures > 0))
