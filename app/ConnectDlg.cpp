@@ -39,7 +39,7 @@ CConnectDlg::~CConnectDlg() {
 void CConnectDlg::HandshakeWorker(CConnectDlg* dialog) {
     CDtuDevice* device = ProgramDevice();
     for (int attempt = 0; attempt < kMaxAttempts && !dialog->stopRequested; ++attempt)
-        if (device->EnterConfigMode(dialog->stopRequested) == 0) break;
+        if (device->EnterConfigMode(dialog->stopRequested)) break;
     dialog->handshakeDone = 1;
 }
 

@@ -77,8 +77,8 @@ void LogPane::Clear() {
 
 void LogPane::SetShowTime(bool show) {
     showTime = show;
-    if (WriteSetting(kSection, kTimeKey, show ? "1" : "0") != 0)
-        Append(QString::fromStdString(SettingsSaveFailedLine()));
+    if (const Result saved = WriteSetting(kSection, kTimeKey, show ? "1" : "0"); !saved)
+        Append(QString::fromStdString(SettingsSaveFailedLine(saved)));
 }
 
 bool LogPane::SaveTo(const QString& path) {

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 
 #include "app/UiThread.h"
-#include "device/UiHooks.h"
+#include "platform/UiHooks.h"
 
 namespace {
 

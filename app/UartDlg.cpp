@@ -76,11 +76,11 @@ void CUartDlg::OnConfirm() {
     const QString devicePort = SelectedText(controls.Get<QComboBox>(kDevicePortBoxId));
     const bool reconnect = controls.Get<QCheckBox>(kReconnectBoxId)->isChecked();
     if (devicePort.isEmpty()) return;
-    const bool saved = SavePortSettings(port.toStdString(), ParseLeadingDecimal(speed.toStdString()),
-                                        restart.toStdString(), devicePort.toStdString()) == 0 &&
-                       (reconnect == reconnectStored || SaveAutoReconnect(reconnect) == 0);
+    Result saved = SavePortSettings(port.toStdString(), ParseLeadingDecimal(speed.toStdString()),
+                                    restart.toStdString(), devicePort.toStdString());
+    if (saved && reconnect != reconnectStored) saved = SaveAutoReconnect(reconnect);
     if (!saved) {
-        device->LogText(SettingsSaveFailedLine());
+        device->LogText(SettingsSaveFailedLine(saved));
         return;
     }
     accept();

@@ -82,7 +82,7 @@ void CVelquinDlg::ConnectCommands() {
 }
 
 void CVelquinDlg::OnOpenPort() {
-    if (device->OpenFromSettings() != 0) return;
+    if (!device->OpenFromSettings()) return;
     SetButtonsEnabled({kOpenPort, kSerialSettings}, false);
     SetButtonsEnabled({kConnect, kClosePort}, true);
     if (ReadSetting("PC", "DEVCOM", kPortSettingChars) != kHandshakeDevicePort) {
@@ -121,7 +121,7 @@ void CVelquinDlg::OnConnect() {
 
 void CVelquinDlg::OnQueryVersion() {
     char reply[CDtuDevice::kReplySize] = {};
-    device->SendCommand(kVersionQuery, reply);
+    static_cast<void>(device->SendCommand(kVersionQuery, reply));
     CloseIfDeviceGone();
     UpdateMenuState();
 }

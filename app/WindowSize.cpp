@@ -61,6 +61,6 @@ void CVelquinDlg::RememberWindowSize() {
     SettingsBatch batch;
     batch.Write(kSection, kWidthKey, std::to_string(now.width()));
     batch.Write(kSection, kHeightKey, std::to_string(now.height()));
-    if (batch.Commit() != 0)
+    if (!batch.Commit())
         std::fputs("quorvel: the window's size could not be saved in the settings file\n", stderr);
 }

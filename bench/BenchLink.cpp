@@ -33,7 +33,7 @@ bool StartBenchSim(const char* program, SimProcess& sim, const std::string& simu
 }
 
 bool ConnectBenchDevice(const char* program, const SimProcess& sim, CDtuDevice& device, uint32_t baud) {
-    if (device.OpenPort(sim.Path(), baud) != 0) {
+    if (!device.OpenPort(sim.Path(), baud)) {
         std::fprintf(stderr, "%s: cannot open %s\n", program, sim.Path().c_str());
         return false;
     }
@@ -44,7 +44,7 @@ bool ConnectBenchDevice(const char* program, const SimProcess& sim, CDtuDevice& 
     if (getloadavg(load, 1) == 1) std::printf("machine load (1 min average): %.2f\n", load[0]);
 
     const std::atomic<bool> stop{false};
-    if (device.EnterConfigMode(stop) != 0) {
+    if (!device.EnterConfigMode(stop)) {
         std::fprintf(stderr, "%s: the handshake failed\n", program);
         return false;
     }

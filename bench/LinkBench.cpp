@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     const double wallStart = Seconds(CLOCK_MONOTONIC);
     const double cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < settings.transactions; ++i) {
-        if (device.SendCommand(kCommand, reply) == 0 && std::strncmp(reply, "+VERSION:", 9) == 0) ++answered;
+        if (device.SendCommand(kCommand, reply) && std::strncmp(reply, "+VERSION:", 9) == 0) ++answered;
     }
     const double wall = Seconds(CLOCK_MONOTONIC) - wallStart;
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;

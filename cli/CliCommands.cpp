@@ -28,7 +28,7 @@ int SendLine(CDtuDevice& device, const std::string& line, bool showSecrets) {
     const std::string command = FreeCommandLine(line);
     if (command.empty()) return kExitOk;
     char reply[CDtuDevice::kReplySize];
-    device.SendCommand(command.c_str(), reply);
+    static_cast<void>(device.SendCommand(command.c_str(), reply));
     if (device.DeviceGone()) return kExitFailed;
     std::printf("%s\n", CommandAnswer(command, reply, showSecrets).c_str());
     std::fflush(stdout);
@@ -77,8 +77,8 @@ int RunCliCommand(const CliArgs& args) {
     CDtuDevice& device = *ProgramDevice();
     device.onLog = LogToStderr;
     // Unread, the device port and the restart switch would silently be empty.
-    if (const std::string problem = SettingsFileProblem(); !problem.empty()) {
-        device.LogText("错误:" + problem);
+    if (const Result readable = CheckSettingsFile(); !readable) {
+        device.LogText("错误:" + readable.message());
         return kExitFailed;
     }
     if (args.command == "provision") return RunProvision(args);
@@ -92,7 +92,7 @@ int RunCliCommand(const CliArgs& args) {
     const PortSettings settings = LoadPortSettings();
     const std::string port = args.port.value_or(settings.port);
     const std::string speed = args.baud.value_or(settings.speedText);
-    if (device.OpenAndLog(port, speed) != 0) return kExitFailed;
+    if (!device.OpenAndLog(port, speed)) return kExitFailed;
 
     int status = kExitOk;
     if (args.command == "connect" || NeedsHandshake(settings.devicePort))

@@ -61,7 +61,7 @@ int EnterConfigModeWithRetries(CDtuDevice& device) {
     ++handshakesRunning;
     bool entered = false;
     for (int attempt = 0; attempt < kHandshakeAttempts && !entered && !stopRequested; ++attempt)
-        entered = device.EnterConfigMode(stopRequested) == 0;
+        entered = device.EnterConfigMode(stopRequested).ok();
     --handshakesRunning;
     if (stopRequested) return StoppedStatus();
     return entered ? kExitOk : kExitFailed;

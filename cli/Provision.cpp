@@ -111,7 +111,7 @@ const char* WriteFailure(RunOutcome outcome) {
 // The answer line without its line end, decoded; "" when there was none.
 std::string VersionOf(CDtuDevice& device) {
     char reply[CDtuDevice::kReplySize] = {};
-    if (device.SendCommand(kVersionQuery, reply) != 0) return "";
+    if (!device.SendCommand(kVersionQuery, reply)) return "";
     std::string answer(reply);
     while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
     return DeviceToUtf8(answer);
@@ -130,7 +130,7 @@ Attempt ProvisionUnit(const Assignment& assignment, const RunSettings& run) {
     device.onLogContext = &log;
     device.fastReplies = run.fast;
 
-    if (device.OpenAndLog(assignment.port, run.speed) != 0) {
+    if (!device.OpenAndLog(assignment.port, run.speed)) {
         attempt.error = "the port could not be opened";
         return attempt;
     }

@@ -85,10 +85,10 @@ bool AnswerComplete(std::string_view received) {
 
 }  // namespace
 
-int CDtuDevice::SendCommand(const char* command, char* reply) {
+Result CDtuDevice::SendCommand(const char* command, char* reply) {
     const size_t length = std::strlen(command);
-    if (length < kMinCommandLength) return -1;
-    if (ReportIfGone()) return -1;
+    if (length < kMinCommandLength) return Result::Failure(Status::kRefused, "命令太短");
+    if (ReportIfGone()) return DeviceGoneResult();
 
     if (answerMissing) DiscardLateAnswer();
     LogExchangeLine(*this, "CMD->", std::string_view(command, length - kMinCommandLength), command,
@@ -97,8 +97,8 @@ int CDtuDevice::SendCommand(const char* command, char* reply) {
     Purge(kPurgeTx);
     WriteBytes(reinterpret_cast<const uint8_t*>(command), length);
     // The write is where a just-pulled adapter usually shows; no reply can come.
-    if (ReportIfGone()) return -1;
-    if (!reply) return 0;
+    if (ReportIfGone()) return DeviceGoneResult();
+    if (!reply) return Result::Ok();
 
     std::memset(reply, 0, kReplySize);
     size_t staged = 0;
@@ -111,13 +111,14 @@ int CDtuDevice::SendCommand(const char* command, char* reply) {
     }
     const CollectedReply collected = CollectReply(reply, staged);
     answerMissing = !AnswerComplete(std::string_view(reply, strnlen(reply, kReplySize)));
-    if (ReportIfGone()) return -1;
+    if (ReportIfGone()) return DeviceGoneResult();
 
-    int result = collected.result;
+    Result result = collected.result;
     // A complete '+' line is an answer whatever its fields hold (an APN user or
     // a heartbeat text may well contain "error"); any other reply that says
     // "error" is the device refusing the command.
-    if (!collected.lineComplete && ContainsNoCase(reply, "error")) result = -1;
+    if (!collected.lineComplete && ContainsNoCase(reply, "error"))
+        result = Result::Failure(Status::kNoAnswer, "设备拒绝了命令");
     LogReply(command, reply, collected.lineStarted);
     return result;
 }
@@ -199,9 +200,10 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) 
                 } else if (byte == '\n') {
                     const size_t copied = CopyText(reply, kReplySize, std::string_view(plusLine, lineLength));
                     reply[copied] = '\n';  // copied < kPlusLineSize: the line feed and a zero fit
-                    return {0, true, true};
+                    return {Result::Ok(), true, true};
                 } else if (lineLength + 1 == kPlusLineSize) {
-                    return {-1, true, false};  // longer than any device line: no usable answer
+                    // Longer than any device line: no usable answer.
+                    return {Result::Failure(Status::kNoAnswer, "设备的应答行过长"), true, false};
                 } else {
                     plusLine[lineLength++] = byte;
                 }
@@ -212,9 +214,9 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) 
 
     if (budget == 0) {
         CopyText(reply, kReplySize, kTimeoutReply);
-        return {-1, lineStarted, false};
+        return {Result::Failure(Status::kTimedOut, "设备应答超时"), lineStarted, false};
     }
-    return {0, lineStarted, false};
+    return {Result::Ok(), lineStarted, false};
 }
 
 // A '+' line is logged whole. Any other reply only from its "OK" (or, failing
@@ -231,9 +233,10 @@ void CDtuDevice::LogReply(const char* command, char* reply, bool lineStarted) {
     LogExchangeLine(*this, "ACK->", match, command, LogLineKind::Reply);
 }
 
-int CDtuDevice::RestartDevice() {
-    SendCommand(kRestartCommand, nullptr);
+void CDtuDevice::RestartDevice() {
+    // The device restarts whether or not the command was taken whole; the
+    // caller goes on as after any restart.
+    static_cast<void>(SendCommand(kRestartCommand, nullptr));
     clock.SleepMs(kRestartSettleMs);
     Purge(kPurgeRx);
-    return 0;
 }

@@ -45,6 +45,10 @@ bool CDtuDevice::ReportIfGone() {
     return true;
 }
 
+Result CDtuDevice::DeviceGoneResult() {
+    return Result::Failure(Status::kDeviceGone, "串口连接已断开");
+}
+
 bool CDtuDevice::CheckDeviceGone() {
     InputWaiting();
     return ReportIfGone();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Result.h"
 #include "platform/SerialLine.h"
 
 class Clock;
@@ -51,11 +52,11 @@ public:
     static int EnumerateSerialPorts(std::vector<std::string>& list);
 
     // Opens `name` (a listed name, or an absolute path of a terminal device) at
-    // `speed`. 0 when open and configured, -1 otherwise (see LastOpenError). A
+    // `speed`. On failure the result says why in one log line (OpenFailed). A
     // speed of 0 is refused: every time limit divides by it. A port that is
     // still open is closed first. Line settings that cannot be read or applied
-    // are shown in a message box; every other failure only returns -1.
-    int OpenPort(const std::string& name, uint32_t speed);
+    // are shown in a message box (by the line); every other failure only returns.
+    Result OpenPort(const std::string& name, uint32_t speed);
 
     // Reads exactly `length` bytes unless a poll limit runs out; returns the
     // count read. Shows "串口没有打开" and returns 0 on a closed port; returns
@@ -73,7 +74,6 @@ public:
     void Purge(unsigned flags);
 
     bool IsOpen() const;
-    OpenError LastOpenError() const { return lastOpenError; }
     // True once the port reported a hang-up (adapter unplugged) until ClosePort.
     bool DeviceGone() const;
     // Looks at the line now (a hang-up otherwise shows only when the line is
@@ -89,33 +89,34 @@ public:
     // --- device controller ---------------------------------------------
     void ClosePort();
     // Opens the port named by "COM" at "BDRT" of section "PC" and logs the outcome.
-    int OpenFromSettings();
+    Result OpenFromSettings();
     // Opens `port` at the speed written in `speedText` (leading digits) and logs
     // the outcome as OpenFromSettings does, with a second line saying why when
     // it failed. For front ends that take the port and speed from elsewhere.
-    int OpenAndLog(const std::string& port, const std::string& speedText);
+    Result OpenAndLog(const std::string& port, const std::string& speedText);
     // `text`: zero-terminated device bytes (at most 256 of them are shown),
     // decoded from the device code page and logged with "\r\n" in one call.
     void LogLine(const char* text);
     // `text`: UTF-8; logged, then "\r\n" in a second call of the sink.
     void LogText(const std::string& text);
 
-    // The handshake: 0xAA about every 10 ms until "+++" arrives. 0 or -1.
-    // `stop` may be set by another thread; it is read once per cycle. On a
-    // closed port it shows "串口没有打开" once and returns -1.
-    int EnterConfigMode(const std::atomic<bool>& stop);
+    // The handshake: 0xAA about every 10 ms until "+++" arrives. Fails timed
+    // out, stopped or with the adapter gone. `stop` may be set by another
+    // thread; it is read once per cycle. On a closed port it shows "串口没有打开"
+    // once and fails.
+    Result EnterConfigMode(const std::atomic<bool>& stop);
 
     // One command transaction. `command` is zero-terminated and ends in "\r\n";
     // `reply` is the caller's area of kReplySize bytes, or nullptr for no reply.
-    // -1 for no usable answer: command too short, a stalled or over-long '+'
+    // Fails for no usable answer: command too short, a stalled or over-long '+'
     // line ("timeout" for the stalled one), "error" in any case outside a
     // complete '+' line, adapter gone. After a command whose reply held no
     // complete answer, waits first until the line has been quiet for 500 ms
     // (2 s at most) and discards what arrived: the late answer is not this command's.
-    int SendCommand(const char* command, char* reply);
+    Result SendCommand(const char* command, char* reply);
 
-    // "AT$RESTART=1#\r\n", one second, receive queue emptied. Returns 0.
-    int RestartDevice();
+    // "AT$RESTART=1#\r\n", one second, receive queue emptied.
+    void RestartDevice();
 
     // --- parameter block (params/) ---------------------------------------
     int ReadParams();
@@ -159,6 +160,8 @@ private:
 
     // True (after logging the "串口连接已断开" line once) when the adapter is gone.
     bool ReportIfGone();
+    // What an operation that met the adapter gone returns.
+    static Result DeviceGoneResult();
 
     // Port operations' helpers: the whole seconds `bytes` take on the line, and
     // the read's wait until `chunk` bytes are queued (false when it ran out).
@@ -167,7 +170,7 @@ private:
 
     // The transaction's reply collection and its "ACK->" line.
     struct CollectedReply {
-        int result;
+        Result result;
         bool lineStarted;   // the reply began with a '+' line
         bool lineComplete;  // ... and that line arrived whole, line feed included
     };
@@ -186,7 +189,6 @@ private:
     std::unique_ptr<SerialLine> line;
     Clock& clock;
     DtuParams& params;
-    OpenError lastOpenError = OpenError::None;
     bool lastAnswerLate = false;  // fast replies: the last answer did not complete in time
     bool answerMissing = false;   // the last command's reply held no complete answer
     bool goneReported = false;

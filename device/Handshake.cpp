@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "device/DtuDevice.h"
-#include "device/UiHooks.h"
 #include "platform/Clock.h"
+#include "platform/UiHooks.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ constexpr int kHandshakeCycles = 6001;  // cycles 0 to 6000: about a minute
 constexpr size_t kHandshakeAreaSize = 512;
 constexpr uint32_t kHandshakeCycleMs = 10;
 constexpr uint8_t kWakeByte = 0xAA;
+constexpr const char* kTimeoutLine = "连接设备超时";
 
 bool HoldsAnswer(const char* area) {
     return std::strstr(area, "+++") != nullptr;
@@ -44,11 +45,11 @@ void SleepUntilNextCycle(Clock& clock, uint64_t& nextCycleAt) {
 
 }  // namespace
 
-int CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
+Result CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
     // Each cycle's write would otherwise show "串口没有打开", 6001 times.
     if (!IsOpen()) {
         ShowErrorBox(kPortNotOpenText);
-        return -1;
+        return Result::Failure(Status::kFailed, kPortNotOpenText);
     }
     Purge(kPurgeTx);
     Purge(kPurgeRx);
@@ -57,8 +58,8 @@ int CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
     size_t held = 0;
     uint64_t nextCycleAt = clock.NowMs();
     for (int cycle = 0; cycle < kHandshakeCycles; ++cycle) {
-        if (stop.load()) return -1;
-        if (ReportIfGone()) return -1;
+        if (stop.load()) return Result::Failure(Status::kStopped, "连接已停止");
+        if (ReportIfGone()) return DeviceGoneResult();
         WriteBytes(&kWakeByte, 1);
         const size_t waiting = InputWaiting();
         // The area's last byte stays zero, so it always reads as terminated text.
@@ -72,12 +73,12 @@ int CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
     }
 
     if (!HoldsAnswer(area)) {
-        LogText("连接设备超时");
-        return -1;
+        LogText(kTimeoutLine);
+        return Result::Failure(Status::kTimedOut, kTimeoutLine);
     }
     configMode = 1;
     LogText("进入配置模式成功");
     Purge(kPurgeRx);
     Purge(kPurgeTx);
-    return 0;
+    return Result::Ok();
 }

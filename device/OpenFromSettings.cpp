@@ -3,24 +3,23 @@
 
 #include "device/DtuDevice.h"
 #include "device/FileProblem.h"
-#include "device/OpenFailure.h"
 #include "device/Settings.h"
 
-int CDtuDevice::OpenFromSettings() {
+Result CDtuDevice::OpenFromSettings() {
     // An unreadable file would only show up as empty "COM" and "BDRT" values.
-    if (const std::string problem = SettingsFileProblem(); !problem.empty()) {
+    if (Result readable = CheckSettingsFile(); !readable) {
         LogText("串口:, 波特率:, 打开失败");
-        LogText("原因:" + problem);
-        return -1;
+        LogText("原因:" + readable.message());
+        return readable;
     }
     const PortSettings settings = LoadPortSettings();
     fastReplies = FastRepliesEnabled();
     return OpenAndLog(settings.port, settings.speedText);
 }
 
-int CDtuDevice::OpenAndLog(const std::string& port, const std::string& speedText) {
-    const int result = OpenPort(port, ParseLeadingDecimal(speedText));
-    LogText("串口:" + port + ", 波特率:" + speedText + ", " + (result == 0 ? "打开成功" : "打开失败"));
-    if (result != 0) LogText(DescribeOpenFailure(lastOpenError, port));
-    return result;
+Result CDtuDevice::OpenAndLog(const std::string& port, const std::string& speedText) {
+    Result opened = OpenPort(port, ParseLeadingDecimal(speedText));
+    LogText("串口:" + port + ", 波特率:" + speedText + ", " + (opened ? "打开成功" : "打开失败"));
+    if (!opened) LogText(opened.message());
+    return opened;
 }

@@ -7,8 +7,9 @@
 #include <utility>
 
 #include "device/DtuDevice.h"
-#include "device/UiHooks.h"
 #include "platform/Clock.h"
+#include "platform/OpenFailure.h"
+#include "platform/UiHooks.h"
 
 namespace {
 
@@ -37,24 +38,12 @@ void CDtuDevice::WatchHangUp(std::function<void()> onHangUp) {
     line->WatchHangUp(std::move(onHangUp));
 }
 
-int CDtuDevice::OpenPort(const std::string& name, uint32_t speed) {
+Result CDtuDevice::OpenPort(const std::string& name, uint32_t speed) {
     // Opening over an open port would leave the first descriptor (and its lock) behind.
     if (IsOpen()) ClosePort();
-    lastOpenError = speed == 0 ? OpenError::BadSpeed : line->Open(name, speed);
-    switch (lastOpenError) {
-        case OpenError::None:
-            baudRate = speed;
-            return 0;
-        case OpenError::GetStateFailed:
-            ShowErrorBox("获取串口状态错误!");
-            break;
-        case OpenError::SetStateFailed:
-            ShowErrorBox("设置串口状态错误!");
-            break;
-        default:
-            break;
-    }
-    return -1;
+    Result opened = speed == 0 ? OpenFailed(OpenFailure::kBadSpeed, name) : line->Open(name, speed);
+    if (opened) baudRate = speed;
+    return opened;
 }
 
 void CDtuDevice::ClosePort() {

@@ -13,6 +13,6 @@ bool AutoReconnectEnabled() {
     return ReadSetting(kSection, kKey, kPortSettingChars).starts_with('1');
 }
 
-int SaveAutoReconnect(bool on) {
+Result SaveAutoReconnect(bool on) {
     return WriteSetting(kSection, kKey, on ? "1" : "0");
 }

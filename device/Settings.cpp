@@ -10,8 +10,8 @@
 #include <limits>
 #include <mutex>
 
-#include "device/FileProblem.h"
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -77,16 +77,9 @@ SettingsPlace PlaceToWrite(const std::string& path) {
     return {path, {}};
 }
 
-// The file and the reason of this thread's latest failed save, for its log line.
-struct SaveFailure {
-    std::string path;
-    std::string why;
-};
-thread_local SaveFailure lastSaveFailure;
-
-int SaveFailed(const std::string& path, std::string why) {
-    lastSaveFailure = {path, std::move(why)};
-    return -1;
+// A save that failed: which file, and why.
+Result SaveFailed(Status status, const std::string& path, const std::string& why) {
+    return Result::Failure(status, "配置文件写入失败(" + path + "," + why + ")");
 }
 
 }  // namespace
@@ -112,11 +105,11 @@ SettingsPlace DefaultSettingsPlace(const std::string& exeFolder, const char* xdg
 std::string ReadSetting(std::string_view section, std::string_view key, size_t areaChars) {
     if (areaChars == 0) return {};
     IniFile file;
-    if (LoadIniFile(SettingsFilePath(), file) != IniLoad::kLoaded) return {};
+    if (!LoadIniFile(SettingsFilePath(), file)) return {};
     return CutUtf8(file.Value(section, key).value_or(""), areaChars - 1);
 }
 
-int WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
+Result WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
     SettingsBatch batch;
     batch.Write(section, key, value);
     return batch.Commit();
@@ -126,14 +119,13 @@ void SettingsBatch::Write(std::string_view section, std::string_view key, std::s
     entries.push_back({std::string(section), std::string(key), std::string(value)});
 }
 
-int SettingsBatch::Commit() {
+Result SettingsBatch::Commit() {
     const SettingsPlace place = PlaceToWrite(path);
     std::lock_guard lock(writeMutex);
     IniFile file;
-    IniReadError readError;
     // A file that exists but cannot be read must not be replaced.
-    if (LoadIniFile(place.path, file, &readError) == IniLoad::kFailed)
-        return SaveFailed(place.path, DescribeReadError(readError));
+    if (const Result loaded = LoadIniFile(place.path, file); !loaded && loaded.status() != Status::kNotFound)
+        return SaveFailed(loaded.status(), place.path, loaded.message());
     std::string refused;
     for (const Entry& entry : entries) {
         if (!file.SetValue(entry.section, entry.key, entry.value) && refused.empty())
@@ -141,16 +133,18 @@ int SettingsBatch::Commit() {
                                                                              : entry.key + "无法写入";
     }
     entries.clear();
-    if (!refused.empty()) return SaveFailed(place.path, refused);
-    if (!place.folderToCreate.empty() && !MakeFolders(place.folderToCreate, kUserFolderMode))
-        return SaveFailed(place.folderToCreate, DescribeWriteError(errno));
-    if (SaveIniFile(place.path, file, fileAccess, &droppedFrom) != 0)
-        return SaveFailed(place.path, DescribeWriteError(errno));
-    return 0;
+    if (!refused.empty()) return SaveFailed(Status::kRefused, place.path, refused);
+    if (!place.folderToCreate.empty() && !MakeFolders(place.folderToCreate, kUserFolderMode)) {
+        const Result made = FileWriteFailure(errno);
+        return SaveFailed(made.status(), place.folderToCreate, made.message());
+    }
+    if (const Result saved = SaveIniFile(place.path, file, fileAccess, &droppedFrom); !saved)
+        return SaveFailed(saved.status(), place.path, saved.message());
+    return Result::Ok();
 }
 
-std::string SettingsSaveFailedLine() {
-    return "错误[004]:配置文件写入失败(" + lastSaveFailure.path + "," + lastSaveFailure.why + ")...\n";
+std::string SettingsSaveFailedLine(const Result& failed) {
+    return "错误[004]:" + failed.message() + "...\n";
 }
 
 PortSettings LoadPortSettings() {
@@ -163,8 +157,8 @@ PortSettings LoadPortSettings() {
     return settings;
 }
 
-int SavePortSettings(const std::string& port, uint32_t speed, const std::string& restart,
-                     const std::string& devicePort) {
+Result SavePortSettings(const std::string& port, uint32_t speed, const std::string& restart,
+                        const std::string& devicePort) {
     // "%d" of the unsigned speed, as the file has always held it: a speed above
     // INT32_MAX is written negative (and then reads back as 0).
     const std::string speedText = std::to_string(static_cast<int32_t>(speed));

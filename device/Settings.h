@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/Result.h"
 
 // The program's settings file (config.ini): section "PC" holds the program
 // settings, section "AT" the saved parameter set. Values cross this interface as
@@ -40,9 +41,10 @@ std::string ReadSetting(std::string_view section, std::string_view key, size_t a
 // Writes one key, keeping every other line of the file; creates file, section
 // or key as needed (and the folder quorvel/ of the user's configuration place,
 // mode 0700). A new file gets mode 0600: it holds passwords in clear.
-// Atomic (temporary file, then rename); 0, or -1 on failure, the file then as it
-// was. Values with a line break are refused (-1): they would add lines.
-int WriteSetting(std::string_view section, std::string_view key, std::string_view value);
+// Atomic (temporary file, then rename); on failure the file stays as it was and
+// the result says which file and why (see SettingsSaveFailedLine). Values with
+// a line break are refused: they would add lines.
+Result WriteSetting(std::string_view section, std::string_view key, std::string_view value);
 
 // Several key writes in one atomic rewrite of the file, with the same result
 // as WriteSetting for each in order: saving the whole parameter set rewrites
@@ -61,8 +63,8 @@ public:
     // The values hold secrets: a file that others could read becomes its
     // owner's only (see DroppedPermissions).
     void KeepPrivate() { fileAccess = FileAccess::kOwnerOnly; }
-    // 0, or -1 when a key was refused or the file could not be written.
-    int Commit();
+    // Fails when a key was refused or the file could not be written.
+    Result Commit();
     // After Commit: the file's permission bits before KeepPrivate took some
     // away; 0 when it took none.
     mode_t DroppedPermissions() const { return droppedFrom; }
@@ -95,14 +97,14 @@ inline constexpr char kHandshakeDevicePort[] = "串口1";
 constexpr size_t kPortNameChars = 4096;
 
 PortSettings LoadPortSettings();
-// 0, or -1 when the file could not be written (it then holds the old values).
-int SavePortSettings(const std::string& port, uint32_t speed, const std::string& restart,
-                     const std::string& devicePort);
+// Fails when the file could not be written (it then holds the old values).
+Result SavePortSettings(const std::string& port, uint32_t speed, const std::string& restart,
+                        const std::string& devicePort);
 
-// The log line of this thread's latest save that did not reach its file,
-// "错误[004]:配置文件写入失败(PATH,<why>)...\n", said instead of a completion
-// line so that it is not taken for one that did.
-std::string SettingsSaveFailedLine();
+// The log line of a save that did not reach its file (`failed`, from a save
+// above), "错误[004]:配置文件写入失败(PATH,<why>)...\n", said instead of a
+// completion line so that it is not taken for one that did.
+std::string SettingsSaveFailedLine(const Result& failed);
 
 // True when "RESETDEV" begins with '1'.
 bool AutoRestartEnabled();

@@ -65,7 +65,7 @@ void CCustomAtDlg::SendCommands() {
         // would answer every further line with an error box of its own.
         if (!device->IsOpen() || device->DeviceGone()) break;
         char reply[CDtuDevice::kReplySize] = {};
-        device->SendCommand(line.c_str(), reply);
+        static_cast<void>(device->SendCommand(line.c_str(), reply));
     }
 }
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "device/DtuDevice.h"
-#include "device/FileProblem.h"
 #include "device/Settings.h"
 #include "params/DtuParams.h"
 #include "params/FieldRef.h"
@@ -134,15 +133,7 @@ void LoadField(const IniFile& file, const KeyedField& entry) {
 
 // Why the file at `path` holds no parameter set to load; empty when it does.
 std::string LoadProblem(const std::string& path, IniFile& file) {
-    IniReadError error;
-    switch (LoadIniFile(path, file, &error)) {
-        case IniLoad::kMissing:
-            return "文件不存在";
-        case IniLoad::kFailed:
-            return DescribeReadError(error);
-        case IniLoad::kLoaded:
-            break;
-    }
+    if (const Result loaded = LoadIniFile(path, file); !loaded) return loaded.message();
     return file.HasSection(kSection) ? "" : "文件中没有[" + std::string(kSection) + "]节";
 }
 
@@ -226,8 +217,9 @@ int SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWordin
     batch.Write(kSection, kCountKey, std::to_string(params.collectCount));
     WriteKeys(batch, TrailingKeys(params));
     if (params.apnPassword[0] != '\0' || params.smsPassword[0] != '\0') batch.KeepPrivate();
-    const bool written = batch.Commit() == 0;
-    device.LogText(written ? "写入" + FileWord(wording) + "完成" : SettingsSaveFailedLine());
+    const Result saved = batch.Commit();
+    const bool written = saved.ok();
+    device.LogText(written ? "写入" + FileWord(wording) + "完成" : SettingsSaveFailedLine(saved));
     if (const mode_t before = batch.DroppedPermissions(); before != 0) {
         device.LogText("提示:文件中保存了密码,已取消其他用户的读写权限(" + OctalMode(before) + "改为" +
                        OctalMode(before & S_IRWXU) + ")");

@@ -79,7 +79,7 @@ private:
 };
 
 bool ParamReader::Query(const char* command) {
-    if (device.SendCommand(command, reply) != 0) return false;
+    if (!device.SendCommand(command, reply)) return false;
     answerMissing = !IsAnswerTo(command, Reply());
     return !answerMissing;
 }
@@ -138,7 +138,7 @@ RunOutcome ParamReader::ReadAll() {
 RunOutcome ParamReader::QueryUart() {
     constexpr char kUartQuery[] = "AT$UART?\r\n";
     for (int attempt = 0; attempt < kUartQueryTries; ++attempt) {
-        if (device.SendCommand(kUartQuery, reply) != 0) return Stopped();
+        if (!device.SendCommand(kUartQuery, reply)) return Stopped();
         if (IsAnswerTo(kUartQuery, Reply())) return RunOutcome::Completed;
     }
     device.LogText(kReadFailedLine);

@@ -134,7 +134,7 @@ bool ParamWriter::Send(const char* format, ...) {
 
 // An unplugged adapter has said so already ("串口连接已断开").
 bool ParamWriter::SendFormatted() {
-    if (device.SendCommand(command, reply) == 0) return true;
+    if (device.SendCommand(command, reply)) return true;
     if (!device.DeviceGone()) device.LogText(kSettingRefusedStart + ShownCommand() + kSettingRefusedEnd);
     return false;
 }

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/FileError.h"
 #include "platform/FileIo.h"
 
 namespace {
@@ -272,11 +273,9 @@ void IgnoreFileSizeSignal() {
     sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-int WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess fileAccess,
-                        mode_t* droppedFrom) {
+Result WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess fileAccess,
+                           mode_t* droppedFrom) {
     if (droppedFrom) *droppedFrom = 0;
     const int error = ReplaceFile(path, bytes, fileAccess, droppedFrom);
-    if (error == 0) return 0;
-    errno = error;
-    return -1;
+    return error == 0 ? Result::Ok() : FileWriteFailure(error);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Result.h"
+
 // Who may read and write the file after a write.
 enum class FileAccess {
     kKeep,       // an existing file keeps its permissions
@@ -29,13 +31,13 @@ enum class FileAccess {
 // IgnoreFileSizeSignal has run. Saves of one file running at the same time,
 // in one process or in several, never remove each other's temporary file.
 //
-// Returns 0, or -1 with the old file untouched and errno saying why (no
-// folder, a path that is a folder (EISDIR), no permission or a read-only file
-// (EACCES), a planted link (ELOOP), disk full, ...). When `fileAccess`
+// On failure the old file is untouched and the result says why
+// (FileWriteFailure: no folder, a path that is a folder, no permission or a
+// read-only file, a planted link, disk full, ...). When `fileAccess`
 // took permissions away, `droppedFrom` (when given) receives the old file's
 // permission bits; otherwise it is set to 0.
-int WriteFileAtomically(const std::string& path, std::string_view bytes,
-                        FileAccess fileAccess = FileAccess::kKeep, mode_t* droppedFrom = nullptr);
+Result WriteFileAtomically(const std::string& path, std::string_view bytes,
+                           FileAccess fileAccess = FileAccess::kKeep, mode_t* droppedFrom = nullptr);
 
 // Ignores SIGXFSZ for the whole process, so that a write past the file-size
 // limit fails with EFBIG, which is reported, instead of ending the program

@@ -7,6 +7,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
 
 namespace {
 
@@ -228,62 +229,49 @@ std::optional<IniFile::SectionSpan> IniFile::FindSection(std::string_view sectio
     return found;
 }
 
-IniLoad LoadIniFile(const std::string& path, IniFile& file, IniReadError* error) {
+namespace {
+
+// Why the open file `fd` holds no settings to read; all of it goes to `bytes`.
+Result ReadSettingsBytes(int fd, std::string& bytes) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return FileReadFailure(errno);
+    if (S_ISDIR(info.st_mode)) return Result::Failure(Status::kRefused, "它是一个文件夹");
+    if (!S_ISREG(info.st_mode)) return Result::Failure(Status::kRefused, "它不是普通文件");
+    if (static_cast<size_t>(info.st_size) > kMaxFileBytes)
+        return Result::Failure(Status::kRefused, "文件过大,不是配置文件");
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return FileReadFailure(errno);
+        if (n == 0) break;  // the file shrank meanwhile: take what is there
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return Result::Ok();
+}
+
+}  // namespace
+
+Result LoadIniFile(const std::string& path, IniFile& file) {
     file = IniFile();
-    IniReadError why;
     // O_NONBLOCK: a FIFO put in the file's place must not hang the program.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return IniLoad::kMissing;
-        why.systemError = errno;
-        if (error) *error = why;
-        return IniLoad::kFailed;
+        if (errno == ENOENT || errno == ENOTDIR) return Result::Failure(Status::kNotFound, "文件不存在");
+        return FileReadFailure(errno);
     }
-    struct stat info {};
     std::string bytes;
-    bool ok = fstat(fd, &info) == 0;
-    if (!ok) {
-        why.systemError = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        why.kind = IniReadError::Kind::kFolder;
-        ok = false;
-    } else if (!S_ISREG(info.st_mode)) {
-        why.kind = IniReadError::Kind::kNotAFile;
-        ok = false;
-    } else if (static_cast<size_t>(info.st_size) > kMaxFileBytes) {
-        why.kind = IniReadError::Kind::kTooLarge;
-        ok = false;
-    }
-    if (ok) {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                why.systemError = errno;
-                ok = false;
-            }
-            if (n <= 0) break;  // at 0 the file shrank meanwhile: take what is there
-            done += static_cast<size_t>(n);
-        }
-        bytes.resize(done);
-    }
+    const Result read = ReadSettingsBytes(fd, bytes);
     close(fd);
-    if (!ok) {
-        if (error) *error = why;
-        return IniLoad::kFailed;
-    }
-    file = IniFile::FromBytes(bytes);
-    return IniLoad::kLoaded;
+    if (read) file = IniFile::FromBytes(bytes);
+    return read;
 }
 
-int SaveIniFile(const std::string& path, const IniFile& file, FileAccess fileAccess, mode_t* droppedFrom) {
+Result SaveIniFile(const std::string& path, const IniFile& file, FileAccess fileAccess, mode_t* droppedFrom) {
     if (droppedFrom) *droppedFrom = 0;
     const std::optional<std::string> bytes = file.ToBytes();
-    if (!bytes) {
-        errno = EILSEQ;
-        return -1;
-    }
+    if (!bytes) return FileWriteFailure(EILSEQ);
     return WriteFileAtomically(path, *bytes, fileAccess, droppedFrom);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/Result.h"
 
 // An INI file read and written the way the Windows profile functions treat one,
 // held as its lines so that a write changes only the line of its key:
@@ -81,23 +82,14 @@ private:
     std::vector<Line> lines_;
 };
 
-enum class IniLoad { kLoaded, kMissing, kFailed };
-
-// Why a file that exists could not be read.
-struct IniReadError {
-    enum class Kind { kSystem, kFolder, kNotAFile, kTooLarge };
-    Kind kind = Kind::kSystem;
-    int systemError = 0;  // errno, for kSystem
-};
-
-// Reads the file at `path` into `file`. kMissing when there is no such file
-// (`file` is then empty); kFailed when it exists but cannot be read, with the
-// reason in `error` when one is given. A FIFO is refused without waiting for a
-// writer; a file beyond 4 MB is refused as no settings file.
-IniLoad LoadIniFile(const std::string& path, IniFile& file, IniReadError* error = nullptr);
+// Reads the file at `path` into `file`. Fails with Status::kNotFound and
+// "文件不存在" when there is no such file (`file` is then empty), and with the
+// reason in words when it exists but cannot be read. A FIFO is refused without
+// waiting for a writer; a file beyond 4 MB is refused as no settings file.
+Result LoadIniFile(const std::string& path, IniFile& file);
 
 // Writes `file` to `path` atomically (platform/AtomicFile.h, which also tells
-// `fileAccess` and `droppedFrom`). 0, or -1 with errno set (EILSEQ: the text
-// cannot be put back into the file's encoding).
-int SaveIniFile(const std::string& path, const IniFile& file, FileAccess fileAccess = FileAccess::kKeep,
-                mode_t* droppedFrom = nullptr);
+// `fileAccess`, `droppedFrom` and the failures), or fails when the text cannot
+// be put back into the file's encoding.
+Result SaveIniFile(const std::string& path, const IniFile& file, FileAccess fileAccess = FileAccess::kKeep,
+                   mode_t* droppedFrom = nullptr);

@@ -6,6 +6,9 @@
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
+#include "platform/OpenFailure.h"
+#include "platform/UiHooks.h"
+
 namespace {
 
 struct StandardRate {
@@ -51,11 +54,17 @@ void Set8N1(termios2& tio, uint32_t baud) {
 
 }  // namespace
 
-OpenError ApplyLineSettings(int fd, uint32_t baud) {
+Result ApplyLineSettings(int fd, uint32_t baud, const std::string& port) {
     termios2 tio{};
-    if (ioctl(fd, TCGETS2, &tio) != 0) return OpenError::GetStateFailed;
+    if (ioctl(fd, TCGETS2, &tio) != 0) {
+        ShowErrorBox("获取串口状态错误!");
+        return OpenFailed(OpenFailure::kGetStateFailed, port);
+    }
     MakeRaw(tio);
     Set8N1(tio, baud);
-    if (ioctl(fd, TCSETS2, &tio) != 0) return OpenError::SetStateFailed;
-    return OpenError::None;
+    if (ioctl(fd, TCSETS2, &tio) != 0) {
+        ShowErrorBox("设置串口状态错误!");
+        return OpenFailed(OpenFailure::kSetStateFailed, port);
+    }
+    return Result::Ok();
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "platform/SerialLine.h"
+#include "platform/Result.h"
 
 // Puts the open terminal `fd` into raw 8N1 at `baud` bits per second (not 0):
 // no echo, no line editing, no character translation, no XON/XOFF; the receiver
 // on and modem lines ignored. Hardware flow control and everything else stay as
 // the driver reports them. Standard rates use their classic code, so tcgetattr
 // reads them back; any other rate is set exactly through termios2 (BOTHER).
-// Returns None, GetStateFailed or SetStateFailed.
-OpenError ApplyLineSettings(int fd, uint32_t baud);
+// Settings that cannot be read or applied are shown in a message box (the
+// user must see at once that the port refuses them) and returned as the open's
+// failure of `port`.
+Result ApplyLineSettings(int fd, uint32_t baud, const std::string& port);

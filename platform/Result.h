@@ -31,6 +31,8 @@ public:
     explicit operator bool() const { return ok(); }
     Status status() const { return status_; }
     const std::string& message() const { return message_; }
+    // The same status and message: the same outcome.
+    bool operator==(const Result& other) const = default;
 
 private:
     Result(Status status, std::string message) : status_(status), message_(std::move(message)) {}

@@ -5,21 +5,7 @@
 #include <functional>
 #include <string>
 
-// Why an open failed, so that the log can say it in plain words.
-enum class OpenError {
-    None,
-    NotFound,     // no such port
-    RefusedName,  // not a serial port name or terminal device path: nothing was opened
-    OwnTerminal,  // the program's own terminal (controlling terminal, standard stream): nothing was opened
-    Busy,         // another program holds the port
-    ExclusiveLeftBehind,  // refused by an exclusive flag that a killed program left, with nobody's lock
-                          // behind it
-    PermissionDenied,     // the user is not in the group that owns the device
-    BadSpeed,             // a speed of 0: every time limit divides by it
-    GetStateFailed,       // the line settings could not be read
-    SetStateFailed,       // the line settings could not be applied
-    Other,
-};
+#include "platform/Result.h"
 
 // The operating system's serial port: the thin layer under CDtuDevice's port
 // operations. One implementation per platform (termios on Linux) and a scripted
@@ -33,7 +19,8 @@ public:
 
     // Opens the port and applies speed, 8 data bits, no parity, 1 stop bit, raw
     // mode; other settings stay as the driver reports them. Purges both queues.
-    virtual OpenError Open(const std::string& name, uint32_t baud) = 0;
+    // A failure is OpenFailed's result (platform/OpenFailure.h): why, for the log.
+    virtual Result Open(const std::string& name, uint32_t baud) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/HangUpWatch.h"
 #include "platform/LineSettings.h"
+#include "platform/OpenFailure.h"
 #include "platform/PortList.h"
 #include "platform/PortLock.h"
 
@@ -29,21 +30,21 @@ constexpr int kNoFd = -1;
 // or the master of a pseudo-terminal closed.
 constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL;
 
-OpenError OpenErrorFromErrno(int error) {
+OpenFailure FailureOfErrno(int error) {
     switch (error) {
         case ENOENT:
         case ENODEV:
         case ENXIO:
         case EIO:  // a ttyS node whose UART is absent
-            return OpenError::NotFound;
+            return OpenFailure::kNotFound;
         case EACCES:
         case EPERM:
-            return OpenError::PermissionDenied;
+            return OpenFailure::kPermissionDenied;
         case EBUSY:
         case EWOULDBLOCK:
-            return OpenError::Busy;
+            return OpenFailure::kBusy;
         default:
-            return OpenError::Other;
+            return OpenFailure::kOther;
     }
 }
 
@@ -85,7 +86,7 @@ public:
     explicit TermiosLine(Clock& clock) : clock(clock) {}
     ~TermiosLine() override { Close(); }
 
-    OpenError Open(const std::string& name, uint32_t baud) override;
+    Result Open(const std::string& name, uint32_t baud) override;
     void Close() override;
     bool IsOpen() const override { return fd != kNoFd; }
     size_t Waiting() override;
@@ -98,7 +99,7 @@ public:
 private:
     bool Usable() const { return fd != kNoFd && !gone; }
     void NoteError(int error) { gone = gone || IsHangUpError(error); }
-    OpenError TakeExclusive();
+    Result TakeExclusive(const std::string& name);
     bool WaitWritable(uint64_t deadlineMs);
     void StartWatch();
 
@@ -112,40 +113,40 @@ private:
     std::atomic<int>* heldSlot = nullptr;
 };
 
-OpenError TermiosLine::Open(const std::string& name, uint32_t baud) {
+Result TermiosLine::Open(const std::string& name, uint32_t baud) {
     Close();
     std::string path;
     switch (CheckPortName(name, path)) {
         case PortNameCheck::Accepted:
             break;
         case PortNameCheck::Missing:
-            return OpenError::NotFound;
+            return OpenFailed(OpenFailure::kNotFound, name);
         case PortNameCheck::Refused:
-            return OpenError::RefusedName;
+            return OpenFailed(OpenFailure::kRefusedName, name);
         case PortNameCheck::OwnTerminal:
-            return OpenError::OwnTerminal;
+            return OpenFailed(OpenFailure::kOwnTerminal, name);
     }
-    if (baud == 0) return OpenError::BadSpeed;
+    if (baud == 0) return OpenFailed(OpenFailure::kBadSpeed, name);
 
     fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd == kNoFd) {
         // Only a privileged process gets past a set exclusive flag; for anyone
         // else a flag that nobody's lock stands behind was left by a program
         // that was killed, and it is worth saying so.
-        if (errno == EBUSY && !SomeoneLocks(path)) return OpenError::ExclusiveLeftBehind;
-        return OpenErrorFromErrno(errno);
+        if (errno == EBUSY && !SomeoneLocks(path)) return OpenFailed(OpenFailure::kExclusiveLeftBehind, name);
+        return OpenFailed(FailureOfErrno(errno), name);
     }
     heldSlot = TakeHeldPortSlot(fd);
 
-    OpenError result = TakeExclusive();
-    if (result == OpenError::None) result = ApplyLineSettings(fd, baud);
-    if (result != OpenError::None) {
+    Result result = TakeExclusive(name);
+    if (result) result = ApplyLineSettings(fd, baud, name);
+    if (!result) {
         Close();
         return result;
     }
     tcflush(fd, TCIOFLUSH);
     StartWatch();
-    return OpenError::None;
+    return Result::Ok();
 }
 
 void TermiosLine::WatchHangUp(std::function<void()> notify) {
@@ -166,13 +167,13 @@ void TermiosLine::StartWatch() {
 // the terminal and outlives a program killed with SIGKILL, while its lock goes
 // with it. So a flag found set under a lock we got is a leftover, and we take
 // the port over.
-OpenError TermiosLine::TakeExclusive() {
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return OpenErrorFromErrno(errno);
+Result TermiosLine::TakeExclusive(const std::string& name) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return OpenFailed(FailureOfErrno(errno), name);
     if (heldSlot)
         *heldSlot = HeldPortValue(fd, true);  // before the flag, so that a signal never leaves it set
-    if (ioctl(fd, TIOCEXCL) != 0) return OpenErrorFromErrno(errno);
+    if (ioctl(fd, TIOCEXCL) != 0) return OpenFailed(FailureOfErrno(errno), name);
     exclusive = true;
-    return OpenError::None;
+    return Result::Ok();
 }
 
 void TermiosLine::Close() {

@@ -272,8 +272,8 @@ bool NormalUserOpens(const std::string& path) {
     if (child == 0) {
         constexpr uid_t kNobody = 65534;
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
-        const bool opened = WaitUntil(kCliTraceWaitMs,
-                                      [&] { return MakeTermiosLine()->Open(path, 9600) == OpenError::None; });
+        const bool opened =
+            WaitUntil(kCliTraceWaitMs, [&] { return MakeTermiosLine()->Open(path, 9600).ok(); });
         ::_exit(opened ? 0 : 1);
     }
     int status = 0;

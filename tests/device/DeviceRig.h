@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "device/DtuDevice.h"
-#include "device/UiHooks.h"
 #include "params/DtuParams.h"
+#include "platform/UiHooks.h"
 #include "tests/support/ScriptedLine.h"
 #include "tests/support/VirtualClock.h"
 
@@ -39,7 +39,9 @@ struct DeviceRig {
     explicit DeviceRig(uint32_t baud = 9600) {
         device.onLog = &RecordLog;
         device.onLogContext = this;
-        if (baud != 0) device.OpenPort("ttyS0", baud);
+        if (baud != 0) {
+            EXPECT_TRUE(device.OpenPort("ttyS0", baud).ok());
+        }
     }
 
     static void RecordLog(const char* text, void* context) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/device/DeviceRig.h"
+#include "tests/support/PrintResult.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ const FastCase kCases[] = {
 };
 
 struct Outcome {
-    int result;
+    Result result;
     std::string reply;
     std::vector<std::string> log;
     uint64_t endMs;
@@ -69,7 +70,7 @@ Outcome RunCase(const FastCase& c, bool fast) {
     rig.device.fastReplies = fast;
     rig.line->Arrive(c.arrivals);
     auto reply = MakeReplyArea();
-    const int result = rig.device.SendCommand(c.command.c_str(), reply.get());
+    Result result = rig.device.SendCommand(c.command.c_str(), reply.get());
     return {result, std::string(reply.get()), rig.log, rig.clock.now};
 }
 
@@ -90,7 +91,7 @@ TEST(FastReplies, EndsAfterTheQuietGapNotBefore) {
     rig.device.fastReplies = true;
     rig.line->Arrive(30, "OK\r\n");
     char reply[CDtuDevice::kReplySize];
-    ASSERT_EQ(rig.device.SendCommand("AT$DFI=0#\r\n", reply), 0);
+    ASSERT_TRUE(rig.device.SendCommand("AT$DFI=0#\r\n", reply).ok());
     EXPECT_GE(rig.clock.now, 30u + 20u);
 }
 
@@ -102,19 +103,19 @@ TEST(FastReplies, CommandAfterALateAnswerWaitsTheFixedTime) {
     DeviceRig rig;
     rig.device.fastReplies = true;
     char reply[CDtuDevice::kReplySize];
-    ASSERT_EQ(rig.device.SendCommand("AT$DFI=0#\r\n", reply), 0);  // nothing within 350 ms
+    ASSERT_TRUE(rig.device.SendCommand("AT$DFI=0#\r\n", reply).ok());  // nothing within 350 ms
     EXPECT_STREQ(reply, "");
 
     const uint64_t second = rig.clock.now;
     rig.line->Arrive(second + 10, "OK\r\n");             // the first command's answer, late
     rig.line->Arrive(second + 10 + 500 + 40, "OK\r\n");  // the second's, after it went out
-    ASSERT_EQ(rig.device.SendCommand("AT$APN=CMNET,,#\r\n", reply), 0);
+    ASSERT_TRUE(rig.device.SendCommand("AT$APN=CMNET,,#\r\n", reply).ok());
     EXPECT_STREQ(reply, "OK\r\n");
     EXPECT_GE(rig.clock.now - second, 10u + 500u + 350u);
 
     const uint64_t third = rig.clock.now;
     rig.line->Arrive(third + 30, "OK\r\n");
-    ASSERT_EQ(rig.device.SendCommand("AT$HBTIME=60#\r\n", reply), 0);
+    ASSERT_TRUE(rig.device.SendCommand("AT$HBTIME=60#\r\n", reply).ok());
     EXPECT_LE(rig.clock.now - third, 30u + 20u + 2u);
 }
 

@@ -42,7 +42,7 @@ TEST(Handshake, AnswersAndTimeouts) {
         rig.line->Arrive(c.arrivals);
         const std::atomic<bool> stop{false};
 
-        EXPECT_EQ(rig.device.EnterConfigMode(stop), c.result);
+        EXPECT_EQ(rig.device.EnterConfigMode(stop).ok(), c.result == 0);
 
         EXPECT_EQ(rig.log, c.log);
         EXPECT_EQ(rig.device.configMode.load(), c.result == 0 ? 1 : 0);
@@ -54,7 +54,7 @@ TEST(Handshake, AnswersAndTimeouts) {
 TEST(Handshake, SilentDeviceGetsAllCyclesOneWakeByteEach) {
     DeviceRig rig;
     const std::atomic<bool> stop{false};
-    EXPECT_EQ(rig.device.EnterConfigMode(stop), -1);
+    EXPECT_FALSE(rig.device.EnterConfigMode(stop).ok());
     EXPECT_EQ(rig.line->written, std::string(6001, '\xAA'));
     EXPECT_EQ(rig.clock.now, 6001u * 10u);
     EXPECT_EQ(rig.log, kTimeoutLog);
@@ -75,7 +75,7 @@ TEST(Handshake, KeepsItsPaceWhenSleepsOverrun) {
         DeviceRig rig;
         rig.clock.onSleep = [&rig, &c](uint64_t) { rig.clock.now += c.overrunMs; };
         const std::atomic<bool> stop{false};
-        EXPECT_EQ(rig.device.EnterConfigMode(stop), -1);
+        EXPECT_FALSE(rig.device.EnterConfigMode(stop).ok());
         EXPECT_EQ(rig.line->written, std::string(6001, '\xAA'));
         EXPECT_EQ(rig.clock.now, c.expectedEndMs);
     }
@@ -87,7 +87,7 @@ TEST(Handshake, StopEndsAtTheNextCycleSilently) {
     rig.clock.onSleep = [&](uint64_t now) {
         if (now >= 100) stop = true;
     };
-    EXPECT_EQ(rig.device.EnterConfigMode(stop), -1);
+    EXPECT_FALSE(rig.device.EnterConfigMode(stop).ok());
     EXPECT_EQ(rig.line->written.size(), 10u);
     EXPECT_TRUE(rig.log.empty());
     EXPECT_EQ(rig.device.configMode.load(), 0);
@@ -98,7 +98,7 @@ TEST(Handshake, PurgesBeforeAndAfter) {
     rig.line->Arrive(20, "+++");
     rig.line->events.clear();
     const std::atomic<bool> stop{false};
-    ASSERT_EQ(rig.device.EnterConfigMode(stop), 0);
+    ASSERT_TRUE(rig.device.EnterConfigMode(stop).ok());
     const std::vector<std::string>& events = rig.line->events;
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 2),
@@ -110,7 +110,7 @@ TEST(Handshake, PurgesBeforeAndAfter) {
 TEST(Handshake, ClosedPortShowsOneBox) {
     DeviceRig rig(0);
     const std::atomic<bool> stop{false};
-    EXPECT_EQ(rig.device.EnterConfigMode(stop), -1);
+    EXPECT_FALSE(rig.device.EnterConfigMode(stop).ok());
     EXPECT_EQ(rig.boxes.Texts(), (std::vector<std::string>{"错误|串口没有打开"}));
     EXPECT_EQ(rig.clock.now, 0u);
 }
@@ -119,7 +119,7 @@ TEST(Handshake, ClosingThePortLeavesConfigMode) {
     DeviceRig rig;
     rig.line->Arrive(20, "+++");
     const std::atomic<bool> stop{false};
-    ASSERT_EQ(rig.device.EnterConfigMode(stop), 0);
+    ASSERT_TRUE(rig.device.EnterConfigMode(stop).ok());
     rig.device.ClosePort();
     EXPECT_EQ(rig.device.configMode.load(), 0);
     EXPECT_FALSE(rig.device.IsOpen());

@@ -96,7 +96,7 @@ TEST(Log, WithoutSinkTextIsDropped) {
     rig.device.LogLine("dropped");
     rig.device.LogText("dropped");
     char reply[CDtuDevice::kReplySize];
-    EXPECT_EQ(rig.device.SendCommand("AT$VERSION?\r\n", reply), 0);
+    EXPECT_TRUE(rig.device.SendCommand("AT$VERSION?\r\n", reply).ok());
     EXPECT_TRUE(rig.log.empty());
 }
 

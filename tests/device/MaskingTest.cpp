@@ -48,7 +48,7 @@ TEST(Masking, PasswordsHiddenInTheLogOnly) {
         rig.line->Arrive(100, c.answer);
         char reply[CDtuDevice::kReplySize];
 
-        rig.device.SendCommand(c.command.c_str(), reply);
+        static_cast<void>(rig.device.SendCommand(c.command.c_str(), reply));
 
         std::vector<std::string> expected = {c.commandLine};
         if (!c.answerLine.empty()) expected.push_back(c.answerLine);
@@ -63,7 +63,7 @@ TEST(Masking, PasswordCutByTheLogAreaStaysHidden) {
     const std::string password(63, 'p');
     const std::string command =
         "AT$APN=" + std::string(31, 'a') + "," + std::string(40, 'u') + "," + password + "#\r\n";
-    rig.device.SendCommand(command.c_str(), nullptr);
+    static_cast<void>(rig.device.SendCommand(command.c_str(), nullptr));
     ASSERT_EQ(rig.log.size(), 1u);
     EXPECT_EQ(rig.log[0].find('p'), std::string::npos) << rig.log[0];
     EXPECT_EQ(rig.log[0].size(), 127u + 2u);

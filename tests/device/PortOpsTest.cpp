@@ -4,56 +4,47 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/OpenFailure.h"
 #include "tests/device/DeviceRig.h"
+#include "tests/support/PrintResult.h"
 
 namespace {
 
 struct OpenCase {
     const char* name;
-    OpenError lineResult;
+    std::optional<OpenFailure> lineFailure;
     uint32_t speed;
-    int result;
-    OpenError lastError;
-    std::vector<std::string> boxes;
+    Result result;
 };
 
 const OpenCase kOpenCases[] = {
-    {"success", OpenError::None, 9600, 0, OpenError::None, {}},
-    {"no such port", OpenError::NotFound, 9600, -1, OpenError::NotFound, {}},
-    {"port busy", OpenError::Busy, 9600, -1, OpenError::Busy, {}},
-    {"name refused", OpenError::RefusedName, 9600, -1, OpenError::RefusedName, {}},
-    {"permission denied", OpenError::PermissionDenied, 9600, -1, OpenError::PermissionDenied, {}},
-    {"speed zero", OpenError::None, 0, -1, OpenError::BadSpeed, {}},
-    {"line settings unreadable",
-     OpenError::GetStateFailed,
-     9600,
-     -1,
-     OpenError::GetStateFailed,
-     {"错误|获取串口状态错误!"}},
-    {"line settings rejected",
-     OpenError::SetStateFailed,
-     9600,
-     -1,
-     OpenError::SetStateFailed,
-     {"错误|设置串口状态错误!"}},
+    {"success", std::nullopt, 9600, Result::Ok()},
+    {"no such port", OpenFailure::kNotFound, 9600, OpenFailed(OpenFailure::kNotFound, "ttyUSB0")},
+    {"port busy", OpenFailure::kBusy, 9600, OpenFailed(OpenFailure::kBusy, "ttyUSB0")},
+    {"name refused", OpenFailure::kRefusedName, 9600, OpenFailed(OpenFailure::kRefusedName, "ttyUSB0")},
+    {"permission denied", OpenFailure::kPermissionDenied, 9600,
+     OpenFailed(OpenFailure::kPermissionDenied, "ttyUSB0")},
+    {"speed zero", std::nullopt, 0, OpenFailed(OpenFailure::kBadSpeed, "ttyUSB0")},
+    {"line settings rejected", OpenFailure::kSetStateFailed, 9600,
+     OpenFailed(OpenFailure::kSetStateFailed, "ttyUSB0")},
 };
 
-TEST(OpenPort, ResultsBoxesAndReasons) {
+TEST(OpenPort, ResultsAndReasons) {
     for (const OpenCase& c : kOpenCases) {
         SCOPED_TRACE(c.name);
         DeviceRig rig(0);
-        rig.line->openResult = c.lineResult;
+        rig.line->openFailure = c.lineFailure;
 
         EXPECT_EQ(rig.device.OpenPort("ttyUSB0", c.speed), c.result);
 
-        EXPECT_EQ(rig.device.LastOpenError(), c.lastError);
-        EXPECT_EQ(rig.device.IsOpen(), c.result == 0);
-        EXPECT_EQ(rig.boxes.Texts(), c.boxes);
+        EXPECT_EQ(rig.device.IsOpen(), c.result.ok());
+        EXPECT_TRUE(rig.boxes.Texts().empty());
         EXPECT_TRUE(rig.log.empty());
-        if (c.result == 0) {
+        if (c.result.ok()) {
             EXPECT_EQ(rig.device.baudRate, c.speed);
         }
     }
@@ -61,14 +52,14 @@ TEST(OpenPort, ResultsBoxesAndReasons) {
 
 TEST(OpenPort, SpeedZeroNeverReachesTheLine) {
     DeviceRig rig(0);
-    EXPECT_EQ(rig.device.OpenPort("ttyUSB0", 0), -1);
+    EXPECT_FALSE(rig.device.OpenPort("ttyUSB0", 0).ok());
     EXPECT_TRUE(rig.line->openedName.empty());
 }
 
 TEST(OpenPort, ReopeningClosesFirstAndLeavesConfigMode) {
     DeviceRig rig;
     rig.device.configMode = 1;
-    EXPECT_EQ(rig.device.OpenPort("ttyUSB1", 115200), 0);
+    EXPECT_TRUE(rig.device.OpenPort("ttyUSB1", 115200).ok());
     EXPECT_EQ(rig.device.configMode.load(), 0);
     EXPECT_EQ(rig.line->openedName, "ttyUSB1");
     EXPECT_EQ(rig.device.baudRate, 115200u);

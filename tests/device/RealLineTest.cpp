@@ -10,9 +10,11 @@
 
 #include "params/DtuParams.h"
 #include "platform/Clock.h"
+#include "platform/OpenFailure.h"
 #include "platform/TermiosLine.h"
 #include "tests/device/DeviceRig.h"
 #include "tests/platform/Pty.h"
+#include "tests/support/PrintResult.h"
 
 namespace {
 
@@ -34,16 +36,16 @@ TEST(RealLine, UnpluggedAdapterFailsEveryCommandWithOneLine) {
     PtyPair pty;
     ASSERT_TRUE(pty.Ok());
     RealDevice real;
-    ASSERT_EQ(real.device.OpenPort(pty.SlavePath(), 9600), 0);
+    ASSERT_TRUE(real.device.OpenPort(pty.SlavePath(), 9600).ok());
 
     pty.CloseMaster();
     char reply[CDtuDevice::kReplySize];
     for (const char* command : {"AT$UART?\r\n", "AT$APN?\r\n", "AT$VERSION?\r\n"}) {
         SCOPED_TRACE(command);
-        EXPECT_EQ(real.device.SendCommand(command, reply), -1);
+        EXPECT_FALSE(real.device.SendCommand(command, reply).ok());
     }
     const std::atomic<bool> stop{false};
-    EXPECT_EQ(real.device.EnterConfigMode(stop), -1);
+    EXPECT_FALSE(real.device.EnterConfigMode(stop).ok());
 
     EXPECT_TRUE(real.device.DeviceGone());
     EXPECT_EQ(std::count(real.log.begin(), real.log.end(), kGoneLine), 1);
@@ -57,11 +59,11 @@ TEST(RealLine, PortHeldByAnotherIsReportedBusy) {
     ASSERT_TRUE(pty.Ok());
     RealDevice first;
     RealDevice second;
-    ASSERT_EQ(first.device.OpenPort(pty.SlavePath(), 9600), 0);
+    ASSERT_TRUE(first.device.OpenPort(pty.SlavePath(), 9600).ok());
 
-    EXPECT_EQ(second.device.OpenAndLog(pty.SlavePath(), "9600"), -1);
+    EXPECT_EQ(second.device.OpenAndLog(pty.SlavePath(), "9600"),
+              OpenFailed(OpenFailure::kBusy, pty.SlavePath()));
 
-    EXPECT_EQ(second.device.LastOpenError(), OpenError::Busy);
     ASSERT_EQ(second.log.size(), 4u);
     EXPECT_EQ(second.log[0], "串口:" + pty.SlavePath() + ", 波特率:9600, 打开失败");
     EXPECT_NE(second.log[2].find("已被其他程序占用"), std::string::npos) << second.log[2];

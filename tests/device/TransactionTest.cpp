@@ -149,7 +149,7 @@ TEST(Transaction, RepliesResultsAndLog) {
         auto reply = MakeReplyArea();
         std::memset(reply.get(), 'z', CDtuDevice::kReplySize);
 
-        EXPECT_EQ(rig.device.SendCommand(c.command.c_str(), reply.get()), c.result);
+        EXPECT_EQ(rig.device.SendCommand(c.command.c_str(), reply.get()).ok(), c.result == 0);
 
         EXPECT_EQ(std::string(reply.get()), c.reply);
         std::vector<std::string> expectedLog = {"CMD->" + c.command.substr(0, c.command.size() - 2) + "\r\n"};
@@ -167,7 +167,7 @@ TEST(Transaction, PurgesReceivedThenUnsentBeforeWriting) {
     DeviceRig rig;
     rig.line->events.clear();
     char reply[CDtuDevice::kReplySize];
-    rig.device.SendCommand("AT$VERSION?\r\n", reply);
+    static_cast<void>(rig.device.SendCommand("AT$VERSION?\r\n", reply));
     EXPECT_EQ(rig.line->events, (std::vector<std::string>{"purge rx", "purge tx", "write"}));
 }
 
@@ -176,11 +176,11 @@ TEST(Transaction, BytesAfterTheLineAreLeftForTheNextPurge) {
     rig.line->Arrive(100, "+VERSION:2.2\r\n");
     rig.line->Arrive(355, "OK\r\n");
     char reply[CDtuDevice::kReplySize];
-    ASSERT_EQ(rig.device.SendCommand("AT$VERSION?\r\n", reply), 0);
+    ASSERT_TRUE(rig.device.SendCommand("AT$VERSION?\r\n", reply).ok());
     EXPECT_STREQ(reply, "+VERSION:2.2\r\n");
 
     rig.clock.now = 400;  // the OK has arrived and waits
-    EXPECT_EQ(rig.device.SendCommand("AT$VERSION?\r\n", reply), 0);
+    EXPECT_TRUE(rig.device.SendCommand("AT$VERSION?\r\n", reply).ok());
     EXPECT_STREQ(reply, "");
 }
 
@@ -189,13 +189,13 @@ TEST(Transaction, BytesAfterTheLineAreLeftForTheNextPurge) {
 TEST(Transaction, LateAnswerIsDiscardedBeforeTheNextCommand) {
     DeviceRig rig;
     char reply[CDtuDevice::kReplySize];
-    ASSERT_EQ(rig.device.SendCommand("AT$DFI?\r\n", reply), 0);
+    ASSERT_TRUE(rig.device.SendCommand("AT$DFI?\r\n", reply).ok());
     EXPECT_STREQ(reply, "");
 
     const uint64_t first = rig.clock.now;
     rig.line->Arrive(first + 40, "+DFI:100\r\n");
     rig.line->Arrive(first + 40 + 500 + 50, "+APN:CMNET,,\r\n");  // after a quiet half second
-    ASSERT_EQ(rig.device.SendCommand("AT$APN?\r\n", reply), 0);
+    ASSERT_TRUE(rig.device.SendCommand("AT$APN?\r\n", reply).ok());
     EXPECT_STREQ(reply, "+APN:CMNET,,\r\n");
     EXPECT_EQ(rig.line->written, "AT$DFI?\r\nAT$APN?\r\n");
     EXPECT_EQ(rig.log.at(1), "CMD->AT$APN?\r\n") << "the discarded bytes are not logged";
@@ -205,11 +205,11 @@ TEST(Transaction, LateAnswerIsDiscardedBeforeTheNextCommand) {
 TEST(Transaction, WaitForAQuietLineEndsAfterTwoSeconds) {
     DeviceRig rig;
     char reply[CDtuDevice::kReplySize];
-    ASSERT_EQ(rig.device.SendCommand("AT$DFI?\r\n", reply), 0);
+    ASSERT_TRUE(rig.device.SendCommand("AT$DFI?\r\n", reply).ok());
     const uint64_t first = rig.clock.now;
     for (uint64_t t = first + 100; t < first + 5000; t += 100) rig.line->Arrive(t, "~");
     rig.line->events.clear();
-    rig.device.SendCommand("AT$APN?\r\n", reply);
+    static_cast<void>(rig.device.SendCommand("AT$APN?\r\n", reply));
     const auto write = std::find(rig.line->events.begin(), rig.line->events.end(), "write");
     ASSERT_NE(write, rig.line->events.end());
     EXPECT_GE(rig.clock.now - first, 2000u + 350u);
@@ -220,7 +220,7 @@ TEST(Transaction, OverlongRepliesLeaveTheRestQueued) {
     DeviceRig rig;
     rig.line->Arrive(100, "OK" + Repeat('x', 298));
     auto reply = MakeReplyArea();
-    rig.device.SendCommand("AT$DFI=0#\r\n", reply.get());
+    static_cast<void>(rig.device.SendCommand("AT$DFI=0#\r\n", reply.get()));
     EXPECT_EQ(rig.line->maxReadRequest, CDtuDevice::kReplySize - 1);
     EXPECT_EQ(rig.device.InputWaiting(), 300u - 127u);
 }
@@ -230,7 +230,7 @@ TEST(Transaction, EndlessPlusLineStillEnds) {
     rig.line->Arrive(100, "+");
     for (uint64_t t = 105; t < 5000; t += 5) rig.line->Arrive(t, "A");
     auto reply = MakeReplyArea();
-    EXPECT_EQ(rig.device.SendCommand("AT$UART?\r\n", reply.get()), -1);
+    EXPECT_FALSE(rig.device.SendCommand("AT$UART?\r\n", reply.get()).ok());
     EXPECT_LT(rig.clock.now, 2000u);
     EXPECT_LE(std::strlen(reply.get()), CDtuDevice::kReplySize - 1);
 }
@@ -241,7 +241,7 @@ TEST(Transaction, ShortCommandSendsNothing) {
         DeviceRig rig;
         rig.line->events.clear();
         char reply[CDtuDevice::kReplySize];
-        EXPECT_EQ(rig.device.SendCommand(command, reply), -1);
+        EXPECT_FALSE(rig.device.SendCommand(command, reply).ok());
         EXPECT_TRUE(rig.log.empty());
         EXPECT_TRUE(rig.line->events.empty());
         EXPECT_EQ(rig.clock.now, 0u);
@@ -251,7 +251,7 @@ TEST(Transaction, ShortCommandSendsNothing) {
 TEST(Transaction, NoReplyAreaMeansNoWait) {
     DeviceRig rig;
     rig.line->Arrive(100, "OK\r\n");
-    EXPECT_EQ(rig.device.SendCommand("AT$DFI=0#\r\n", nullptr), 0);
+    EXPECT_TRUE(rig.device.SendCommand("AT$DFI=0#\r\n", nullptr).ok());
     EXPECT_EQ(rig.clock.now, 0u);
     EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$DFI=0#\r\n"}));
 }
@@ -259,7 +259,7 @@ TEST(Transaction, NoReplyAreaMeansNoWait) {
 TEST(Transaction, ClosedPortShowsOneBoxAndGivesAnEmptyReply) {
     DeviceRig rig(0);
     char reply[CDtuDevice::kReplySize];
-    EXPECT_EQ(rig.device.SendCommand("AT$VERSION?\r\n", reply), 0);
+    EXPECT_TRUE(rig.device.SendCommand("AT$VERSION?\r\n", reply).ok());
     EXPECT_STREQ(reply, "");
     EXPECT_EQ(rig.boxes.Texts(), (std::vector<std::string>{"错误|串口没有打开"}));
     EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$VERSION?\r\n"}));
@@ -269,7 +269,7 @@ TEST(Transaction, RestartSendsWithoutWaitingForAnAnswer) {
     DeviceRig rig;
     rig.line->Arrive(100, "OK\r\n");
     rig.line->events.clear();
-    EXPECT_EQ(rig.device.RestartDevice(), 0);
+    rig.device.RestartDevice();
     EXPECT_EQ(rig.line->written, "AT$RESTART=1#\r\n");
     EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$RESTART=1#\r\n"}));
     EXPECT_EQ(rig.clock.now, 1000u);
@@ -281,7 +281,7 @@ TEST(Transaction, LongCommandLineIsCutInTheLogButSentWhole) {
     DeviceRig rig;
     const std::string command = "AT$SERVER2=" + Repeat('h', 200) + ",5000#\r\n";
     char reply[CDtuDevice::kReplySize];
-    rig.device.SendCommand(command.c_str(), reply);
+    static_cast<void>(rig.device.SendCommand(command.c_str(), reply));
     EXPECT_EQ(rig.line->written, command);
     ASSERT_FALSE(rig.log.empty());
     EXPECT_EQ(rig.log[0], ("CMD->" + command).substr(0, 127) + "\r\n");

@@ -19,9 +19,9 @@ TEST(Unplug, OneLineForManyCommands) {
     char reply[CDtuDevice::kReplySize];
     for (const char* command : {"AT$UART?\r\n", "AT$APN?\r\n", "AT$VERSION?\r\n"}) {
         SCOPED_TRACE(command);
-        EXPECT_EQ(rig.device.SendCommand(command, reply), -1);
+        EXPECT_FALSE(rig.device.SendCommand(command, reply).ok());
     }
-    EXPECT_EQ(rig.device.SendCommand("AT$RESTART=1#\r\n", nullptr), -1);
+    EXPECT_FALSE(rig.device.SendCommand("AT$RESTART=1#\r\n", nullptr).ok());
     EXPECT_TRUE(rig.device.DeviceGone());
     EXPECT_EQ(rig.log, kGoneLog);
     EXPECT_TRUE(rig.line->written.empty());
@@ -33,12 +33,12 @@ TEST(Unplug, ReportedAgainAfterReopening) {
     DeviceRig rig;
     char reply[CDtuDevice::kReplySize];
     rig.line->Unplug();
-    rig.device.SendCommand("AT$UART?\r\n", reply);
+    static_cast<void>(rig.device.SendCommand("AT$UART?\r\n", reply));
     rig.device.ClosePort();
-    ASSERT_EQ(rig.device.OpenPort("ttyUSB0", 9600), 0);
+    ASSERT_TRUE(rig.device.OpenPort("ttyUSB0", 9600).ok());
     EXPECT_FALSE(rig.device.DeviceGone());
     rig.line->Unplug();
-    rig.device.SendCommand("AT$UART?\r\n", reply);
+    static_cast<void>(rig.device.SendCommand("AT$UART?\r\n", reply));
 
     std::vector<std::string> expected = kGoneLog;
     expected.insert(expected.end(), kGoneLog.begin(), kGoneLog.end());
@@ -52,7 +52,7 @@ TEST(Unplug, DuringAPlusLineFailsWithoutWaitingOutTheBudget) {
         if (now >= 400) rig.line->Unplug();
     };
     char reply[CDtuDevice::kReplySize];
-    EXPECT_EQ(rig.device.SendCommand("AT$UART?\r\n", reply), -1);
+    EXPECT_FALSE(rig.device.SendCommand("AT$UART?\r\n", reply).ok());
     std::vector<std::string> expected = {"CMD->AT$UART?\r\n"};
     expected.insert(expected.end(), kGoneLog.begin(), kGoneLog.end());
     EXPECT_EQ(rig.log, expected);
@@ -72,7 +72,7 @@ TEST(Unplug, HandshakeEndsAtOnce) {
             if (now >= c.unplugAtMs) rig.line->Unplug();
         };
         const std::atomic<bool> stop{false};
-        EXPECT_EQ(rig.device.EnterConfigMode(stop), -1);
+        EXPECT_FALSE(rig.device.EnterConfigMode(stop).ok());
         EXPECT_EQ(rig.log, kGoneLog);
         EXPECT_LE(rig.clock.now, c.unplugAtMs);
     }

@@ -10,8 +10,10 @@
 #include <csignal>
 #include <fstream>
 
+#include "platform/OpenFailure.h"
 #include "tests/integration/LinkRig.h"
 #include "tests/integration/SimFixture.h"
+#include "tests/support/PrintResult.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ protected:
 
     void Open(const std::vector<std::string>& options) {
         ASSERT_NO_FATAL_FAILURE(StartSim(sim, options));
-        ASSERT_EQ(rig.device.OpenPort(sim.Path(), kBaud), 0) << sim.Path();
+        ASSERT_TRUE(rig.device.OpenPort(sim.Path(), kBaud).ok()) << sim.Path();
     }
 
     bool SimReceived(const std::vector<std::string>& commands) {
@@ -45,13 +47,13 @@ protected:
 TEST_F(DeviceLink, OpensThroughTheLinkHandshakesAndAsksTheVersion) {
     const std::string link = sim.Folder() + "/dtu";
     ASSERT_NO_FATAL_FAILURE(StartSim(sim, {"--link", link}));
-    ASSERT_EQ(rig.device.OpenPort(link, kBaud), 0);
+    ASSERT_TRUE(rig.device.OpenPort(link, kBaud).ok());
 
-    EXPECT_EQ(rig.HandshakeStoppedAfter(kHandshakeStopMs), 0);
+    EXPECT_TRUE(rig.HandshakeStoppedAfter(kHandshakeStopMs).ok());
     EXPECT_EQ(rig.device.configMode, 1);
     EXPECT_EQ(rig.LogCount("进入配置模式成功"), 1u);
 
-    EXPECT_EQ(rig.Send("AT$VERSION?\r\n"), 0);
+    EXPECT_TRUE(rig.Send("AT$VERSION?\r\n").ok());
     EXPECT_EQ(rig.reply, kVersionLine);
     const std::string log = rig.LogText();
     EXPECT_NE(log.find("CMD->AT$VERSION?\r\n"), std::string::npos) << log;
@@ -87,8 +89,8 @@ TEST_F(DeviceLink, TransactionsAgainstEachKindOfDevice) {
         SimProcess device;
         LinkRig link;
         ASSERT_NO_FATAL_FAILURE(StartSim(device, c.options)) << c.name;
-        ASSERT_EQ(link.device.OpenPort(device.Path(), kBaud), 0) << c.name;
-        EXPECT_EQ(link.Send(c.command), c.result) << c.name;
+        ASSERT_TRUE(link.device.OpenPort(device.Path(), kBaud).ok()) << c.name;
+        EXPECT_EQ(link.Send(c.command).ok(), c.result == 0) << c.name;
         EXPECT_EQ(link.reply, c.reply) << c.name;
         EXPECT_EQ(link.LogCount("ACK->"), c.ackLogged ? 1u : 0u) << c.name << "\n" << link.LogText();
         const std::string sent = std::string(c.command).substr(0, std::string(c.command).size() - 2);
@@ -101,16 +103,17 @@ TEST_F(DeviceLink, TransactionsAgainstEachKindOfDevice) {
 TEST_F(DeviceLink, RestartPutsTheDeviceBackIntoBooting) {
     // A strict device answers the handshake only while it boots.
     ASSERT_NO_FATAL_FAILURE(Open({"--strict-boot"}));
-    ASSERT_EQ(rig.HandshakeStoppedAfter(kHandshakeStopMs), 0);
-    EXPECT_EQ(rig.HandshakeStoppedAfter(kShortHandshakeMs), -1) << "no second handshake without a restart";
+    ASSERT_TRUE(rig.HandshakeStoppedAfter(kHandshakeStopMs).ok());
+    EXPECT_FALSE(rig.HandshakeStoppedAfter(kShortHandshakeMs).ok())
+        << "no second handshake without a restart";
 
-    EXPECT_EQ(rig.device.RestartDevice(), 0);
+    rig.device.RestartDevice();
     EXPECT_TRUE(SimReceived({"AT$RESTART=1#"}));
     EXPECT_EQ(rig.LogCount("CMD->AT$RESTART=1#\r\n"), 1u) << rig.LogText();
     EXPECT_EQ(rig.LogCount("ACK->"), 0u) << rig.LogText();
 
-    EXPECT_EQ(rig.HandshakeStoppedAfter(kHandshakeStopMs), 0) << "booting again after the restart";
-    EXPECT_EQ(rig.Send("AT$VERSION?\r\n"), 0);
+    EXPECT_TRUE(rig.HandshakeStoppedAfter(kHandshakeStopMs).ok()) << "booting again after the restart";
+    EXPECT_TRUE(rig.Send("AT$VERSION?\r\n").ok());
     EXPECT_EQ(rig.reply, kVersionLine);
 }
 
@@ -131,9 +134,9 @@ TEST_F(DeviceLink, HandshakeOutcomes) {
         SimProcess device;
         LinkRig link;
         ASSERT_NO_FATAL_FAILURE(StartSim(device, c.options)) << c.name;
-        ASSERT_EQ(link.device.OpenPort(device.Path(), kBaud), 0) << c.name;
+        ASSERT_TRUE(link.device.OpenPort(device.Path(), kBaud).ok()) << c.name;
         const int stopAfterMs = c.result == 0 || c.timeoutLogged ? kHandshakeStopMs : kShortHandshakeMs;
-        EXPECT_EQ(link.HandshakeStoppedAfter(stopAfterMs), c.result) << c.name;
+        EXPECT_EQ(link.HandshakeStoppedAfter(stopAfterMs).ok(), c.result == 0) << c.name;
         EXPECT_EQ(link.LogCount("连接设备超时"), c.timeoutLogged ? 1u : 0u) << c.name;
         EXPECT_EQ(link.LogCount("进入配置模式成功"), c.result == 0 ? 1u : 0u) << c.name;
     }
@@ -142,27 +145,26 @@ TEST_F(DeviceLink, HandshakeOutcomes) {
 TEST_F(DeviceLink, ClosingAndReopeningThePortKeepsTheDeviceUsable) {
     ASSERT_NO_FATAL_FAILURE(Open({}));
     for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(rig.HandshakeStoppedAfter(kHandshakeStopMs), 0) << "round " << round;
-        EXPECT_EQ(rig.Send("AT$VERSION?\r\n"), 0) << "round " << round;
+        EXPECT_TRUE(rig.HandshakeStoppedAfter(kHandshakeStopMs).ok()) << "round " << round;
+        EXPECT_TRUE(rig.Send("AT$VERSION?\r\n").ok()) << "round " << round;
         EXPECT_EQ(rig.reply, kVersionLine) << "round " << round;
         rig.device.ClosePort();
         EXPECT_EQ(rig.device.configMode, 0);
-        ASSERT_EQ(rig.device.OpenPort(sim.Path(), kBaud), 0) << "round " << round;
+        ASSERT_TRUE(rig.device.OpenPort(sim.Path(), kBaud).ok()) << "round " << round;
     }
 }
 
 TEST_F(DeviceLink, ASecondDeviceCannotOpenABusyPort) {
     ASSERT_NO_FATAL_FAILURE(Open({}));
     LinkRig second;
-    EXPECT_EQ(second.device.OpenPort(sim.Path(), kBaud), -1);
-    EXPECT_EQ(second.device.LastOpenError(), OpenError::Busy);
+    EXPECT_EQ(second.device.OpenPort(sim.Path(), kBaud), OpenFailed(OpenFailure::kBusy, sim.Path()));
     EXPECT_FALSE(second.device.IsOpen());
 
-    EXPECT_EQ(rig.Send("AT$VERSION?\r\n"), 0) << "the first device keeps its port";
+    EXPECT_TRUE(rig.Send("AT$VERSION?\r\n").ok()) << "the first device keeps its port";
     EXPECT_EQ(rig.reply, kVersionLine);
 
     rig.device.ClosePort();
-    EXPECT_EQ(second.device.OpenPort(sim.Path(), kBaud), 0) << "free again once closed";
+    EXPECT_TRUE(second.device.OpenPort(sim.Path(), kBaud).ok()) << "free again once closed";
 }
 
 TEST_F(DeviceLink, NamesThatAreNoTerminalAreRefusedBeforeAnythingOpens) {
@@ -173,24 +175,23 @@ TEST_F(DeviceLink, NamesThatAreNoTerminalAreRefusedBeforeAnythingOpens) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string name;
-        OpenError error;
+        OpenFailure failure;
     };
     const Case cases[] = {
-        {"/etc/passwd", OpenError::RefusedName},
-        {"/dev/null", OpenError::RefusedName},
-        {"/dev/ptmx", OpenError::RefusedName},  // opening it would make a new terminal pair
-        {"/dev/tty", OpenError::RefusedName},   // the controlling terminal, not a port
-        {folder, OpenError::RefusedName},
-        {fileLink, OpenError::RefusedName},
-        {fifo, OpenError::RefusedName},  // opening it would block or hand data to a stranger
-        {"../../dev/ttyS0", OpenError::RefusedName},
-        {"pts/0", OpenError::RefusedName},
-        {"ttyNOSUCH7", OpenError::NotFound},
+        {"/etc/passwd", OpenFailure::kRefusedName},
+        {"/dev/null", OpenFailure::kRefusedName},
+        {"/dev/ptmx", OpenFailure::kRefusedName},  // opening it would make a new terminal pair
+        {"/dev/tty", OpenFailure::kRefusedName},   // the controlling terminal, not a port
+        {folder, OpenFailure::kRefusedName},
+        {fileLink, OpenFailure::kRefusedName},
+        {fifo, OpenFailure::kRefusedName},  // opening it would block or hand data to a stranger
+        {"../../dev/ttyS0", OpenFailure::kRefusedName},
+        {"pts/0", OpenFailure::kRefusedName},
+        {"ttyNOSUCH7", OpenFailure::kNotFound},
     };
     for (const Case& c : cases) {
         LinkRig link;
-        EXPECT_EQ(link.device.OpenPort(c.name, kBaud), -1) << c.name;
-        EXPECT_EQ(link.device.LastOpenError(), c.error) << c.name;
+        EXPECT_EQ(link.device.OpenPort(c.name, kBaud), OpenFailed(c.failure, c.name)) << c.name;
         EXPECT_FALSE(link.device.IsOpen()) << c.name;
     }
 }
@@ -209,9 +210,9 @@ TEST_F(DeviceLink, UnplugIsOneLineAndAFailedTransaction) {
         SimProcess device;
         LinkRig link;
         ASSERT_NO_FATAL_FAILURE(StartSim(device, c.options)) << c.name;
-        ASSERT_EQ(link.device.OpenPort(device.Path(), kBaud), 0) << c.name;
-        ASSERT_EQ(link.HandshakeStoppedAfter(kHandshakeStopMs), 0) << c.name;
-        EXPECT_EQ(link.Send("AT$UART?\r\n"), 0) << c.name;
+        ASSERT_TRUE(link.device.OpenPort(device.Path(), kBaud).ok()) << c.name;
+        ASSERT_TRUE(link.HandshakeStoppedAfter(kHandshakeStopMs).ok()) << c.name;
+        EXPECT_TRUE(link.Send("AT$UART?\r\n").ok()) << c.name;
         EXPECT_EQ(link.reply, kUartLine) << c.name;
         if (c.killSimulator) {
             EXPECT_EQ(device.Stop(), 128 + SIGTERM) << c.name;
@@ -219,20 +220,20 @@ TEST_F(DeviceLink, UnplugIsOneLineAndAFailedTransaction) {
             EXPECT_EQ(device.WaitForExit(kTraceTimeoutMs), 0) << c.name;
         }
 
-        EXPECT_EQ(link.Send("AT$DFI?\r\n"), -1) << c.name;
-        EXPECT_EQ(link.Send("AT$DFI?\r\n"), -1) << c.name;
+        EXPECT_FALSE(link.Send("AT$DFI?\r\n").ok()) << c.name;
+        EXPECT_FALSE(link.Send("AT$DFI?\r\n").ok()) << c.name;
         EXPECT_TRUE(link.device.DeviceGone()) << c.name;
         EXPECT_EQ(link.LogCount(kGoneLine), 1u) << c.name << ": once, not per command\n" << link.LogText();
         EXPECT_LE(LinkRig::Boxes().size(), 1u) << c.name << ": no message box per call";
 
         // The handshake ends by itself, long before the stop flag.
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(link.HandshakeStoppedAfter(20'000), -1) << c.name;
+        EXPECT_FALSE(link.HandshakeStoppedAfter(20'000).ok()) << c.name;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.name;
         EXPECT_EQ(link.LogCount(kGoneLine), 1u) << c.name;
 
         link.device.ClosePort();
-        EXPECT_EQ(link.device.OpenPort(device.Path(), kBaud), -1) << c.name << ": the terminal is gone";
+        EXPECT_FALSE(link.device.OpenPort(device.Path(), kBaud).ok()) << c.name << ": the terminal is gone";
     }
 }
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "device/DtuDevice.h"
-#include "device/UiHooks.h"
 #include "params/DtuParams.h"
 #include "platform/Clock.h"
 #include "platform/TermiosLine.h"
+#include "platform/UiHooks.h"
 
 // A CDtuDevice over the real termios line and the real clock, as the programs
 // build it, with its log and message boxes recorded.
@@ -53,7 +53,7 @@ struct LinkRig {
 
     // The handshake with a stop flag that another thread sets after
     // `stopAfterMs`, so that no test waits the minute a silent device costs.
-    int HandshakeStoppedAfter(int stopAfterMs) {
+    Result HandshakeStoppedAfter(int stopAfterMs) {
         std::atomic<bool> stop{false};
         std::thread stopper([&stop, stopAfterMs] {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(stopAfterMs);
@@ -62,16 +62,16 @@ struct LinkRig {
             }
             stop = true;
         });
-        const int result = device.EnterConfigMode(stop);
+        Result result = device.EnterConfigMode(stop);
         stop = true;
         stopper.join();
         return result;
     }
 
     // One transaction with a fresh reply area.
-    int Send(const std::string& command) {
+    Result Send(const std::string& command) {
         reply.assign(CDtuDevice::kReplySize, '\0');
-        const int result = device.SendCommand(command.c_str(), reply.data());
+        Result result = device.SendCommand(command.c_str(), reply.data());
         reply.resize(reply.find('\0') == std::string::npos ? reply.size() : reply.find('\0'));
         return result;
     }

@@ -57,7 +57,7 @@ public:
 
     void SendCustomCommands() override {
         char reply[CDtuDevice::kReplySize];
-        device.SendCommand((line + "\r\n").c_str(), reply);
+        static_cast<void>(device.SendCommand((line + "\r\n").c_str(), reply));
     }
 
 private:
@@ -103,8 +103,8 @@ public:
     // port and runs the handshake, as the window does before a read or write.
     void Start(const std::vector<std::string>& options, const SimStore& store = {}) {
         ASSERT_NO_FATAL_FAILURE(StartSimWithStore(sim, options, store));
-        ASSERT_EQ(link.device.OpenPort(sim.Path(), kReadWriteBaud), 0) << sim.Path();
-        ASSERT_EQ(link.HandshakeStoppedAfter(kReadWriteHandshakeStopMs), 0) << link.LogText();
+        ASSERT_TRUE(link.device.OpenPort(sim.Path(), kReadWriteBaud).ok()) << sim.Path();
+        ASSERT_TRUE(link.HandshakeStoppedAfter(kReadWriteHandshakeStopMs).ok()) << link.LogText();
     }
 
     // Installs the custom command page with its one ticked line.

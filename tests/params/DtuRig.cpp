@@ -1,5 +1,7 @@
 #include "tests/params/DtuRig.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 void AppendToLog(const char* text, void* context) {
@@ -14,7 +16,7 @@ DtuRig::DtuRig() {
     device = std::make_unique<CDtuDevice>(std::move(owned), clock, params);
     device->onLog = AppendToLog;
     device->onLogContext = &log;
-    device->OpenPort("ttyS0", 9600);
+    EXPECT_TRUE(device->OpenPort("ttyS0", 9600).ok());
     dtu = std::make_unique<ScriptedDtu>(*line);
     pages = std::make_unique<RecordingPages>(dtu->commands);
     SetPageHooks(pages.get());

@@ -106,7 +106,7 @@ protected:
 
     void Open(const std::vector<std::string>& options) {
         ASSERT_NO_FATAL_FAILURE(StartSim(sim, options));
-        ASSERT_EQ(rig.device.OpenPort(sim.Path(), kBaud), 0) << sim.Path();
+        ASSERT_TRUE(rig.device.OpenPort(sim.Path(), kBaud).ok()) << sim.Path();
     }
 
     // The commands the simulator received, once it has traced `count` of them.
@@ -232,7 +232,7 @@ TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
         pageEvents.clear();
         std::string error;
         ASSERT_TRUE(caseSim.Start(QUORVEL_DTUSIM, c.options, error)) << c.name << ": " << error;
-        ASSERT_EQ(caseRig.device.OpenPort(caseSim.Path(), kBaud), 0) << c.name;
+        ASSERT_TRUE(caseRig.device.OpenPort(caseSim.Path(), kBaud).ok()) << c.name;
         for (const std::string& setting : c.settingsBefore) caseRig.Send(setting + "\r\n");
         ApplyParamDefaults(caseRig.params);
 
@@ -267,7 +267,7 @@ TEST_F(ParamsOverPty, ReadThenWriteKeepsTheFunctionCode) {
     for (const auto& c : cases) {
         SimProcess caseSim;
         ASSERT_NO_FATAL_FAILURE(StartSimWithStore(caseSim, {}, {{"MDBCOLL", "2,60"}, {"MDBCMD1", c.stored}}));
-        ASSERT_EQ(rig.device.OpenPort(caseSim.Path(), kBaud), 0) << caseSim.Path();
+        ASSERT_TRUE(rig.device.OpenPort(caseSim.Path(), kBaud).ok()) << caseSim.Path();
         ASSERT_EQ(ReadDeviceParams(rig.device), RunOutcome::Completed) << c.stored << rig.LogText();
         ASSERT_EQ(rig.params.collectCount, 1) << c.stored;
         EXPECT_EQ(FieldText(rig.params.collectCmds[0].functionCode), c.read) << c.stored;
@@ -307,7 +307,7 @@ TEST_F(ParamsOverPty, FastRepliesReadTheSameBlockAsTheFixedWait) {
         SimProcess caseSim;
         LinkRig caseRig;
         StartSimWithStore(caseSim, options, store);
-        EXPECT_EQ(caseRig.device.OpenPort(caseSim.Path(), kBaud), 0);
+        EXPECT_TRUE(caseRig.device.OpenPort(caseSim.Path(), kBaud).ok());
         caseRig.device.fastReplies = fast;
         EXPECT_EQ(ReadDeviceParams(caseRig.device), RunOutcome::Completed) << caseRig.LogText();
         return BlockText(caseRig.params);

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "Pty.h"
+#include "platform/OpenFailure.h"
 #include "platform/PortList.h"
 #include "platform/TermiosLine.h"
+#include "tests/support/PrintResult.h"
 
 namespace {
 
@@ -76,7 +78,8 @@ TEST_F(PortNameTest, RefusesEverythingButTerminalsAndOpensNothing) {
 
         const size_t fdsBefore = OpenFdCount();
         std::unique_ptr<SerialLine> line = MakeTermiosLine();
-        EXPECT_EQ(line->Open(c.name, kBaud), OpenError::RefusedName) << "'" << c.name << "'";
+        EXPECT_EQ(line->Open(c.name, kBaud), OpenFailed(OpenFailure::kRefusedName, c.name))
+            << "'" << c.name << "'";
         EXPECT_FALSE(line->IsOpen());
         EXPECT_EQ(OpenFdCount(), fdsBefore);
     }
@@ -95,7 +98,7 @@ TEST_F(PortNameTest, AcceptsPseudoTerminalsAndLinksToThem) {
         EXPECT_EQ(path, pty.SlavePath());
 
         std::unique_ptr<SerialLine> line = MakeTermiosLine();
-        EXPECT_EQ(line->Open(c.name, kBaud), OpenError::None) << "'" << c.name << "'";
+        EXPECT_TRUE(line->Open(c.name, kBaud).ok()) << "'" << c.name << "'";
     }
 }
 
@@ -128,7 +131,8 @@ TEST_F(PortNameTest, RefusesTheProgramsOwnTerminalHoweverNamed) {
             std::string path;
             if (CheckPortName(own[i].name, path) != PortNameCheck::OwnTerminal)
                 _exit(static_cast<int>(1 + i));
-            if (MakeTermiosLine()->Open(own[i].name, kBaud) != OpenError::OwnTerminal)
+            if (MakeTermiosLine()->Open(own[i].name, kBaud) !=
+                OpenFailed(OpenFailure::kOwnTerminal, own[i].name))
                 _exit(static_cast<int>(1 + i));
         }
         std::string path;
@@ -153,7 +157,8 @@ TEST_F(PortNameTest, NameOfNothingIsNotFound) {
         std::string path;
         EXPECT_EQ(CheckPortName(c.name, path), PortNameCheck::Missing) << "'" << c.name << "'";
         std::unique_ptr<SerialLine> line = MakeTermiosLine();
-        EXPECT_EQ(line->Open(c.name, kBaud), OpenError::NotFound) << "'" << c.name << "'";
+        EXPECT_EQ(line->Open(c.name, kBaud), OpenFailed(OpenFailure::kNotFound, c.name))
+            << "'" << c.name << "'";
     }
 }
 

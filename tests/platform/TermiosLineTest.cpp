@@ -16,7 +16,9 @@
 
 #include "LineSpeedProbe.h"
 #include "Pty.h"
+#include "platform/OpenFailure.h"
 #include "platform/TermiosLine.h"
+#include "tests/support/PrintResult.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ class TermiosLineTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(pty.Ok()) << "no pseudo-terminal"; }
 
-    void OpenLine() { ASSERT_EQ(line->Open(pty.SlavePath(), kBaud), OpenError::None); }
+    void OpenLine() { ASSERT_TRUE(line->Open(pty.SlavePath(), kBaud).ok()); }
 
     PtyPair pty;
     std::unique_ptr<SerialLine> line = MakeTermiosLine();
@@ -102,7 +104,7 @@ TEST_F(TermiosLineTest, AppliesSpeedAndRawEightNoneOne) {
     ASSERT_GE(observer, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE("baud " + std::to_string(c.baud));
-        ASSERT_EQ(line->Open(pty.SlavePath(), c.baud), OpenError::None);
+        ASSERT_TRUE(line->Open(pty.SlavePath(), c.baud).ok());
         EXPECT_EQ(ReadLineSpeed(observer), c.baud);
         termios tio{};
         ASSERT_EQ(tcgetattr(observer, &tio), 0);
@@ -162,12 +164,12 @@ TEST_F(TermiosLineTest, HeldPortIsBusyUntilClosed) {
     OpenLine();
     const size_t fdsBefore = OpenFdCount();
     std::unique_ptr<SerialLine> second = MakeTermiosLine();
-    EXPECT_EQ(second->Open(pty.SlavePath(), kBaud), OpenError::Busy);
+    EXPECT_EQ(second->Open(pty.SlavePath(), kBaud), OpenFailed(OpenFailure::kBusy, pty.SlavePath()));
     EXPECT_FALSE(second->IsOpen());
     EXPECT_EQ(OpenFdCount(), fdsBefore) << "the refused open left a descriptor behind";
 
     line->Close();
-    EXPECT_EQ(second->Open(pty.SlavePath(), kBaud), OpenError::None);
+    EXPECT_TRUE(second->Open(pty.SlavePath(), kBaud).ok());
 }
 
 // The simulator keeps the terminal alive (its master, often a slave descriptor
@@ -178,7 +180,7 @@ TEST_F(TermiosLineTest, ReopensWhileAnotherProcessKeepsTheTerminal) {
     ASSERT_GE(other, 0);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_EQ(line->Open(pty.SlavePath(), kBaud), OpenError::None);
+        ASSERT_TRUE(line->Open(pty.SlavePath(), kBaud).ok());
         line->Close();
     }
     int exclusive = -1;
@@ -187,18 +189,17 @@ TEST_F(TermiosLineTest, ReopensWhileAnotherProcessKeepsTheTerminal) {
     close(other);
 }
 
-// How another process, ours or one without privileges, fares opening `path`.
-OpenError OpenInChild(const std::string& path, bool asNobody) {
+// Whether another process, ours or one without privileges, opening `path`
+// gets `expected`.
+bool OpenInChildGives(const std::string& path, bool asNobody, const Result& expected) {
     const pid_t child = fork();
     if (child == 0) {
         constexpr uid_t kNobody = 65534;
-        if (asNobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
-        _exit(static_cast<int>(MakeTermiosLine()->Open(path, kBaud)));
+        if (asNobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+        _exit(MakeTermiosLine()->Open(path, kBaud) == expected ? 0 : 1);
     }
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 100)
-        return OpenError::Other;
-    return static_cast<OpenError>(WEXITSTATUS(status));
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A child process that runs `setUp`, tells whether it succeeded and then
@@ -241,26 +242,28 @@ private:
 // stays on the terminal, its lock goes), root takes the port over, and a
 // normal user, whom the kernel still refuses, is told that it is a leftover.
 TEST_F(TermiosLineTest, FlagLeftByAKilledHolderIsNotBusy) {
-    WaitingChild holder([&] { return line->Open(pty.SlavePath(), kBaud) == OpenError::None; });
+    WaitingChild holder([&] { return line->Open(pty.SlavePath(), kBaud).ok(); });
     ASSERT_TRUE(holder.Ok());
     const bool root = geteuid() == 0;
     if (root) {
         ASSERT_EQ(chmod(pty.SlavePath().c_str(), 0666), 0);
     }
 
-    EXPECT_EQ(OpenInChild(pty.SlavePath(), false), OpenError::Busy) << "held by a running process";
+    const Result busy = OpenFailed(OpenFailure::kBusy, pty.SlavePath());
+    const Result leftBehind = OpenFailed(OpenFailure::kExclusiveLeftBehind, pty.SlavePath());
+    EXPECT_TRUE(OpenInChildGives(pty.SlavePath(), false, busy)) << "held by a running process";
     if (root) {
-        EXPECT_EQ(OpenInChild(pty.SlavePath(), true), OpenError::Busy) << "held, for a normal user";
+        EXPECT_TRUE(OpenInChildGives(pty.SlavePath(), true, busy)) << "held, for a normal user";
     }
 
     holder.Kill();
     if (root) {
-        EXPECT_EQ(OpenInChild(pty.SlavePath(), true), OpenError::ExclusiveLeftBehind);
+        EXPECT_TRUE(OpenInChildGives(pty.SlavePath(), true, leftBehind));
     }
-    EXPECT_EQ(line->Open(pty.SlavePath(), kBaud), root ? OpenError::None : OpenError::ExclusiveLeftBehind);
+    EXPECT_EQ(line->Open(pty.SlavePath(), kBaud), root ? Result::Ok() : leftBehind);
     line->Close();
     if (root) {
-        EXPECT_EQ(OpenInChild(pty.SlavePath(), true), OpenError::None) << "our close cleared the flag";
+        EXPECT_TRUE(OpenInChildGives(pty.SlavePath(), true, Result::Ok())) << "our close cleared the flag";
     }
 }
 
@@ -271,8 +274,8 @@ TEST_F(TermiosLineTest, ReleaseHeldPortClearsTheFlagAndTheLockOfEveryPort) {
     ASSERT_TRUE(second.Ok());
     std::unique_ptr<SerialLine> secondLine = MakeTermiosLine();
     WaitingChild releaser([&] {
-        const bool opened = line->Open(pty.SlavePath(), kBaud) == OpenError::None &&
-                            secondLine->Open(second.SlavePath(), kBaud) == OpenError::None;
+        const bool opened =
+            line->Open(pty.SlavePath(), kBaud).ok() && secondLine->Open(second.SlavePath(), kBaud).ok();
         ReleaseHeldPort();
         ReleaseHeldPort();  // nothing held any more: does nothing
         return opened;
@@ -291,7 +294,7 @@ TEST_F(TermiosLineTest, ReleaseHeldPortClearsTheFlagAndTheLockOfEveryPort) {
 
 TEST_F(TermiosLineTest, SpeedZeroIsRefusedWithoutOpening) {
     const size_t fdsBefore = OpenFdCount();
-    EXPECT_EQ(line->Open(pty.SlavePath(), 0), OpenError::BadSpeed);
+    EXPECT_EQ(line->Open(pty.SlavePath(), 0), OpenFailed(OpenFailure::kBadSpeed, pty.SlavePath()));
     EXPECT_FALSE(line->IsOpen());
     EXPECT_EQ(OpenFdCount(), fdsBefore);
     EXPECT_EQ(line->Waiting(), 0u);
@@ -331,7 +334,7 @@ TEST_F(TermiosLineTest, UnplugIsNotedByWhicheverCallMeetsIt) {
         PtyPair device;
         ASSERT_TRUE(device.Ok());
         std::unique_ptr<SerialLine> port = MakeTermiosLine();
-        ASSERT_EQ(port->Open(device.SlavePath(), kBaud), OpenError::None);
+        ASSERT_TRUE(port->Open(device.SlavePath(), kBaud).ok());
         ASSERT_TRUE(device.Send("unread"));
         ASSERT_TRUE(WaitUntil([&] { return port->Waiting() == 6; }));
 
@@ -349,7 +352,9 @@ TEST_F(TermiosLineTest, UnplugIsNotedByWhicheverCallMeetsIt) {
 
         port->Close();
         EXPECT_FALSE(port->DeviceGone());
-        EXPECT_EQ(port->Open(device.SlavePath(), kBaud), OpenError::NotFound) << "the terminal has vanished";
+        EXPECT_EQ(port->Open(device.SlavePath(), kBaud),
+                  OpenFailed(OpenFailure::kNotFound, device.SlavePath()))
+            << "the terminal has vanished";
     }
 }
 

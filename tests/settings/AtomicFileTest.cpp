@@ -13,6 +13,8 @@
 
 #include "TempFolder.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileError.h"
+#include "tests/support/PrintResult.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ TEST(AtomicFile, NewFileIsForItsOwnerOnly) {
     TempFolder folder;
     const std::string path = folder.Path("config.ini");
     const mode_t oldUmask = umask(0);  // even with nothing masked
-    EXPECT_EQ(WriteFileAtomically(path, "[PC]\r\n"), 0);
+    EXPECT_TRUE(WriteFileAtomically(path, "[PC]\r\n").ok());
     umask(oldUmask);
     EXPECT_EQ(ReadBytes(path), "[PC]\r\n");
     EXPECT_EQ(PermissionBits(path), 0600u);
@@ -64,7 +66,7 @@ TEST(AtomicFile, ExistingFileKeepsItsMode) {
     const std::string path = folder.Path("config.ini");
     WriteBytes(path, "old");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    EXPECT_EQ(WriteFileAtomically(path, "new"), 0);
+    EXPECT_TRUE(WriteFileAtomically(path, "new").ok());
     EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_EQ(PermissionBits(path), 0640u);
     EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "no temporary file left";
@@ -76,7 +78,7 @@ TEST(AtomicFile, SymbolicLinkIsFollowedAndKept) {
     const std::string link = folder.Path("config.ini");
     WriteBytes(target, "old");
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-    EXPECT_EQ(WriteFileAtomically(link, "new"), 0);
+    EXPECT_TRUE(WriteFileAtomically(link, "new").ok());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadBytes(target), "new");
 }
@@ -113,15 +115,13 @@ TEST(AtomicFile, LinkPlantedInASharedFolderIsNotFollowed) {
             chown(shared.c_str(), c.folderOwner, static_cast<gid_t>(-1)) != 0)
             GTEST_SKIP() << "giving a file to another user needs root";
 
-        const int result = WriteFileAtomically(link, "new");
-        const int error = errno;
+        const Result result = WriteFileAtomically(link, "new");
         EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name;
         if (c.followed) {
-            EXPECT_EQ(result, 0) << c.name;
+            EXPECT_TRUE(result.ok()) << c.name;
             EXPECT_EQ(ReadBytes(target), "new") << c.name;
         } else {
-            EXPECT_EQ(result, -1) << c.name;
-            EXPECT_EQ(error, ELOOP) << c.name;
+            EXPECT_EQ(result, FileWriteFailure(ELOOP)) << c.name;
             EXPECT_EQ(ReadBytes(target), "old") << c.name;
         }
     }
@@ -134,21 +134,20 @@ TEST(AtomicFile, FailureReportedAndOldFileIntact) {
 
     {
         const FileSizeLimit limit(64);  // the write cannot complete: as a full disk
-        EXPECT_EQ(WriteFileAtomically(path, std::string(1000, 'x')), -1) << "disk full";
-        EXPECT_EQ(errno, EFBIG) << "disk full: the reason survives the clean-up";
+        EXPECT_EQ(WriteFileAtomically(path, std::string(1000, 'x')), FileWriteFailure(EFBIG))
+            << "disk full: the reason survives the clean-up";
     }
     EXPECT_EQ(ReadBytes(path), "[PC]\r\nCOM=old\r\n") << "disk full";
     EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "disk full: no temporary file left";
 
-    EXPECT_EQ(WriteFileAtomically(folder.Path("no-such-folder/config.ini"), "x"), -1) << "no folder";
-    EXPECT_EQ(errno, ENOENT) << "no folder";
-    EXPECT_EQ(WriteFileAtomically(folder.Path(), "x"), -1) << "path is a folder";
-    EXPECT_EQ(errno, EISDIR) << "path is a folder";
+    EXPECT_EQ(WriteFileAtomically(folder.Path("no-such-folder/config.ini"), "x"), FileWriteFailure(ENOENT))
+        << "no folder";
+    EXPECT_EQ(WriteFileAtomically(folder.Path(), "x"), FileWriteFailure(EISDIR)) << "path is a folder";
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path())) << "path is a folder";
 
     const std::string dangling = folder.Path("dangling.ini");
     ASSERT_EQ(symlink(folder.Path("no-such-folder/x").c_str(), dangling.c_str()), 0);
-    EXPECT_EQ(WriteFileAtomically(dangling, "x"), -1) << "dangling link";
+    EXPECT_FALSE(WriteFileAtomically(dangling, "x").ok()) << "dangling link";
 }
 
 // A file that its owner may not write is left alone, even by root, who could.
@@ -157,8 +156,7 @@ TEST(AtomicFile, ReadOnlyFileIsNotReplaced) {
     const std::string path = folder.Path("config.ini");
     WriteBytes(path, "old");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    EXPECT_EQ(WriteFileAtomically(path, "new"), -1);
-    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(WriteFileAtomically(path, "new"), FileWriteFailure(EACCES));
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(PermissionBits(path), 0444u);
     EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "no temporary file left";
@@ -182,7 +180,7 @@ TEST(AtomicFile, OwnerOnlyTakesOthersPermissionsAway) {
         WriteBytes(path, "old");
         ASSERT_EQ(chmod(path.c_str(), c.before), 0);
         mode_t dropped = 0;
-        EXPECT_EQ(WriteFileAtomically(path, "new", c.access, &dropped), 0) << std::oct << c.before;
+        EXPECT_TRUE(WriteFileAtomically(path, "new", c.access, &dropped).ok()) << std::oct << c.before;
         EXPECT_EQ(PermissionBits(path), c.after) << std::oct << c.before;
         EXPECT_EQ(dropped, c.dropped) << std::oct << c.before;
     }
@@ -205,7 +203,7 @@ TEST(AtomicFile, LeftoversOfAnEarlierSaveAreRemoved) {
     ASSERT_GE(running, 0);
     ASSERT_EQ(flock(running, LOCK_EX), 0) << "held as a running save holds its file";
 
-    EXPECT_EQ(WriteFileAtomically(path, "new"), 0);
+    EXPECT_TRUE(WriteFileAtomically(path, "new").ok());
     close(running);
     EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_FALSE(std::filesystem::exists(folder.Path(".config.ini.Ab12Cd")));
@@ -222,7 +220,8 @@ TEST(AtomicFile, SavesOfTwoProcessesAtOnceAllSucceed) {
     const std::string path = folder.Path("config.ini");
     const auto saveMany = [&](char fill) {
         int failures = 0;
-        for (int i = 0; i < kSaves; ++i) failures += WriteFileAtomically(path, std::string(4096, fill)) != 0;
+        for (int i = 0; i < kSaves; ++i)
+            failures += WriteFileAtomically(path, std::string(4096, fill)).ok() ? 0 : 1;
         return failures;
     };
     const pid_t child = fork();
@@ -254,8 +253,7 @@ TEST(AtomicFile, FileSizeLimitIsAFailedWrite) {
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 64;
         setrlimit(RLIMIT_FSIZE, &limit);
-        const int result = WriteFileAtomically(path, std::string(1000, 'x'));
-        _exit(result == -1 && errno == EFBIG ? 0 : 1);
+        _exit(WriteFileAtomically(path, std::string(1000, 'x')) == FileWriteFailure(EFBIG) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

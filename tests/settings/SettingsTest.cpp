@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "TempFolder.h"
 #include "device/Settings.h"
@@ -43,8 +44,8 @@ TEST_F(SettingsTest, ValueIsCutToItsArea) {
     ASSERT_EQ(ascii40.size(), 40u);
     std::string chinese40;
     for (int i = 0; i < 40; ++i) chinese40 += "串";
-    ASSERT_EQ(WriteSetting("PC", "COM", ascii40), 0);
-    ASSERT_EQ(WriteSetting("PC", "DEVCOM", chinese40), 0);
+    ASSERT_TRUE(WriteSetting("PC", "COM", ascii40).ok());
+    ASSERT_TRUE(WriteSetting("PC", "DEVCOM", chinese40).ok());
 
     EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), ascii40.substr(0, 31));
     EXPECT_EQ(LoadPortSettings().port, ascii40) << "COM may hold a /dev/serial/by-id/ path: not cut";
@@ -55,7 +56,7 @@ TEST_F(SettingsTest, ValueIsCutToItsArea) {
 }
 
 TEST_F(SettingsTest, SerialPort1IsStoredInGbk) {
-    ASSERT_EQ(WriteSetting("PC", "DEVCOM", "串口1"), 0);
+    ASSERT_TRUE(WriteSetting("PC", "DEVCOM", "串口1").ok());
     EXPECT_EQ(ReadBytes(file_),
               "[PC]\r\nDEVCOM=\xB4\xAE\xBF\xDA"
               "1\r\n");
@@ -66,7 +67,7 @@ TEST_F(SettingsTest, SerialPort1IsStoredInGbk) {
 TEST_F(SettingsTest, Utf8FileIsReadAndWrittenAsUtf8) {
     WriteBytes(file_, "# 我的设置\n[PC]\nCOM=ttyUSB0\nDEVCOM=串口1\n");
     EXPECT_EQ(LoadPortSettings().devicePort, "串口1");
-    ASSERT_EQ(SavePortSettings("ttyUSB1", 9600, "0", "串口2"), 0);
+    ASSERT_TRUE(SavePortSettings("ttyUSB1", 9600, "0", "串口2").ok());
     EXPECT_EQ(ReadBytes(file_), "# 我的设置\n[PC]\nCOM=ttyUSB1\nDEVCOM=串口2\nBDRT=9600\nRESETDEV=0\n");
 }
 
@@ -74,7 +75,7 @@ TEST_F(SettingsTest, WriteKeepsTheRestOfTheFile) {
     const std::string before =
         "; Quorvel\r\n[PC]\r\nCOM=ttyS0\r\nBDRT=9600\r\n\r\n[AT]\r\nAT_UART_BAUD=9600\r\n; end";
     WriteBytes(file_, before);
-    ASSERT_EQ(WriteSetting("pc", "com", "ttyUSB0"), 0);
+    ASSERT_TRUE(WriteSetting("pc", "com", "ttyUSB0").ok());
     EXPECT_EQ(ReadBytes(file_),
               "; Quorvel\r\n[PC]\r\ncom=ttyUSB0\r\nBDRT=9600\r\n\r\n[AT]\r\nAT_UART_BAUD=9600\r\n; end");
     EXPECT_EQ(ReadSetting("AT", "at_uart_baud", 16), "9600");
@@ -87,7 +88,7 @@ TEST_F(SettingsTest, BatchWritesAllKeysAtCommitOnly) {
     batch.Write("AT", "AT_DFI", "100");
     batch.Write("AT", "AT_DFI", "200");
     EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCOM=ttyS0\r\n") << "nothing before Commit";
-    EXPECT_EQ(batch.Commit(), 0);
+    EXPECT_TRUE(batch.Commit().ok());
     EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCOM=ttyUSB0\r\n[AT]\r\nAT_DFI=200\r\n") << "in order";
 }
 
@@ -98,12 +99,12 @@ TEST_F(SettingsTest, BatchWithARefusedKeyWritesNothing) {
     batch.Write("PC", "COM", "ttyUSB0");
     batch.Write("AT", "AT_DTUID", "line\nbreak");  // it would add a line of its own
     batch.Write("AT", "AT_DFI", "200");
-    EXPECT_EQ(batch.Commit(), -1);
+    EXPECT_FALSE(batch.Commit().ok());
     EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCOM=ttyS0\r\n");
 }
 
 TEST_F(SettingsTest, NewFileIsForItsOwnerOnly) {
-    ASSERT_EQ(WriteSetting("PC", "COM", "ttyS0"), 0);
+    ASSERT_TRUE(WriteSetting("PC", "COM", "ttyS0").ok());
     struct stat info {};
     ASSERT_EQ(stat(file_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -111,30 +112,56 @@ TEST_F(SettingsTest, NewFileIsForItsOwnerOnly) {
 
 TEST_F(SettingsTest, FailedWriteIsReportedAndChangesNothing) {
     WriteBytes(file_, "[PC]\r\nCOM=ttyS0\r\n");
-    EXPECT_EQ(WriteSetting("PC", "COM", "a\r\n[PC]\r\nCOM=b"), -1) << "line break in value";
+    EXPECT_FALSE(WriteSetting("PC", "COM", "a\r\n[PC]\r\nCOM=b").ok()) << "line break in value";
     EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCOM=ttyS0\r\n") << "line break in value";
 
     SetSettingsFile(folder_.Path("no-such-folder/config.ini"));
-    EXPECT_EQ(WriteSetting("PC", "COM", "ttyS1"), -1) << "no folder";
-    EXPECT_EQ(SavePortSettings("ttyS1", 9600, "1", "串口1"), -1) << "no folder";
+    EXPECT_FALSE(WriteSetting("PC", "COM", "ttyS1").ok()) << "no folder";
+    EXPECT_FALSE(SavePortSettings("ttyS1", 9600, "1", "串口1").ok()) << "no folder";
 
     SetSettingsFile(folder_.Path());
-    EXPECT_EQ(WriteSetting("PC", "COM", "ttyS1"), -1) << "path is a folder";
+    EXPECT_FALSE(WriteSetting("PC", "COM", "ttyS1").ok()) << "path is a folder";
     EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), "") << "path is a folder";
 
     SetSettingsFile(file_);
     EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), "ttyS0");
 }
 
+// A failed save says which file and why wherever its result goes: the window
+// shows a worker's failed save on its own thread.
+TEST_F(SettingsTest, FailedSaveLineComesWithItsResult) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string value;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"no folder", folder_.Path("no-such-folder/config.ini"), "ttyS1",
+         "错误[004]:配置文件写入失败(" + folder_.Path("no-such-folder/config.ini") + ",文件夹不存在)...\n"},
+        {"line break in value", file_, "a\nb",
+         "错误[004]:配置文件写入失败(" + file_ + ",COM的值含有换行符)...\n"},
+    };
+    for (const Case& c : cases) {
+        SetSettingsFile(c.file);
+        Result saved;
+        std::thread worker([&] { saved = WriteSetting("PC", "COM", c.value); });
+        worker.join();
+        EXPECT_FALSE(saved.ok()) << c.name;
+        EXPECT_EQ(SettingsSaveFailedLine(saved), c.line) << c.name;
+    }
+    SetSettingsFile(file_);
+}
+
 TEST_F(SettingsTest, FifoInPlaceOfTheFileDoesNotHang) {
     ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
     EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), "");
-    EXPECT_EQ(WriteSetting("PC", "COM", "ttyS0"), -1);
+    EXPECT_FALSE(WriteSetting("PC", "COM", "ttyS0").ok());
 }
 
 TEST_F(SettingsTest, SavePortSettingsWritesAllFourKeysInOrder) {
     WriteBytes(file_, "[AT]\r\nX=1\r\n");
-    ASSERT_EQ(SavePortSettings("ttyUSB0", 115200, "1", "串口1"), 0);
+    ASSERT_TRUE(SavePortSettings("ttyUSB0", 115200, "1", "串口1").ok());
     EXPECT_EQ(ReadBytes(file_),
               "[AT]\r\nX=1\r\n[PC]\r\nCOM=ttyUSB0\r\nBDRT=115200\r\nRESETDEV=1\r\nDEVCOM=\xB4\xAE\xBF\xDA"
               "1\r\n");
@@ -145,14 +172,14 @@ TEST_F(SettingsTest, SavePortSettingsWritesAllFourKeysInOrder) {
     EXPECT_EQ(settings.restart, "1");
     EXPECT_EQ(settings.devicePort, "串口1");
 
-    ASSERT_EQ(SavePortSettings("", 0, "0", "串口2"), 0);
+    ASSERT_TRUE(SavePortSettings("", 0, "0", "串口2").ok());
     EXPECT_EQ(ReadBytes(file_),
               "[AT]\r\nX=1\r\n[PC]\r\nCOM=\r\nBDRT=0\r\nRESETDEV=0\r\nDEVCOM=\xB4\xAE\xBF\xDA"
               "2\r\n");
 }
 
 TEST_F(SettingsTest, SpeedIsWrittenAsSignedDecimal) {
-    ASSERT_EQ(SavePortSettings("ttyS0", 3000000000u, "0", "串口1"), 0);
+    ASSERT_TRUE(SavePortSettings("ttyS0", 3000000000u, "0", "串口1").ok());
     EXPECT_EQ(ReadSetting("PC", "BDRT", kPortSettingChars), "-1294967296");
     EXPECT_EQ(LoadPortSettings().speed, 0u);
 }
@@ -204,7 +231,7 @@ TEST_F(SettingsTest, CodePageSettingIsApplied) {
     WriteBytes(file_, "[PC]\r\nCODEPAGE=UTF-8\r\n");
     ApplyCodePageSetting();
     EXPECT_EQ(DeviceCodePage(), "UTF-8");
-    ASSERT_EQ(WriteSetting("PC", "DEVCOM", "串口1"), 0);
+    ASSERT_TRUE(WriteSetting("PC", "DEVCOM", "串口1").ok());
     EXPECT_EQ(ReadBytes(file_), "[PC]\r\nCODEPAGE=UTF-8\r\nDEVCOM=串口1\r\n");
 }
 
@@ -283,7 +310,7 @@ TEST(SettingsFileLocation, FirstSaveCreatesTheUserFileAndItsFolder) {
     EXPECT_EQ(ReadSetting("PC", "COM", kPortSettingChars), "") << "nothing saved yet";
     EXPECT_NE(access(folder.c_str(), F_OK), 0) << "a read creates nothing";
 
-    ASSERT_EQ(WriteSetting("PC", "COM", "ttyUSB0"), 0);
+    ASSERT_TRUE(WriteSetting("PC", "COM", "ttyUSB0").ok());
     EXPECT_EQ(ReadBytes(folder + "/config.ini"), "[PC]\r\nCOM=ttyUSB0\r\n");
     struct stat info {};
     ASSERT_EQ(stat(folder.c_str(), &info), 0);

@@ -8,11 +8,11 @@ void ScriptedLine::Arrive(uint64_t atMs, std::string_view data) {
     pending.insert(pos, Pending{atMs, std::string(data)});
 }
 
-OpenError ScriptedLine::Open(const std::string& name, uint32_t baud) {
+Result ScriptedLine::Open(const std::string& name, uint32_t baud) {
     openedName = name;
     openedBaud = baud;
-    open = openResult == OpenError::None;
-    return openResult;
+    open = !openFailure;
+    return openFailure ? OpenFailed(*openFailure, name) : Result::Ok();
 }
 
 void ScriptedLine::Deliver() {

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/OpenFailure.h"
 #include "platform/SerialLine.h"
 #include "tests/support/VirtualClock.h"
 
@@ -37,7 +39,7 @@ public:
     std::string written;     // every byte written, in order
     std::string openedName;  // the last name passed to Open
     uint32_t openedBaud = 0;
-    OpenError openResult = OpenError::None;
+    std::optional<OpenFailure> openFailure;  // how Open fails; none: it opens
     int purges = 0;
     size_t maxReadRequest = 0;      // the largest length asked of Read
     std::vector<size_t> readSizes;  // the count each Read returned
@@ -45,7 +47,7 @@ public:
     // Purges and writes in order: "purge rx", "purge tx", "purge rx+tx", "write".
     std::vector<std::string> events;
 
-    OpenError Open(const std::string& name, uint32_t baud) override;
+    Result Open(const std::string& name, uint32_t baud) override;
     void Close() override {
         open = false;
         gone = false;

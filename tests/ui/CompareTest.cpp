@@ -128,8 +128,8 @@ void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
 
     // The device changes behind the window's back.
     char reply[CDtuDevice::kReplySize];
-    QCOMPARE(ProgramDevice()->SendCommand("AT$DTUID=CHANGED,0#\r\n", reply), 0);
-    QCOMPARE(ProgramDevice()->SendCommand("AT$APN=CMNET,,newpw#\r\n", reply), 0);
+    QVERIFY(ProgramDevice()->SendCommand("AT$DTUID=CHANGED,0#\r\n", reply).ok());
+    QVERIFY(ProgramDevice()->SendCommand("AT$APN=CMNET,,newpw#\r\n", reply).ok());
 
     Shown different;
     QVERIFY(Compare(different));
@@ -152,7 +152,7 @@ void CompareTest::EachComparisonShowsItsOwnResult() {
     QVERIFY(QTest::qWaitFor([&] { return window->isEnabled(); }, kWorkerDeadlineMs));
     window->MenuItem(kMenuSaveFile)->trigger();
     char reply[CDtuDevice::kReplySize];
-    QCOMPARE(ProgramDevice()->SendCommand("AT$DTUID=CHANGED,0#\r\n", reply), 0);
+    QVERIFY(ProgramDevice()->SendCommand("AT$DTUID=CHANGED,0#\r\n", reply).ok());
 
     // The moment the first comparison gives the window back, the user asks again.
     bool armed = true;

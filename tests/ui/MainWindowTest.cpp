@@ -32,11 +32,11 @@
 #include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
-#include "device/UiHooks.h"
 #include "pages/AtDlg.h"
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
 #include "platform/CodePage.h"
+#include "platform/UiHooks.h"
 #include "sim/SimProcess.h"
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
@@ -425,8 +425,8 @@ void MainWindowTest::DeviceTextInTheLogIsDecodedAndEscaped() {
     CDtuDevice* device = ProgramDevice();
     char reply[CDtuDevice::kReplySize];
     // "心跳" in GBK, then an escape sequence and a bell.
-    QCOMPARE(device->SendCommand("AT$HBHEAD=\xD0\xC4\xCC\xF8\x1b[2J\x07,0#\r\n", reply), 0);
-    QCOMPARE(device->SendCommand("AT$HBHEAD?\r\n", reply), 0);
+    QVERIFY(device->SendCommand("AT$HBHEAD=\xD0\xC4\xCC\xF8\x1b[2J\x07,0#\r\n", reply).ok());
+    QVERIFY(device->SendCommand("AT$HBHEAD?\r\n", reply).ok());
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$HBHEAD=心跳\\x1b[2J\\x07,0#\nACK->OK\n")),
              qPrintable(Log()));
     QVERIFY2(Log().contains(QStringLiteral("ACK->+HBHEAD:心跳\\x1b[2J\\x07,0\n")), qPrintable(Log()));

@@ -87,7 +87,7 @@ private slots:
         ClearParams(g_params);
         ApplyParamDefaults(g_params);
         collectPageShown = false;
-        QCOMPARE(device.OpenPort(sim.Path(), kBaud), 0);
+        QVERIFY(device.OpenPort(sim.Path(), kBaud).ok());
     }
     void cleanup() { device.ClosePort(); }
 

@@ -15,9 +15,9 @@
 #include "app/UiThread.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
-#include "device/UiHooks.h"
 #include "pages/CustomAtDlg.h"
 #include "params/ProgramDevice.h"
+#include "platform/UiHooks.h"
 #include "sim/SimProcess.h"
 
 namespace {
@@ -112,7 +112,7 @@ class PagesDeviceTest : public QObject {
         arguments.insert(arguments.end(), options.begin(), options.end());
         std::string error;
         QVERIFY2(sim->Start(QUORVEL_DTUSIM, arguments, error), error.c_str());
-        QCOMPARE(ProgramDevice()->OpenPort(sim->Path(), kBaud), 0);
+        QVERIFY(ProgramDevice()->OpenPort(sim->Path(), kBaud).ok());
     }
 
     bool SimReceivedEnding(const std::vector<std::string>& tail) {
@@ -151,7 +151,7 @@ private slots:
     void init() {
         ClearParams(ProgramDevice()->Params());
         ApplyParamDefaults(ProgramDevice()->Params());
-        WriteSetting("PC", "RESETDEV", "0");
+        QVERIFY(WriteSetting("PC", "RESETDEV", "0").ok());
         {
             Recorder& r = Recorder::Get();
             std::lock_guard<std::mutex> lock(r.mutex);
@@ -283,7 +283,7 @@ private slots:
     // everything was written but before the restart; the others never.
     void customLinesFollowEveryReadAndWrite() {
         Connect({});
-        WriteSetting("PC", "RESETDEV", "1");
+        QVERIFY(WriteSetting("PC", "RESETDEV", "1").ok());
         SetCustomRows({{1060, 1061, true, "AT$VERSION?"},
                        {1011, 1062, true, ""},
                        {1012, 1020, false, "AT$NOT=1#"},

@@ -1,4 +1,4 @@
-#include "device/UiHooks.h"
+#include "platform/UiHooks.h"
 
 #include <atomic>
 #include <cstdio>
