@@ -233,7 +233,7 @@ TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
         std::string error;
         ASSERT_TRUE(caseSim.Start(QUORVEL_DTUSIM, c.options, error)) << c.name << ": " << error;
         ASSERT_TRUE(caseRig.device.OpenPort(caseSim.Path(), kBaud).ok()) << c.name;
-        for (const std::string& setting : c.settingsBefore) caseRig.Send(setting + "\r\n");
+        for (const std::string& setting : c.settingsBefore) static_cast<void>(caseRig.Send(setting + "\r\n"));
         ApplyParamDefaults(caseRig.params);
 
         const RunOutcome outcome =
