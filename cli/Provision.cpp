@@ -24,7 +24,7 @@
 
 #include "cli/AuditLog.h"
 #include "cli/CliArgs.h"
-#include "cli/CliCommands.h"
+#include "cli/CliCommandTable.h"
 #include "cli/CliSession.h"
 #include "cli/CliVerify.h"
 #include "cli/Manifest.h"
@@ -87,10 +87,7 @@ struct Attempt {
 // the ports never read the settings file themselves.
 struct RunSettings {
     DtuParams parameterSet{};
-    std::string speed;
-    bool handshake = false;  // "DEVCOM"
-    bool restart = false;    // "RESETDEV"
-    bool fast = false;
+    SessionSettings session;
     bool verify = true;
 };
 
@@ -116,9 +113,36 @@ std::string VersionOf(CDtuDevice& device) {
     return DeviceToUtf8(answer);
 }
 
+// The unit's device, open and in configuration mode: its version noted,
+// written, restarted per "RESETDEV" and read back.
+Attempt WriteAndVerify(CDtuDevice& device, const RunSettings& run) {
+    Attempt attempt;
+    attempt.version = VersionOf(device);
+    const RunOutcome written = WriteDeviceParams(device, run.session.restart);
+    if (written != RunOutcome::Completed) {
+        attempt.error = WriteFailure(written);
+        return attempt;
+    }
+    if (!run.verify) {
+        attempt.result = kResultOk;
+        return attempt;
+    }
+    const DtuParams reference = device.Params();
+    const Verification verification =
+        ReadAndCompare(device, reference, run.session.handshakeAfterRestart, false);
+    if (!verification.read && StopRequested()) {
+        attempt.result = kResultStopped;  // its handshake gave way to Ctrl-C: not a failed read-back
+    } else if (!verification.read) {
+        attempt.error = "the device could not be read back for the verification";
+    } else {
+        attempt.differences = verification.differences;
+        attempt.result = attempt.differences.empty() ? kResultOk : kResultMismatch;
+    }
+    return attempt;
+}
+
 // Everything one port does for its unit. Runs on the port's own thread.
 Attempt ProvisionUnit(const Assignment& assignment, const RunSettings& run) {
-    Attempt attempt;
     DtuParams params = run.parameterSet;
     assignment.unit->ApplyTo(params);
     if (!assignment.unit->Sets("smsAuthEnabled")) TakeSmsFlagFromPassword(params);
@@ -127,38 +151,14 @@ Attempt ProvisionUnit(const Assignment& assignment, const RunSettings& run) {
     CDtuDevice device(MakeTermiosLine(), SystemClock(), params);
     device.onLog = &PortLog::Sink;
     device.onLogContext = &log;
-    device.fastReplies = run.fast;
 
-    if (device.OpenAndLog(assignment.port, run.speed) != 0) {
-        attempt.error = "the port could not be opened";
-        return attempt;
+    Attempt attempt;
+    const Result session = RunSession(device, assignment.port, run.session,
+                                      [&](CDtuDevice& opened) { attempt = WriteAndVerify(opened, run); });
+    if (!session) {
+        attempt.result = session.status() == Status::kStopped ? kResultStopped : kResultFailed;
+        attempt.error = session.message();
     }
-    if (run.handshake && EnterConfigModeWithRetries(device) != kExitOk) {
-        if (StopRequested()) attempt.result = kResultStopped;
-        attempt.error = "the device did not answer the handshake";
-        device.ClosePort();
-        return attempt;
-    }
-    attempt.version = VersionOf(device);
-    const RunOutcome written = WriteDeviceParams(device, run.restart);
-    if (written != RunOutcome::Completed) {
-        attempt.error = WriteFailure(written);
-    } else if (!run.verify) {
-        attempt.result = kResultOk;
-    } else {
-        const DtuParams reference = device.Params();
-        const Verification verification =
-            ReadAndCompare(device, reference, run.restart && run.handshake, false);
-        if (!verification.read && StopRequested()) {
-            attempt.result = kResultStopped;  // its handshake gave way to Ctrl-C: not a failed read-back
-        } else if (!verification.read) {
-            attempt.error = "the device could not be read back for the verification";
-        } else {
-            attempt.differences = verification.differences;
-            attempt.result = attempt.differences.empty() ? kResultOk : kResultMismatch;
-        }
-    }
-    device.ClosePort();
     return attempt;
 }
 
@@ -312,26 +312,26 @@ bool NamesOneTerminalTwice(const std::vector<std::string>& ports, std::string& e
 
 }  // namespace
 
-int RunProvision(const CliArgs& args) {
+Outcome RunProvision(const CliArgs& args) {
     std::string csv;
     if (!ReadFile(args.manifest, csv)) {
         std::fprintf(stderr, "quorvel-cli: %s: the manifest cannot be read\n", args.manifest.c_str());
-        return kExitFailed;
+        return Outcome::kFailed;
     }
     std::vector<ManifestUnit> units;
     std::string error;
     if (!ParseManifest(csv, units, error)) {
         std::fprintf(stderr, "quorvel-cli: %s: %s\n", args.manifest.c_str(), error.c_str());
-        return kExitUsage;
+        return Outcome::kWrongCommandLine;
     }
     if (RedoesAnUnknownUnit(units, args, error)) {
         std::fprintf(stderr, "quorvel-cli: %s\n", error.c_str());
-        return kExitUsage;
+        return Outcome::kWrongCommandLine;
     }
 
     if (NamesOneTerminalTwice(args.provisionPorts, error)) {
         std::fprintf(stderr, "quorvel-cli: --ports: %s\n", error.c_str());
-        return kExitUsage;
+        return Outcome::kWrongCommandLine;
     }
 
     // The parameter set and the settings are read once, before any port is opened.
@@ -339,27 +339,22 @@ int RunProvision(const CliArgs& args) {
     PortLog loaderLog{"quorvel-cli", {}};
     loader.onLog = &PortLog::Sink;
     loader.onLogContext = &loaderLog;
-    if (LoadParamSet(args, loader) != 0) return kExitFailed;
-    const PortSettings settings = LoadPortSettings();
     RunSettings run;
+    if (!PrepareSession(args, *FindCliCommand(args.command), loader, run.session)) return Outcome::kFailed;
     run.parameterSet = loader.Params();
-    run.speed = args.baud.value_or(settings.speedText);
-    run.handshake = NeedsHandshake(settings.devicePort);
-    run.restart = AutoRestartEnabled();
-    run.fast = args.fast || FastRepliesEnabled();
     run.verify = !args.noVerify;
 
     const std::string auditPath = args.audit.value_or(DefaultAuditPath(args.manifest));
     const std::unique_ptr<AuditFile> audit = AuditFile::Open(auditPath, error);
     if (!audit) {
         std::fprintf(stderr, "quorvel-cli: the audit file cannot be used: %s\n", error.c_str());
-        return kExitFailed;
+        return Outcome::kFailed;
     }
     const std::vector<Assignment> assignments = Assign(units, args, audit->LatestResults());
     if (assignments.empty()) {
         std::fprintf(stderr, "quorvel-cli: no unit of %s is left to provision (see %s)\n",
                      args.manifest.c_str(), auditPath.c_str());
-        return kExitOk;
+        return Outcome::kDone;
     }
 
     InstallInterruptHandler(true);
@@ -377,12 +372,12 @@ int RunProvision(const CliArgs& args) {
     }
     for (std::thread& worker : workers) worker.join();
 
-    if (StopRequested()) return StoppedStatus();
+    if (StopRequested()) return Outcome::kStopped;
     bool failed = auditFailed;
     bool mismatch = false;
     for (const std::string& result : results) {
         failed = failed || result == kResultFailed;
         mismatch = mismatch || result == kResultMismatch;
     }
-    return failed ? kExitFailed : mismatch ? kExitDiffers : kExitOk;
+    return failed ? Outcome::kFailed : mismatch ? Outcome::kDiffers : Outcome::kDone;
 }
