@@ -1,6 +1,7 @@
 #include "cli/CliOutcome.h"
 
 #include "cli/CliSession.h"
+#include "platform/EndingSignals.h"
 
 int ExitStatus(Outcome outcome) {
     switch (outcome) {
@@ -13,9 +14,9 @@ int ExitStatus(Outcome outcome) {
         case Outcome::kDiffers:
             return 3;
         case Outcome::kStopped:
-            return StoppedStatus();
+            return kSignalExitBase + EndingSignal();
     }
-    return 1;
+    return 1;  // not reached: every outcome has its status
 }
 
 Outcome OutcomeOf(const Result& result) {

@@ -3,7 +3,8 @@
 #include "platform/Result.h"
 
 // What a run of quorvel-cli came to. ExitStatus() alone turns it into the
-// process's exit status: the rest of cli/ and the core never speak in exit codes.
+// process's exit status: the rest of cli/ and the core never speak in exit
+// codes (but for the signal handler, which must end the program at once).
 enum class Outcome {
     kDone,              // 0: the command ran to its end
     kFailed,            // 1: see the log or the message on standard error

@@ -48,8 +48,8 @@ const std::atomic<bool>& StopRequested() {
     return stopRequested;
 }
 
-int StoppedStatus() {
-    return kSignalExitBase + endingSignal;
+int EndingSignal() {
+    return endingSignal;
 }
 
 void InstallInterruptHandler(bool letRunningWorkFinish) {
@@ -66,8 +66,9 @@ Result CheckSettingsFile(CDtuDevice& device) {
 
 Result PrepareSession(const CliArgs& args, const CliCommand& command, CDtuDevice& device,
                       SessionSettings& settings) {
-    if ((command.paramSet == ParamSetNeed::kAlways ||
-         (command.paramSet == ParamSetNeed::kWithLoad && args.load))) {
+    const bool needsParamSet = command.paramSet == ParamSetNeed::kAlways ||
+                               (command.paramSet == ParamSetNeed::kWithLoad && args.load);
+    if (needsParamSet) {
         if (LoadParamFileFrom(device, ParamSetPath(args)) != 0)
             return Result::Failure(Status::kRefused, "the parameter set cannot be loaded");
         // The file does not carry the SMS flag: a loaded password is written

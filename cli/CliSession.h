@@ -20,11 +20,11 @@ struct CliCommand;
 // their next cycle.
 const std::atomic<bool>& StopRequested();
 
-// The exit status after the ending signal: 128 + the signal (130 for Ctrl-C).
-int StoppedStatus();
+// The ending signal that set StopRequested() (SIGINT before any came).
+int EndingSignal();
 
 // An ending signal releases the open port (its exclusive flag and lock) and
-// ends the program at once with StoppedStatus(), unless a handshake is
+// ends the program at once with 128 + the signal, unless a handshake is
 // running, which stops at its next cycle and lets its caller close the port
 // and end. With `letRunningWorkFinish`, a first signal does not end the program
 // itself: handshakes stop and the caller ends once the work already under way
