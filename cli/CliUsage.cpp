@@ -30,7 +30,7 @@ std::string ContinuedLines(std::string_view text, size_t indent) {
 // before already reaches it.
 void AppendAtColumn(std::string& out, size_t lineStart, size_t column, std::string_view text) {
     const size_t used = out.size() - lineStart;
-    if (used + 1 > column) {
+    if (used >= column) {
         out += '\n';
         out.append(column, ' ');
     } else {
