@@ -8,7 +8,8 @@
 //   quorvel-cli [--config FILE] [--port NAME] [--baud N] [--params FILE] [--fast]
 //               COMMAND [ARGS...]
 // Every option that takes a value is accepted as "--option value" and as
-// "--option=value"; the global options may also follow the command.
+// "--option=value"; the global options may also follow the command; "--"
+// ends the options. The commands and options are those of cli/CliCommandTable.h.
 struct CliArgs {
     std::optional<std::string> config;
     std::optional<std::string> port;    // in place of "COM", not stored
@@ -27,6 +28,7 @@ struct CliArgs {
     bool defaults = false;           // write
     bool verify = false;             // write
     std::vector<std::string> lines;  // send
+    std::string helpTopic;           // help COMMAND
 
     // provision
     std::string manifest;
@@ -38,6 +40,3 @@ struct CliArgs {
 
 // Parses argv; on a wrong command line returns false with a one-line `error`.
 bool ParseCliArgs(int argc, char** argv, CliArgs& args, std::string& error);
-
-// The usage text printed by --help.
-const char* CliUsage();

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "cli/CliArgs.h"
+#include "cli/CliOutcome.h"
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitDiffers = 3;  // diff, write --verify, provision: fields differ
+struct CliArgs;
 
-// Runs the command of `args` against the device and returns the exit status.
-int RunCliCommand(const CliArgs& args);
+// Runs the command of `args` (parsed: its name is in the command table) as its
+// table entry says: the settings, the parameter set, the session on the device.
+Outcome RunCliCommand(const CliArgs& args);

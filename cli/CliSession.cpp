@@ -3,8 +3,9 @@
 #include <unistd.h>
 
 #include "cli/CliArgs.h"
-#include "cli/CliCommands.h"
+#include "cli/CliCommandTable.h"
 #include "device/DtuDevice.h"
+#include "device/FileProblem.h"
 #include "device/Settings.h"
 #include "params/DeviceComparison.h"
 #include "params/ParamFile.h"
@@ -47,8 +48,8 @@ const std::atomic<bool>& StopRequested() {
     return stopRequested;
 }
 
-int StoppedStatus() {
-    return kSignalExitBase + endingSignal;
+int EndingSignal() {
+    return endingSignal;
 }
 
 void InstallInterruptHandler(bool letRunningWorkFinish) {
@@ -56,29 +57,59 @@ void InstallInterruptHandler(bool letRunningWorkFinish) {
     CatchEndingSignals(OnEndingSignal);
 }
 
-int EnterConfigModeWithRetries(CDtuDevice& device) {
+Result CheckSettingsFileAndLog(CDtuDevice& device) {
+    Result readable = CheckSettingsFile();
+    if (!readable) device.LogText("错误:" + readable.message());
+    return readable;
+}
+
+Result PrepareSession(const CliArgs& args, const CliCommand& command, CDtuDevice& device,
+                      SessionSettings& settings) {
+    const bool needsParamSet = command.paramSet == ParamSetNeed::kAlways ||
+                               (command.paramSet == ParamSetNeed::kWithLoad && args.load);
+    if (needsParamSet) {
+        if (LoadParamFileFrom(device, ParamSetPath(args)) != 0)
+            return Result::Failure(Status::kRefused, "the parameter set cannot be loaded");
+        // The file does not carry the SMS flag: a loaded password is written
+        // as the SMS page would write it (flag on).
+        TakeSmsFlagFromPassword(device.Params());
+    }
+    const PortSettings stored = LoadPortSettings();
+    settings.port = args.port.value_or(stored.port);
+    settings.speed = args.baud.value_or(stored.speedText);
+    const bool deviceWantsHandshake = stored.devicePort == kHandshakeDevicePort;
+    settings.handshake = command.handshake == Handshake::kAlways ||
+                         (command.handshake == Handshake::kPerDevicePort && deviceWantsHandshake);
+    settings.restart = AutoRestartEnabled();
+    settings.handshakeAfterRestart = settings.restart && deviceWantsHandshake;
+    settings.fast = args.fast || FastRepliesEnabled();
+    return Result::Ok();
+}
+
+Result RunSession(CDtuDevice& device, const std::string& port, const SessionSettings& settings,
+                  const std::function<void(CDtuDevice&)>& work) {
+    device.fastReplies = settings.fast;
+    if (Result opened = device.OpenAndLog(port, settings.speed); !opened) return opened;
+    Result entered = settings.handshake ? EnterConfigModeWithRetries(device) : Result::Ok();
+    if (entered) work(device);
+    device.ClosePort();
+    return entered;
+}
+
+Result EnterConfigModeWithRetries(CDtuDevice& device) {
     device.LogText(kPowerUpRequest);
     ++handshakesRunning;
     bool entered = false;
     for (int attempt = 0; attempt < kHandshakeAttempts && !entered && !stopRequested; ++attempt)
         entered = device.EnterConfigMode(stopRequested).ok();
     --handshakesRunning;
-    if (stopRequested) return StoppedStatus();
-    return entered ? kExitOk : kExitFailed;
-}
-
-bool NeedsHandshake(const std::string& devicePort) {
-    return devicePort == kHandshakeDevicePort;
+    if (stopRequested) return Result::Failure(Status::kStopped, "stopped by a signal");
+    if (!entered) return Result::Failure(Status::kNoAnswer, "the device did not answer the handshake");
+    return Result::Ok();
 }
 
 std::string ParamSetPath(const CliArgs& args) {
     return args.params.value_or(SettingsFilePath());
-}
-
-int LoadParamSet(const CliArgs& args, CDtuDevice& device) {
-    if (LoadParamFileFrom(device, ParamSetPath(args)) != 0) return -1;
-    TakeSmsFlagFromPassword(device.Params());
-    return 0;
 }
 
 std::string TerminalLogText(const char* text) {

@@ -1,23 +1,30 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
+
+#include "platform/Result.h"
 
 class CDtuDevice;
 struct CliArgs;
+struct CliCommand;
 
-// What every command that talks to a device shares: Ctrl-C, the handshake as
-// the connect dialog runs it, and the device log on standard error.
+// The one way quorvel-cli talks to a device: the settings checked and read
+// once (PrepareSession), then per device a session (RunSession): the port
+// opened, the handshake, the command's work, the port released; an ending
+// signal stops it. Every command on a device and every port of `provision`
+// runs through it.
 
 // Set by an ending signal (Ctrl-C, SIGTERM, SIGHUP, ...); handshakes stop at
 // their next cycle.
 const std::atomic<bool>& StopRequested();
 
-// The exit status after the ending signal: 128 + the signal (130 for Ctrl-C).
-int StoppedStatus();
+// The ending signal that set StopRequested() (SIGINT before any came).
+int EndingSignal();
 
 // An ending signal releases the open port (its exclusive flag and lock) and
-// ends the program at once with StoppedStatus(), unless a handshake is
+// ends the program at once with 128 + the signal, unless a handshake is
 // running, which stops at its next cycle and lets its caller close the port
 // and end. With `letRunningWorkFinish`, a first signal does not end the program
 // itself: handshakes stop and the caller ends once the work already under way
@@ -25,21 +32,39 @@ int StoppedStatus();
 // ports and ends the program at once.
 void InstallInterruptHandler(bool letRunningWorkFinish = false);
 
-// The handshake as the connect dialog runs it: the power-up request in the
-// device's log, then up to four attempts. kExitOk, kExitFailed, or
-// StoppedStatus() after an ending signal.
-int EnterConfigModeWithRetries(CDtuDevice& device);
+// Unread, the device port and the restart switch would silently be empty: a
+// settings file that cannot be read is said in the device's log and refused.
+Result CheckSettingsFileAndLog(CDtuDevice& device);
 
-// True when the device port ("DEVCOM") needs the handshake: it is exactly "串口1".
-bool NeedsHandshake(const std::string& devicePort);
+// What a session runs with, from the command line and the settings file.
+struct SessionSettings {
+    std::string port;                    // --port, else "COM"
+    std::string speed;                   // --baud, else "BDRT"
+    bool handshake = false;              // before the command's work: connect, or "DEVCOM" is "串口1"
+    bool restart = false;                // a write restarts the device: "RESETDEV"
+    bool handshakeAfterRestart = false;  // "RESETDEV" and "DEVCOM": a restarted device wants the handshake
+    bool fast = false;                   // --fast or "FASTREPLY"
+};
+
+// Reads the settings `command` runs with and, when it needs the parameter set,
+// loads that into `device`'s block. A parameter set that cannot be loaded is
+// refused before any port is touched (the log says why).
+Result PrepareSession(const CliArgs& args, const CliCommand& command, CDtuDevice& device,
+                      SessionSettings& settings);
+
+// Opens `port`, brings the device into configuration mode when
+// `settings.handshake`, hands it to `work`, and closes the port again. Ok when
+// `work` ran; kStopped when an ending signal stopped the handshake; else why
+// the device could not be reached.
+Result RunSession(CDtuDevice& device, const std::string& port, const SessionSettings& settings,
+                  const std::function<void(CDtuDevice&)>& work);
+
+// The handshake as the connect dialog runs it: the power-up request in the
+// device's log, then up to four attempts. kStopped after an ending signal.
+Result EnterConfigModeWithRetries(CDtuDevice& device);
 
 // Where the parameter set is kept: --params FILE, else the settings file's section "AT".
 std::string ParamSetPath(const CliArgs& args);
-
-// Loads the parameter set into the device's block, as `write --load` does:
-// the file does not carry the SMS flag, so a loaded password is written as the
-// SMS page would write it (flag on). 0, or -1 when the set cannot be loaded.
-int LoadParamSet(const CliArgs& args, CDtuDevice& device);
 
 // A log text as standard error shows it: "\r\n" becomes "\n".
 std::string TerminalLogText(const char* text);

@@ -3,12 +3,10 @@
 #include <cstdio>
 
 #include "cli/CliArgs.h"
-#include "cli/CliCommands.h"
 #include "cli/CliSession.h"
 #include "cli/ParamsJson.h"
 #include "device/ControlEscapes.h"
 #include "device/DtuDevice.h"
-#include "device/Settings.h"
 #include "params/DeviceComparison.h"
 #include "params/DtuParams.h"
 #include "params/ParamTransfer.h"
@@ -24,9 +22,9 @@ void PrintDifferences(const std::vector<ParamDifference>& differences) {
                     EscapeControls(d.device).c_str());
 }
 
-int VerdictOf(const Verification& verification) {
-    if (!verification.read) return kExitFailed;
-    return verification.differences.empty() ? kExitOk : kExitDiffers;
+Outcome VerdictOf(const Verification& verification) {
+    if (!verification.read) return Outcome::kFailed;
+    return verification.differences.empty() ? Outcome::kDone : Outcome::kDiffers;
 }
 
 }  // namespace
@@ -34,7 +32,7 @@ int VerdictOf(const Verification& verification) {
 Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool handshakeFirst,
                             bool showSecrets) {
     Verification verification;
-    if (handshakeFirst && EnterConfigModeWithRetries(device) != kExitOk) return verification;
+    if (handshakeFirst && !EnterConfigModeWithRetries(device)) return verification;
     DeviceComparison comparison = CompareDeviceWith(device, reference, showSecrets);
     verification.read = comparison.outcome == RunOutcome::Completed;
     verification.differences = std::move(comparison.differences);
@@ -56,10 +54,10 @@ std::string DifferencesJson(const std::vector<ParamDifference>& differences) {
     return out + "]";
 }
 
-int RunDiff(const CliArgs& args, CDtuDevice& device) {
+Outcome RunDiff(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {
     const DtuParams reference = device.Params();
     const Verification verification = ReadAndCompare(device, reference, false, args.showSecrets);
-    if (!verification.read) return kExitFailed;
+    if (!verification.read) return Outcome::kFailed;
     if (args.json) {
         std::printf("{\"equal\":%s,\"differences\":%s}\n",
                     verification.differences.empty() ? "true" : "false",
@@ -72,12 +70,11 @@ int RunDiff(const CliArgs& args, CDtuDevice& device) {
 
 // The block as written is the reference: the writer also settles which extra
 // channels are in use.
-int RunWriteVerify(const CliArgs& args, CDtuDevice& device) {
-    if (WriteDeviceParams(device) != RunOutcome::Completed) return kExitFailed;
+Outcome RunWriteVerify(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings) {
+    if (WriteDeviceParams(device) != RunOutcome::Completed) return Outcome::kFailed;
     const DtuParams written = device.Params();
     const Verification verification =
-        ReadAndCompare(device, written, AutoRestartEnabled() && NeedsHandshake(LoadPortSettings().devicePort),
-                       args.showSecrets);
+        ReadAndCompare(device, written, settings.handshakeAfterRestart, args.showSecrets);
     PrintDifferences(verification.differences);
     return VerdictOf(verification);
 }

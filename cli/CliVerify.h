@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliOutcome.h"
 #include "params/ParamDiff.h"
 
 class CDtuDevice;
 struct CliArgs;
 struct DtuParams;
+struct SessionSettings;
 
 // diff and write --verify: the device read and compared with a reference.
 
@@ -28,6 +30,6 @@ std::string DifferencesJson(const std::vector<ParamDifference>& differences);
 
 // `diff` (the reference is the parameter set, already in the device's block)
 // and `write --verify` (the write has not run yet). Print the differences on
-// standard output and return kExitOk, kExitDiffers or kExitFailed.
-int RunDiff(const CliArgs& args, CDtuDevice& device);
-int RunWriteVerify(const CliArgs& args, CDtuDevice& device);
+// standard output.
+Outcome RunDiff(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings);
+Outcome RunWriteVerify(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings);

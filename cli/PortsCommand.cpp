@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/CliCommands.h"
+#include "cli/CliArgs.h"
 #include "cli/ParamsJson.h"
 
 namespace {
@@ -45,7 +45,10 @@ std::string FormatPorts(const std::vector<PortInfo>& ports, PortsFormat format) 
     return out;
 }
 
-int RunPortsCommand(PortsFormat format) {
+Outcome RunPortsCommand(const CliArgs& args) {
+    const PortsFormat format = args.json       ? PortsFormat::Json
+                               : args.longList ? PortsFormat::Long
+                                               : PortsFormat::Names;
     std::fputs(FormatPorts(Ports().List(), format).c_str(), stdout);
-    return kExitOk;
+    return Outcome::kDone;
 }

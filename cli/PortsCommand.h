@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliOutcome.h"
 #include "platform/PortInfo.h"
+
+struct CliArgs;
 
 enum class PortsFormat {
     Names,  // one name a line
@@ -15,4 +18,4 @@ enum class PortsFormat {
 std::string FormatPorts(const std::vector<PortInfo>& ports, PortsFormat format);
 
 // `quorvel-cli ports [--long | --json]`: the system's ports on standard output.
-int RunPortsCommand(PortsFormat format);
+Outcome RunPortsCommand(const CliArgs& args);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/CliOutcome.h"
+
 struct CliArgs;
 
 // quorvel-cli provision: one parameter set with per-unit identities written to
@@ -10,6 +12,7 @@ struct CliArgs;
 // line, block, log sink): ports share nothing but the read-only parameter set,
 // the audit file and standard output, both written a whole line at a time
 // under one lock. One port's failure or time-out never stops or slows another.
-// Returns the exit status: 0 all assigned units "ok", 3 a "mismatch" and no
-// "failed", 1 any "failed", 2 a faulty manifest (no port touched), 130 after Ctrl-C.
-int RunProvision(const CliArgs& args);
+// kDone: all assigned units "ok"; kDiffers: a "mismatch" and no "failed";
+// kFailed: any "failed"; kWrongCommandLine: a faulty manifest (no port
+// touched); kStopped after Ctrl-C.
+Outcome RunProvision(const CliArgs& args);

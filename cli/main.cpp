@@ -8,7 +8,9 @@
 
 #include "QuorvelVersion.h"
 #include "cli/CliArgs.h"
+#include "cli/CliCommandTable.h"
 #include "cli/CliCommands.h"
+#include "cli/CliUsage.h"
 #include "platform/AtomicFile.h"
 
 namespace {
@@ -23,20 +25,21 @@ void HoldClosedStandardDescriptors() {
     }
 }
 
-int Run(int argc, char** argv) {
+Outcome Run(int argc, char** argv) {
     CliArgs args;
     std::string error;
     if (!ParseCliArgs(argc, argv, args, error)) {
         std::fprintf(stderr, "quorvel-cli: %s (see --help)\n", error.c_str());
-        return kExitUsage;
+        return Outcome::kWrongCommandLine;
     }
     if (args.help) {
-        std::fputs(CliUsage(), stdout);
-        return kExitOk;
+        const CliCommand* command = FindCliCommand(args.command);
+        std::fputs((command ? CommandUsage(*command) : CliUsage()).c_str(), stdout);
+        return Outcome::kDone;
     }
     if (args.version) {
         std::printf("quorvel-cli %s\n", kQuorvelVersion);
-        return kExitOk;
+        return Outcome::kDone;
     }
     return RunCliCommand(args);
 }
@@ -44,14 +47,14 @@ int Run(int argc, char** argv) {
 // As the core utilities do: buffered output fails only when it is flushed, so
 // standard output is closed here and checked. A script must not take a full
 // disk or a closed descriptor for the list or block it asked for.
-int CloseStandardOutput(int status) {
+Outcome CloseStandardOutput(Outcome outcome) {
     const bool failedBefore = std::ferror(stdout) != 0;
     errno = 0;
-    if (std::fclose(stdout) == 0 && !failedBefore) return status;
+    if (std::fclose(stdout) == 0 && !failedBefore) return outcome;
     const int error = errno;
     std::fprintf(stderr, "quorvel-cli: standard output could not be written%s%s\n", error ? ": " : "",
                  error ? std::strerror(error) : "");
-    return kExitFailed;
+    return Outcome::kFailed;
 }
 
 }  // namespace
@@ -59,5 +62,5 @@ int CloseStandardOutput(int status) {
 int main(int argc, char** argv) {
     HoldClosedStandardDescriptors();
     IgnoreFileSizeSignal();
-    return CloseStandardOutput(Run(argc, argv));
+    return ExitStatus(CloseStandardOutput(Run(argc, argv)));
 }

@@ -59,7 +59,8 @@ _quorvel_cli() {
     esac
     $split && return
 
-    local commands="ports connect read write diff provision version restart send"
+    # The commands and options are quorvel-cli's own (a test compares them with its usage).
+    local commands="ports connect read write diff provision version restart send help"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         if [[ " $commands " == *" $word "* ]]; then
@@ -79,7 +80,7 @@ _quorvel_cli() {
             send) options+=" --show-secrets" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
-    elif [[ -z $command ]]; then
+    elif [[ -z $command || ($command == help && $prev == help) ]]; then
         COMPREPLY=($(compgen -W "$commands" -- "$cur"))
     fi
 } &&

@@ -1,5 +1,5 @@
-// quorvel-cli's command line: the usage text, the refusals of a wrong command
-// line (exit 2, one line on standard error), and the port list.
+// quorvel-cli's command line: the usage texts, "--", the refusals of a wrong
+// command line (exit 2, one line on standard error), and the port list.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,50 @@ TEST(CliCommandLine, HelpPrintsTheUsageAndSucceeds) {
         EXPECT_EQ(run.out.rfind("Usage: quorvel-cli", 0), 0u) << args[0] << "\n" << run.out;
         EXPECT_EQ(run.err, "") << args[0];
     }
+}
+
+// Each command's own usage, the same for "COMMAND --help", "COMMAND -h" and
+// "help COMMAND": its synopsis first, then its own options and no other's.
+TEST(CliCommandLine, CommandHelpPrintsThatCommandsOwnUsage) {
+    struct Case {
+        const char* command;
+        std::vector<std::string> ownOptions;
+        const char* notItsOwn;
+    };
+    const Case cases[] = {
+        {"ports", {"--long", "--json"}, "--save"},
+        {"connect", {}, "--json"},
+        {"read", {"--json", "--show-secrets", "--save"}, "--verify"},
+        {"write", {"--load", "--defaults", "--verify"}, "--json"},
+        {"diff", {"--json", "--show-secrets"}, "--save"},
+        {"provision", {"--manifest", "--ports", "--audit", "--no-verify", "--json", "--redo"}, "--save"},
+        {"version", {}, "--json"},
+        {"restart", {}, "--json"},
+        {"send", {"--show-secrets"}, "--json"},
+        {"help", {}, "--json"},
+    };
+    for (const Case& c : cases) {
+        const CliResult help = RunProgram(QUORVEL_CLI, {"help", c.command}, "", kCliRunLimitMs);
+        EXPECT_EQ(help.status, kExitOk) << c.command << "\n" << help.err;
+        EXPECT_EQ(help.err, "") << c.command;
+        const std::string start = std::string("Usage: quorvel-cli [OPTIONS] ") + c.command;
+        EXPECT_TRUE(help.out.starts_with(start + " ") || help.out.starts_with(start + "\n"))
+            << c.command << "\n"
+            << help.out;
+        for (const std::string& option : c.ownOptions)
+            EXPECT_NE(help.out.find("\n  " + option + " "), std::string::npos) << c.command << " " << option;
+        EXPECT_EQ(help.out.find(c.notItsOwn), std::string::npos) << c.command << "\n" << help.out;
+
+        for (const char* spelling : {"--help", "-h"}) {
+            const CliResult own = RunProgram(QUORVEL_CLI, {c.command, spelling}, "", kCliRunLimitMs);
+            EXPECT_EQ(own.status, kExitOk) << c.command << " " << spelling << "\n" << own.err;
+            EXPECT_EQ(own.out, help.out) << c.command << " " << spelling;
+        }
+    }
+    const CliResult bare = RunProgram(QUORVEL_CLI, {"help"}, "", kCliRunLimitMs);
+    const CliResult global = RunProgram(QUORVEL_CLI, {"--help"}, "", kCliRunLimitMs);
+    EXPECT_EQ(bare.status, kExitOk) << bare.err;
+    EXPECT_EQ(bare.out, global.out) << "help without a command is --help";
 }
 
 TEST(CliCommandLine, AWrongCommandLineIsOneLineAndStatus2) {
@@ -57,6 +101,11 @@ TEST(CliCommandLine, AWrongCommandLineIsOneLineAndStatus2) {
         {{"provision", "--manifest", "u.csv", "--ports", "a,,b"}, "invalid value for --ports"},
         {{"provision", "--manifest", "u.csv", "--ports", "a,a"}, "invalid value for --ports"},
         {{"diff", "--save"}, "unknown option for diff: --save"},
+        {{"help", "bogus"}, "unknown command: bogus"},
+        {{"help", "read", "send"}, "unexpected argument for help: send"},
+        {{"bogus", "--help"}, "unknown command: bogus"},
+        {{"read", "--", "--json"}, "unexpected argument for read: --json"},
+        {{"--", "--help"}, "unknown command: --help"},
     };
     for (const Case& c : cases) {
         std::string name = "quorvel-cli";
@@ -89,6 +138,33 @@ TEST(CliCommandLine, AnOptionsValueMayFollowAnEqualsSign) {
         const CliResult run = RunProgram(QUORVEL_CLI, args, "", kCliRunLimitMs);
         EXPECT_EQ(run.status, kExitFailed) << args[0] << "\n" << run.err;
         EXPECT_NE(run.err.find("/nonexistent/ttyQ"), std::string::npos) << args[0] << "\n" << run.err;
+    }
+}
+
+// "--" ends the options wherever it stands: what follows is the command and
+// its arguments, even a word that begins with '-'.
+TEST(CliCommandLine, DoubleDashEndsTheOptionsAnywhere) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
+    struct Case {
+        std::vector<std::string> words;  // after --config FILE --port ... --baud 9600
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {{"--", "version"}, {"AT$VERSION?"}},
+        {{"version", "--"}, {"AT$VERSION?"}},
+        {{"--", "send", "--show-secrets", "-x"}, {"--show-secrets", "-x"}},
+        {{"send", "--show-secrets", "--", "--", "AT$DFI?"}, {"--", "AT$DFI?"}},
+    };
+    std::vector<std::string> received;
+    for (const Case& c : cases) {
+        std::string name = "quorvel-cli";
+        for (const std::string& word : c.words) name += " " + word;
+        const CliResult run = rig.Run(Args({rig.PortArgs(), c.words}));
+        EXPECT_EQ(run.status, kExitOk) << name << "\n" << run.err;
+        EXPECT_EQ(Occurrences(run.out, "\n"), c.sent.size()) << name << ": one answer a line\n" << run.out;
+        received.insert(received.end(), c.sent.begin(), c.sent.end());
+        EXPECT_EQ(rig.Received(received), received) << name;
     }
 }
 

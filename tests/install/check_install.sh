@@ -86,6 +86,10 @@ completes() {
 }
 said=$(completes quorvel-cli re 2>&1) || true
 [ "$said" = "read restart" ] || fail "completion of \"quorvel-cli re\": \"$said\""
+said=$(completes quorvel-cli help re 2>&1) || true
+[ "$said" = "read restart" ] || fail "completion of \"quorvel-cli help re\": \"$said\""
+said=$(completes quorvel-cli help read "" 2>&1) || true
+[ "$said" = "" ] || fail "completion of \"quorvel-cli help read \": \"$said\""
 said=$(completes quorvel-cli --port x write --v 2>&1) || true
 [ "$said" = "--version --verify" ] || fail "completion of \"quorvel-cli --port x write --v\": \"$said\""
 

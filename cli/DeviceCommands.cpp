@@ -1,0 +1,66 @@
+#include "cli/DeviceCommands.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cli/CliArgs.h"
+#include "cli/CliSession.h"
+#include "cli/CliVerify.h"
+#include "cli/CommandAnswer.h"
+#include "cli/ParamsJson.h"
+#include "device/DtuDevice.h"
+#include "device/FreeCommandLine.h"
+#include "params/DtuParams.h"
+#include "params/ParamFile.h"
+#include "params/ParamTransfer.h"
+
+namespace {
+
+constexpr const char* kVersionQuery = "AT$VERSION?";
+
+// Sends one free command line as the custom command page does and prints its
+// answer on a line of its own (flushed: a script may act on each at once).
+Outcome SendLine(CDtuDevice& device, const std::string& line, bool showSecrets) {
+    const std::string command = FreeCommandLine(line);
+    if (command.empty()) return Outcome::kDone;
+    char reply[CDtuDevice::kReplySize];
+    static_cast<void>(device.SendCommand(command.c_str(), reply));  // its answer is printed, whatever it is
+    if (device.DeviceGone()) return Outcome::kFailed;
+    std::printf("%s\n", CommandAnswer(command, reply, showSecrets).c_str());
+    std::fflush(stdout);
+    return Outcome::kDone;
+}
+
+}  // namespace
+
+// The handshake was the whole command.
+Outcome RunConnect(const CliArgs&, CDtuDevice&, const SessionSettings&) {
+    return Outcome::kDone;
+}
+
+Outcome RunRead(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {
+    if (ReadDeviceParams(device) != RunOutcome::Completed) return Outcome::kFailed;
+    if (args.json) std::printf("%s\n", ParamsToJson(device.Params(), args.showSecrets).c_str());
+    if (args.save && SaveParamFileTo(device, ParamSetPath(args)) != 0) return Outcome::kFailed;
+    return Outcome::kDone;
+}
+
+Outcome RunWrite(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings) {
+    if (args.verify) return RunWriteVerify(args, device, settings);
+    return WriteDeviceParams(device) == RunOutcome::Completed ? Outcome::kDone : Outcome::kFailed;
+}
+
+Outcome RunVersion(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {
+    return SendLine(device, kVersionQuery, args.showSecrets);
+}
+
+Outcome RunRestart(const CliArgs&, CDtuDevice& device, const SessionSettings&) {
+    device.RestartDevice();
+    return device.DeviceGone() ? Outcome::kFailed : Outcome::kDone;
+}
+
+Outcome RunSend(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {
+    for (const std::string& line : args.lines)
+        if (SendLine(device, line, args.showSecrets) != Outcome::kDone) return Outcome::kFailed;
+    return Outcome::kDone;
+}

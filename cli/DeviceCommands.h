@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/CliOutcome.h"
+
+class CDtuDevice;
+struct CliArgs;
+struct SessionSettings;
+
+// The commands that work on one device, each run inside its session: the
+// port is open and the handshake, when wanted, has succeeded.
+
+Outcome RunConnect(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings);
+Outcome RunRead(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings);
+Outcome RunWrite(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings);
+Outcome RunVersion(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings);
+Outcome RunRestart(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings);
+Outcome RunSend(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings);

@@ -1,0 +1,54 @@
+#include "cli/ProvisionPlan.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/CliArgs.h"
+#include "cli/Manifest.h"
+#include "platform/PortList.h"
+
+std::vector<Assignment> Assign(const std::vector<ManifestUnit>& units, const CliArgs& args,
+                               const std::map<std::string, std::string>& latest) {
+    std::vector<Assignment> assignments;
+    auto port = args.provisionPorts.begin();
+    for (const ManifestUnit& unit : units) {
+        const auto record = latest.find(unit.unit);
+        const std::string result = record == latest.end() ? "" : record->second;
+        const bool redo = std::find(args.redo.begin(), args.redo.end(), unit.unit) != args.redo.end();
+        if (!redo && result == kResultOk) continue;
+        if (!redo && result == kResultStarted) {
+            std::fprintf(
+                stderr,
+                "quorvel-cli: %s is unfinished: it was started but has no result, and its device may "
+                "hold its values; check that device, then hand the unit out again with --redo %s\n",
+                unit.unit.c_str(), unit.unit.c_str());
+            continue;
+        }
+        if (port != args.provisionPorts.end()) assignments.push_back({*port++, &unit});
+    }
+    return assignments;
+}
+
+bool RedoesAnUnknownUnit(const std::vector<ManifestUnit>& units, const CliArgs& args, std::string& error) {
+    for (const std::string& redo : args.redo) {
+        if (std::none_of(units.begin(), units.end(), [&](const ManifestUnit& u) { return u.unit == redo; })) {
+            error = "--redo " + redo + ": not a unit of the manifest";
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NamesOneTerminalTwice(const std::vector<std::string>& ports, std::string& error) {
+    std::map<std::string, std::string> portByDevice;
+    for (const std::string& port : ports) {
+        std::string devicePath;
+        if (!ResolvePortName(port, devicePath)) continue;  // its worker says why it cannot be opened
+        const auto [first, added] = portByDevice.emplace(devicePath, port);
+        if (!added) {
+            error = first->second + " and " + port + " are one port (" + devicePath + ")";
+            return true;
+        }
+    }
+    return false;
+}
