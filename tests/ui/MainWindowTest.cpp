@@ -36,33 +36,17 @@
 #include "pages/AtDlg.h"
 #include "params/DtuParams.h"
 #include "platform/CodePage.h"
+#include "res/MainDialogIds.h"
+#include "res/MainMenuIds.h"
+#include "res/SerialPageIds.h"
 #include "sim/SimProcess.h"
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
 
 namespace {
 
-enum Id {
-    kOpenPort = 1058,
-    kClosePort = 1059,
-    kSerialSettings = 1060,
-    kConnect = 1021,
-    kRead = 1015,
-    kWrite = 1016,
-    kRestart = 1019,
-    kVersion = 1020,
-    kClear = 1009,
-    kLogPane = 1001,
-    kTree = 1007,
-    kParameterFrame = 1003,
-};
-
 constexpr int kWorkerDeadlineMs = 120000;
 constexpr int kDialogDeadlineMs = 30000;
-
-// The serial page's controls used here.
-constexpr int kPageBaud = 1029;
-constexpr int kPagePacketInterval = 1032;
 
 // One row of the window's state table: which buttons are on, whether the
 // pages take input, whether the port is open.
@@ -74,39 +58,39 @@ struct State {
 };
 
 const State kStart{"start",
-                   {{kOpenPort, true},
-                    {kClosePort, false},
-                    {kSerialSettings, true},
-                    {kConnect, false},
-                    {kRead, false},
-                    {kWrite, false},
-                    {kRestart, false},
-                    {kVersion, false},
-                    {kClear, true}},
+                   {{main_dialog::kOpenPort, true},
+                    {main_dialog::kClosePort, false},
+                    {main_dialog::kSerialSettings, true},
+                    {main_dialog::kConnect, false},
+                    {main_dialog::kReadParams, false},
+                    {main_dialog::kWriteParams, false},
+                    {main_dialog::kRestart, false},
+                    {main_dialog::kQueryVersion, false},
+                    {main_dialog::kClearLog, true}},
                    false,
                    false};
 const State kOpenWaitingForConnect{"port open to 串口1",
-                                   {{kOpenPort, false},
-                                    {kClosePort, true},
-                                    {kSerialSettings, false},
-                                    {kConnect, true},
-                                    {kRead, false},
-                                    {kWrite, false},
-                                    {kRestart, false},
-                                    {kVersion, false},
-                                    {kClear, true}},
+                                   {{main_dialog::kOpenPort, false},
+                                    {main_dialog::kClosePort, true},
+                                    {main_dialog::kSerialSettings, false},
+                                    {main_dialog::kConnect, true},
+                                    {main_dialog::kReadParams, false},
+                                    {main_dialog::kWriteParams, false},
+                                    {main_dialog::kRestart, false},
+                                    {main_dialog::kQueryVersion, false},
+                                    {main_dialog::kClearLog, true}},
                                    true,
                                    true};
 const State kDeviceReady{"device commands on",
-                         {{kOpenPort, false},
-                          {kClosePort, true},
-                          {kSerialSettings, false},
-                          {kConnect, false},
-                          {kRead, true},
-                          {kWrite, true},
-                          {kRestart, true},
-                          {kVersion, true},
-                          {kClear, true}},
+                         {{main_dialog::kOpenPort, false},
+                          {main_dialog::kClosePort, true},
+                          {main_dialog::kSerialSettings, false},
+                          {main_dialog::kConnect, false},
+                          {main_dialog::kReadParams, true},
+                          {main_dialog::kWriteParams, true},
+                          {main_dialog::kRestart, true},
+                          {main_dialog::kQueryVersion, true},
+                          {main_dialog::kClearLog, true}},
                          true,
                          true};
 
@@ -165,7 +149,9 @@ private:
     bool Start(const std::vector<std::string>& simOptions, const char* devicePort, const char* restart = "0");
     void ExpectState(const State& state);
     QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(window->Control(id)); }
-    QString Log() { return qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText(); }
+    QString Log() {
+        return qobject_cast<QPlainTextEdit*>(window->Control(main_dialog::kLogPane))->toPlainText();
+    }
     CAtDlg* Page() { return window->Pages().CurrentPage(); }
     bool RunWorker(int buttonId);
     bool Connect();
@@ -206,15 +192,15 @@ void MainWindowTest::ExpectState(const State& state) {
     QVERIFY2(
         Page() && Page()->isEnabledTo(window.get()) == state.pages,
         qPrintable(QStringLiteral("%1: pages should be %2").arg(state.name).arg(state.pages ? "on" : "off")));
-    const std::map<int, bool> menu = {{32778, true},
-                                      {32780, true},
-                                      {32791, true},
-                                      {32792, true},
-                                      {32781, !state.portOpen},
-                                      {32782, state.portOpen},
-                                      {32783, true},
-                                      {32784, state.buttons.at(kWrite)},
-                                      {32785, state.buttons.at(kRead)}};
+    const std::map<int, bool> menu = {{main_menu::kLoadFile, true},
+                                      {main_menu::kSaveFile, true},
+                                      {main_menu::kOpenParamSet, true},
+                                      {main_menu::kSaveParamSetAs, true},
+                                      {main_menu::kOpenPort, !state.portOpen},
+                                      {main_menu::kClosePort, state.portOpen},
+                                      {main_menu::kSerialSettings, true},
+                                      {main_menu::kWriteParams, state.buttons.at(main_dialog::kWriteParams)},
+                                      {main_menu::kReadParams, state.buttons.at(main_dialog::kReadParams)}};
     for (const auto& [id, on] : menu)
         QVERIFY2(window->MenuItem(id)->isEnabled() == on,
                  qPrintable(QStringLiteral("%1: menu item %2 should be %3")
@@ -232,7 +218,7 @@ bool MainWindowTest::RunWorker(int buttonId) {
 
 bool MainWindowTest::Connect() {
     ModalWatcher safety(ModalWatcher::PressEscape(kDialogDeadlineMs));
-    Button(kConnect)->click();
+    Button(main_dialog::kConnect)->click();
     return safety.Seen() == 1;
 }
 
@@ -246,7 +232,7 @@ void MainWindowTest::StartState() {
 
 void MainWindowTest::OpenToPort1WaitsForConnect() {
     QVERIFY(Start({}, "串口1"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     ExpectState(kOpenWaitingForConnect);
     QCOMPARE(Log(),
              QStringLiteral("串口:%1, 波特率:9600, 打开成功\n").arg(QString::fromStdString(sim->Path())));
@@ -261,7 +247,7 @@ void MainWindowTest::OpenToOtherPortOffersCommandsAtOnce_data() {
 void MainWindowTest::OpenToOtherPortOffersCommandsAtOnce() {
     QFETCH(QByteArray, devicePort);
     QVERIFY(Start({}, devicePort.isEmpty() ? nullptr : devicePort.constData()));
-    window->MenuItem(32781)->trigger();
+    window->MenuItem(main_menu::kOpenPort)->trigger();
     ExpectState(kDeviceReady);
 }
 
@@ -270,7 +256,7 @@ void MainWindowTest::FailedOpenChangesNothing() {
     settings.reset();
     settings = std::make_unique<TestSettings>(PcSection("/nonexistent/ttyQUORVEL", "串口2", "0"));
     ModalWatcher boxes(ModalWatcher::PressEscape());
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     ExpectState(kStart);
     QVERIFY2(Log().startsWith(QStringLiteral("串口:/nonexistent/ttyQUORVEL, 波特率:9600, 打开失败\n")),
              qPrintable(Log()));
@@ -278,7 +264,7 @@ void MainWindowTest::FailedOpenChangesNothing() {
 
 void MainWindowTest::ConnectSucceeds() {
     QVERIFY(Start({}, "串口1"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     QVERIFY2(Connect(), "the connect dialog was shown once");
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("进入配置模式成功\n")), qPrintable(Log()));
@@ -287,7 +273,7 @@ void MainWindowTest::ConnectSucceeds() {
 
 void MainWindowTest::ConnectCancelled() {
     QVERIFY(Start({"--no-handshake"}, "串口1"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     // An endless (busy) bar has no range: it promises no end.
     const auto endless = [](const QProgressBar* bar) { return bar->minimum() == 0 && bar->maximum() == 0; };
     bool endlessAtFirst = false;
@@ -300,7 +286,7 @@ void MainWindowTest::ConnectCancelled() {
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
     });
-    Button(kConnect)->click();
+    Button(main_dialog::kConnect)->click();
     QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("连接设置")});
     QVERIFY2(endlessAtFirst && endlessLater, "the bar is an endless one while the dialog waits");
     ExpectState(kOpenWaitingForConnect);
@@ -312,7 +298,7 @@ void MainWindowTest::ConnectFailsAfterFourAttempts() {
     // A device that sends more boot noise than the handshake keeps fails
     // each attempt at once.
     QVERIFY(Start({"--handshake-noise", "600"}, "串口1"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     QVERIFY(Connect());
     QCOMPARE(Log().count(QStringLiteral("连接设备超时\n")), CConnectDlg::kMaxAttempts);
     ExpectState(kOpenWaitingForConnect);
@@ -320,9 +306,9 @@ void MainWindowTest::ConnectFailsAfterFourAttempts() {
 
 void MainWindowTest::ReadParams() {
     QVERIFY(Start({}, "串口1"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     QVERIFY(Connect());
-    QVERIFY2(RunWorker(kRead), "the read ends and the window is on again");
+    QVERIFY2(RunWorker(main_dialog::kReadParams), "the read ends and the window is on again");
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$UART?\n")), qPrintable(Log()));
     QVERIFY2(Log().contains(QStringLiteral("ACK->+UART")), qPrintable(Log()));
@@ -333,11 +319,11 @@ void MainWindowTest::ReadParams() {
 // (and a write would send) stays as it was, instead of values shifted or blanked.
 void MainWindowTest::IncompleteReadChangesNothingShown() {
     QVERIFY(Start({"--late-answer", "APN:400"}, "串口2"));
-    Button(kOpenPort)->click();
-    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    Button(main_dialog::kOpenPort)->click();
+    auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     interval->setText(QStringLiteral("777"));
     Page()->StoreParams();
-    QVERIFY2(RunWorker(kRead), "the read ends and the window is on again");
+    QVERIFY2(RunWorker(main_dialog::kReadParams), "the read ends and the window is on again");
     ExpectState(kDeviceReady);
     QCOMPARE(interval->text(), QStringLiteral("777"));
     QCOMPARE(std::string(CDtuDevice::Instance()->Params().packetInterval), std::string("777"));
@@ -347,8 +333,8 @@ void MainWindowTest::IncompleteReadChangesNothingShown() {
 
 void MainWindowTest::WriteWithoutRestart() {
     QVERIFY(Start({}, "串口2", "0"));
-    Button(kOpenPort)->click();
-    QVERIFY(RunWorker(kWrite));
+    Button(main_dialog::kOpenPort)->click();
+    QVERIFY(RunWorker(main_dialog::kWriteParams));
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$UART=")), qPrintable(Log()));
     QVERIFY2(!Log().contains(QStringLiteral("AT$RESTART")), qPrintable(Log()));
@@ -356,26 +342,26 @@ void MainWindowTest::WriteWithoutRestart() {
 
 void MainWindowTest::WriteWithRestartClosesThePort() {
     QVERIFY(Start({}, "串口2", "1"));
-    Button(kOpenPort)->click();
-    QVERIFY(RunWorker(kWrite));
+    Button(main_dialog::kOpenPort)->click();
+    QVERIFY(RunWorker(main_dialog::kWriteParams));
     ExpectState(kStart);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$RESTART=1#\n")), qPrintable(Log()));
 }
 
 void MainWindowTest::RoundTripChangesBaudRate() {
     QVERIFY(Start({}, "串口1"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     QVERIFY(Connect());
-    QVERIFY(RunWorker(kRead));
-    auto* baud = Page()->Get<QComboBox>(kPageBaud);
+    QVERIFY(RunWorker(main_dialog::kReadParams));
+    auto* baud = Page()->Get<QComboBox>(serial_page::kBaud);
     const QString changed =
         baud->currentText() == QStringLiteral("57600") ? QStringLiteral("19200") : QStringLiteral("57600");
     baud->setCurrentIndex(baud->findText(changed));
-    window->MenuItem(32784)->trigger();
+    window->MenuItem(main_menu::kWriteParams)->trigger();
     QVERIFY(QTest::qWaitFor([this] { return window->isEnabled(); }, kWorkerDeadlineMs));
     baud->setCurrentIndex(0);  // what the page shows now must come from the device
     Page()->StoreParams();
-    window->MenuItem(32785)->trigger();
+    window->MenuItem(main_menu::kReadParams)->trigger();
     QVERIFY(QTest::qWaitFor([this] { return window->isEnabled(); }, kWorkerDeadlineMs));
     QCOMPARE(baud->currentText(), changed);
     QVERIFY2(!Log().contains(QStringLiteral("错误")), qPrintable(Log()));
@@ -383,44 +369,44 @@ void MainWindowTest::RoundTripChangesBaudRate() {
 
 void MainWindowTest::RestartClosesThePort() {
     QVERIFY(Start({}, "串口2"));
-    Button(kOpenPort)->click();
-    Button(kRestart)->click();
+    Button(main_dialog::kOpenPort)->click();
+    Button(main_dialog::kRestart)->click();
     ExpectState(kStart);
     QVERIFY2(Log().endsWith(QStringLiteral("CMD->AT$RESTART=1#\n")), qPrintable(Log()));
 }
 
 void MainWindowTest::CloseReturnsToStart() {
     QVERIFY(Start({}, "串口1"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     QVERIFY(Connect());
-    Button(kClosePort)->click();
+    Button(main_dialog::kClosePort)->click();
     ExpectState(kStart);
     QCOMPARE(CDtuDevice::Instance()->configMode.load(), 0);
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     ExpectState(kOpenWaitingForConnect);
 }
 
 void MainWindowTest::VersionQueryLogsTheExchange() {
     QVERIFY(Start({}, "串口2"));
-    Button(kOpenPort)->click();
-    Button(kVersion)->click();
+    Button(main_dialog::kOpenPort)->click();
+    Button(main_dialog::kQueryVersion)->click();
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$VERSION?\nACK->+")), qPrintable(Log()));
 }
 
 void MainWindowTest::LogLineReloadsTheVisiblePage() {
     QVERIFY(Start({}, "串口2"));
-    Button(kOpenPort)->click();
-    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    Button(main_dialog::kOpenPort)->click();
+    auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     const QString stored = interval->text();
     interval->setText(stored + QStringLiteral("9"));
-    Button(kVersion)->click();
+    Button(main_dialog::kQueryVersion)->click();
     QCOMPARE(interval->text(), stored);
 }
 
 void MainWindowTest::DeviceTextInTheLogIsDecodedAndEscaped() {
     QVERIFY(Start({}, "串口2"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     CDtuDevice* device = CDtuDevice::Instance();
     char reply[CDtuDevice::kReplySize];
     // "心跳" in GBK, then an escape sequence and a bell.
@@ -449,7 +435,7 @@ void MainWindowTest::EndingSignalQuitsAndFreesThePort() {
         QVERIFY(Start({}, "串口2"));
         SignalQuit signalQuit;
         signalQuit.Watch(window.get());
-        Button(kOpenPort)->click();
+        Button(main_dialog::kOpenPort)->click();
         QVERIFY(CDtuDevice::Instance()->IsOpen());
         QTimer::singleShot(0, [signal] { raise(signal); });
         QCOMPARE(window->exec(), 0);  // ended by the signal, not by a button
@@ -470,32 +456,32 @@ void MainWindowTest::EndingSignalQuitsAndFreesThePort() {
 
 void MainWindowTest::ClearEmptiesTheLog() {
     QVERIFY(Start({}, "串口1"));
-    Button(kOpenPort)->click();
-    Button(kClear)->click();
+    Button(main_dialog::kOpenPort)->click();
+    Button(main_dialog::kClearLog)->click();
     QCOMPARE(Log(), QString());
     ExpectState(kOpenWaitingForConnect);
-    Button(kClosePort)->click();
-    Button(kOpenPort)->click();
+    Button(main_dialog::kClosePort)->click();
+    Button(main_dialog::kOpenPort)->click();
     QVERIFY2(Log().startsWith(QStringLiteral("串口:")), qPrintable(Log()));
 }
 
 void MainWindowTest::SerialSettingsFromMenuWithPortOpen() {
     QVERIFY(Start({}, "串口2"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     ModalWatcher watcher(ModalWatcher::PressEscape());
-    window->MenuItem(32783)->trigger();
+    window->MenuItem(main_menu::kSerialSettings)->trigger();
     QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("串口配置")});
     ExpectState(kDeviceReady);
 }
 
 void MainWindowTest::ParameterFileStoresAndLoadsTheVisiblePage() {
     QVERIFY(Start({}, "串口1"));
-    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     interval->setText(QStringLiteral("1234"));
-    window->MenuItem(32780)->trigger();
+    window->MenuItem(main_menu::kSaveFile)->trigger();
     QCOMPARE(ReadSetting("AT", "AT_DFI", 64), std::string("1234"));
     interval->setText(QStringLiteral("999"));
-    window->MenuItem(32778)->trigger();
+    window->MenuItem(main_menu::kLoadFile)->trigger();
     QCOMPARE(interval->text(), QStringLiteral("1234"));
     ExpectState(kStart);
 }
@@ -504,10 +490,10 @@ void MainWindowTest::ParameterFileStoresAndLoadsTheVisiblePage() {
 // the block's values instead of showing an emptied block.
 void MainWindowTest::FailedParameterFileLoadKeepsThePage() {
     QVERIFY(Start({}, "串口1"));
-    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     const QString before = interval->text();
     QVERIFY(!before.isEmpty());
-    window->MenuItem(32778)->trigger();
+    window->MenuItem(main_menu::kLoadFile)->trigger();
     QCOMPARE(interval->text(), before);
     QCOMPARE(Log().count(QStringLiteral("错误[006]:配置文件读取失败")), 1);
     QVERIFY(!Log().contains(QStringLiteral("读取配置文件完成")));
@@ -536,10 +522,10 @@ void MainWindowTest::ParameterSetSavedAsAndOpenedFromAChosenFile() {
     const QString second = folder.filePath(QStringLiteral("again.ini"));
     DtuParams& params = CDtuDevice::Instance()->Params();
     StoreUtf8InField("用户", params.apnUser, sizeof params.apnUser);
-    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     interval->setText(QStringLiteral("1234"));
 
-    ChooseFile(32792, first);
+    ChooseFile(main_menu::kSaveParamSetAs, first);
     QFile file(first);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
@@ -550,10 +536,10 @@ void MainWindowTest::ParameterSetSavedAsAndOpenedFromAChosenFile() {
 
     interval->setText(QStringLiteral("999"));
     StoreUtf8InField("", params.apnUser, sizeof params.apnUser);
-    ChooseFile(32791, first);
+    ChooseFile(main_menu::kOpenParamSet, first);
     QCOMPARE(interval->text(), QStringLiteral("1234"));
     QCOMPARE(QString::fromStdString(DeviceToUtf8(params.apnUser)), QStringLiteral("用户"));
-    ChooseFile(32792, second);
+    ChooseFile(main_menu::kSaveParamSetAs, second);
     QFile again(second);
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), saved);
@@ -586,9 +572,9 @@ void MainWindowTest::ChosenFileWithoutParameterSetChangesNothing() {
         file.write(c.bytes);
         file.close();
         const std::string blockBefore = CDtuDevice::Instance()->Params().packetInterval;
-        const QString pageBefore = Page()->Get<QLineEdit>(kPagePacketInterval)->text();
-        ChooseFile(32791, path);
-        QCOMPARE(Page()->Get<QLineEdit>(kPagePacketInterval)->text(), pageBefore);
+        const QString pageBefore = Page()->Get<QLineEdit>(serial_page::kPacketInterval)->text();
+        ChooseFile(main_menu::kOpenParamSet, path);
+        QCOMPARE(Page()->Get<QLineEdit>(serial_page::kPacketInterval)->text(), pageBefore);
         QCOMPARE(std::string(CDtuDevice::Instance()->Params().packetInterval), blockBefore);
         QCOMPARE(Log().count(QStringLiteral("错误[006]:配置文件读取失败")), ++failedLoads);
         QVERIFY2(Log().contains(c.why), qPrintable(Log()));
@@ -597,9 +583,9 @@ void MainWindowTest::ChosenFileWithoutParameterSetChangesNothing() {
 
 void MainWindowTest::UnplugDuringReadClosesThePort() {
     QVERIFY(Start({"--unplug-after", "2"}, "串口2"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     ModalWatcher boxes(ModalWatcher::PressEscape());
-    QVERIFY(RunWorker(kRead));
+    QVERIFY(RunWorker(main_dialog::kReadParams));
     ExpectState(kStart);
     QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
     QVERIFY2(boxes.Seen() == 0, qPrintable(boxes.Texts().join(QLatin1Char('|'))));
@@ -607,10 +593,10 @@ void MainWindowTest::UnplugDuringReadClosesThePort() {
 
 void MainWindowTest::EnterAndEscapeDoNothing() {
     QVERIFY(Start({}, "串口2"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     const QString log = Log();
-    for (QWidget* focus : {window->Control(kTree), window->Control(kLogPane),
-                           static_cast<QWidget*>(Page()->Get<QLineEdit>(kPagePacketInterval))}) {
+    for (QWidget* focus : {window->Control(main_dialog::kTree), window->Control(main_dialog::kLogPane),
+                           static_cast<QWidget*>(Page()->Get<QLineEdit>(serial_page::kPacketInterval))}) {
         focus->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
@@ -620,10 +606,10 @@ void MainWindowTest::EnterAndEscapeDoNothing() {
     ExpectState(kDeviceReady);
 
     // Escape neither closes the window nor touches what was typed.
-    QLineEdit* typedInto = Page()->Get<QLineEdit>(kPagePacketInterval);
+    QLineEdit* typedInto = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     typedInto->setText(QStringLiteral("123"));
-    for (QWidget* focus :
-         {window->Control(kTree), window->Control(kLogPane), static_cast<QWidget*>(typedInto)}) {
+    for (QWidget* focus : {window->Control(main_dialog::kTree), window->Control(main_dialog::kLogPane),
+                           static_cast<QWidget*>(typedInto)}) {
         focus->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY2(window->isVisible(), qPrintable(focus->objectName()));
@@ -638,8 +624,8 @@ void MainWindowTest::EnterAndEscapeDoNothing() {
 
 void MainWindowTest::NoCloseWhileWorkerRuns() {
     QVERIFY(Start({}, "串口2"));
-    Button(kOpenPort)->click();
-    Button(kRead)->click();
+    Button(main_dialog::kOpenPort)->click();
+    Button(main_dialog::kReadParams)->click();
     QVERIFY(!window->isEnabled());
     window->reject();
     window->close();
@@ -665,17 +651,21 @@ void MainWindowTest::MessageBoxFromWorkerDoesNotHang() {
 void MainWindowTest::AccessibleNames() {
     QVERIFY(Start({}, "串口1"));
     const std::map<int, const char*> names = {
-        {kOpenPort, "打开串口"}, {kClosePort, "关闭串口"},   {kSerialSettings, "配置串口"},
-        {kConnect, "连接设备"},  {kRead, "读取设备参数"},    {kWrite, "写入设备参数"},
-        {kRestart, "重启设备"},  {kVersion, "获取软件版本"}, {kClear, "清空"},
-        {kTree, "选项"},         {kLogPane, "日志窗口"},
+        {main_dialog::kOpenPort, "打开串口"},       {main_dialog::kClosePort, "关闭串口"},
+        {main_dialog::kSerialSettings, "配置串口"}, {main_dialog::kConnect, "连接设备"},
+        {main_dialog::kReadParams, "读取设备参数"}, {main_dialog::kWriteParams, "写入设备参数"},
+        {main_dialog::kRestart, "重启设备"},        {main_dialog::kQueryVersion, "获取软件版本"},
+        {main_dialog::kClearLog, "清空"},           {main_dialog::kTree, "选项"},
+        {main_dialog::kLogPane, "日志窗口"},
     };
     for (const auto& [id, name] : names)
         QVERIFY2(window->Control(id)->accessibleName() == QString::fromUtf8(name),
                  qPrintable(QStringLiteral("control %1 is named \"%2\", not \"%3\"")
                                 .arg(id)
                                 .arg(name, window->Control(id)->accessibleName())));
-    for (int id : {kOpenPort, kClosePort, kSerialSettings, kConnect, kRead, kWrite, kRestart, kVersion})
+    for (int id : {main_dialog::kOpenPort, main_dialog::kClosePort, main_dialog::kSerialSettings,
+                   main_dialog::kConnect, main_dialog::kReadParams, main_dialog::kWriteParams,
+                   main_dialog::kRestart, main_dialog::kQueryVersion})
         QVERIFY2(!Button(id)->icon().isNull(), qPrintable(QStringLiteral("button %1 has its image").arg(id)));
 }
 
@@ -684,7 +674,7 @@ void MainWindowTest::AccessibleNames() {
 // edit part keeps exactly those characters.
 void MainWindowTest::EditableComboBoxesKeepTypedText() {
     QVERIFY(Start({}, "串口2"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     CUartDlg serialSettings(window.get());
     serialSettings.show();
     QList<QComboBox*> boxes = window->findChildren<QComboBox*>() + serialSettings.findChildren<QComboBox*>();
@@ -756,7 +746,7 @@ void MainWindowTest::AboutItemInTheContextMenu() {
         }
     });
     poll.start(20);
-    QWidget* emptyArea = window->Control(kParameterFrame);
+    QWidget* emptyArea = window->Control(main_dialog::kPageFrame);
     const QPoint where(5, 5);
     QContextMenuEvent event(QContextMenuEvent::Mouse, where, emptyArea->mapToGlobal(where));
     QApplication::sendEvent(emptyArea, &event);

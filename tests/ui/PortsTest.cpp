@@ -21,24 +21,13 @@
 #include "app/UartDlg.h"
 #include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
+#include "res/MainDialogIds.h"
+#include "res/SerialSettingsDialogIds.h"
 #include "sim/SimProcess.h"
 #include "tests/support/FakePorts.h"
 #include "tests/ui/TestSettings.h"
 
 namespace {
-
-enum Id {
-    kPortBox = 1025,
-    kRestartBox = 1026,
-    kConfirm = 1028,
-    kDevicePortBox = 1067,
-    kReconnectBox = 1068,
-    kOpenPort = 1058,
-    kClosePort = 1059,
-    kSerialSettings = 1060,
-    kRead = 1015,
-    kLogPane = 1001,
-};
 
 constexpr int kEventWaitMs = 10000;
 // The window reopens a lost port within two seconds of its name leading to a
@@ -82,11 +71,15 @@ private slots:
     void PortBackButHeldIsTriedOnce();
 
 private:
-    QComboBox* PortBoxOf(CUartDlg& dialog) { return qobject_cast<QComboBox*>(dialog.Control(kPortBox)); }
+    QComboBox* PortBoxOf(CUartDlg& dialog) {
+        return qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kPortBox));
+    }
     // Quorvel-dtusim on `link`, the window on it with "RECONNECT" as given.
     bool StartWindow(const QByteArray& reconnect);
     bool PlugSimulator();
-    QString Log() { return qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText(); }
+    QString Log() {
+        return qobject_cast<QPlainTextEdit*>(window->Control(main_dialog::kLogPane))->toPlainText();
+    }
     QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(window->Control(id)); }
     void ExpectClosedPortButtons();
 
@@ -118,7 +111,7 @@ void PortsTest::ListShowsDescriptionsAndByIdNames() {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     box->setCurrentIndex(3);
-    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+    qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
     QCOMPARE(TestSettings::Pc("COM"), std::string("ttyUSB1"));
 }
 
@@ -136,8 +129,8 @@ void PortsTest::StoredByIdNameIsChosenWhereverTheAdapterIs() {
 
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->setChecked(true);
-        qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+        qobject_cast<QCheckBox*>(dialog.Control(serial_settings_dialog::kRestartBox))->setChecked(true);
+        qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
         QCOMPARE(TestSettings::Pc("COM"), kFtdi.byId);
     }
 }
@@ -164,7 +157,7 @@ void PortsTest::ListFollowsPlugsAndKeepsTheChoice() {
 
     fake.Unplug("ttyS0");
     QTRY_COMPARE_WITH_TIMEOUT(box->count(), 1, kEventWaitMs);
-    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+    qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
     QCOMPARE(TestSettings::Pc("COM"), kFtdi.byId);
 }
 
@@ -187,11 +180,11 @@ void PortsTest::ReconnectBoxIsStoredOnlyWhenChanged() {
         CUartDlg dialog(nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* box = qobject_cast<QCheckBox*>(dialog.Control(kReconnectBox));
+        auto* box = qobject_cast<QCheckBox*>(dialog.Control(serial_settings_dialog::kReconnectBox));
         QCOMPARE(box->accessibleName(), QStringLiteral("断开后自动重连"));
         QVERIFY2(box->isChecked() == c.shown, c.name);
         box->setChecked(c.tick);
-        qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
+        qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
         QVERIFY2(dialog.result() == QDialog::Accepted, c.name);
         if (c.stored)
             QVERIFY2(TestSettings::Pc("RECONNECT") == c.stored, c.name);
@@ -226,7 +219,7 @@ bool PortsTest::StartWindow(const QByteArray& reconnect) {
 // plugged back in (another terminal behind the same name) opens as before.
 void PortsTest::UnplugClosesTheIdlePortAndTheAdapterOpensAgain() {
     QVERIFY(StartWindow("0"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
 
     sim.reset();  // the adapter is pulled out
@@ -239,16 +232,16 @@ void PortsTest::UnplugClosesTheIdlePortAndTheAdapterOpensAgain() {
     QTRY_VERIFY_WITH_TIMEOUT(fake.Delivered(), kEventWaitMs);
     QTest::qWait(kReopenBoundMs);
     QVERIFY2(!CDtuDevice::Instance()->IsOpen(), "RECONNECT=0 leaves the port closed");
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
-    QVERIFY(Button(kRead)->isEnabled());
+    QVERIFY(Button(main_dialog::kReadParams)->isEnabled());
 }
 
 // The system telling of a pulled adapter closes the port as well, and only
 // for the open port's own adapter.
 void PortsTest::RemovalClosesOnlyTheOpenPort() {
     QVERIFY(StartWindow("0"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
 
     fake.Send(PortMonitor::Change::Removed, "ttyUSB9");
@@ -267,7 +260,7 @@ void PortsTest::RemovalClosesOnlyTheOpenPort() {
 // its name again: the simulator re-creates its link, and no udev event says so.
 void PortsTest::ReconnectReopensThePortByItself() {
     QVERIFY(StartWindow("1"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
 
     for (int round = 1; round <= 2; ++round) {
@@ -284,8 +277,8 @@ void PortsTest::ReconnectReopensThePortByItself() {
         QCOMPARE(Log().count(QStringLiteral("检测到串口重新接入,自动重新打开串口")), round);
         QCOMPARE(Log().count(QStringLiteral("打开成功")), round + 1);
         QCOMPARE(Log().count(QStringLiteral("错误[005]")), round);
-        QVERIFY(Button(kRead)->isEnabled());
-        QVERIFY(!Button(kOpenPort)->isEnabled());
+        QVERIFY(Button(main_dialog::kReadParams)->isEnabled());
+        QVERIFY(!Button(main_dialog::kOpenPort)->isEnabled());
     }
 }
 
@@ -293,7 +286,7 @@ void PortsTest::ReconnectReopensThePortByItself() {
 // program holds it) is tried once, not twice a second with a line each time.
 void PortsTest::PortBackButHeldIsTriedOnce() {
     QVERIFY(StartWindow("1"));
-    Button(kOpenPort)->click();
+    Button(main_dialog::kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
     sim.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
@@ -317,9 +310,10 @@ void PortsTest::PortBackButHeldIsTriedOnce() {
 }
 
 void PortsTest::ExpectClosedPortButtons() {
-    QVERIFY(Button(kOpenPort)->isEnabled());
-    QVERIFY(Button(kSerialSettings)->isEnabled());
-    for (int id : {kClosePort, kRead}) QVERIFY2(!Button(id)->isEnabled(), qPrintable(QString::number(id)));
+    QVERIFY(Button(main_dialog::kOpenPort)->isEnabled());
+    QVERIFY(Button(main_dialog::kSerialSettings)->isEnabled());
+    for (int id : {main_dialog::kClosePort, main_dialog::kReadParams})
+        QVERIFY2(!Button(id)->isEnabled(), qPrintable(QString::number(id)));
 }
 
 QTEST_MAIN(PortsTest)

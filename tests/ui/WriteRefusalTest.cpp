@@ -14,18 +14,13 @@
 #include "pages/AtDlg.h"
 #include "params/DtuParams.h"
 #include "platform/FixedText.h"
+#include "res/MainDialogIds.h"
+#include "res/SerialPageIds.h"
 #include "sim/SimProcess.h"
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
 
 namespace {
-
-enum Id {
-    kOpenPort = 1058,
-    kWrite = 1016,
-    kLogPane = 1001,
-    kPacketIntervalEdit = 1032,  // on the serial page, shown at start
-};
 
 constexpr int kWorkerDeadlineMs = 120000;
 
@@ -46,7 +41,7 @@ private slots:
 void WriteRefusalTest::refusedValuesSendNothing() {
     const auto typed = [](const QString& text) {
         return [text](CVelquinDlg& window, DtuParams&) {
-            auto* edit = window.Pages().CurrentPage()->Get<QLineEdit>(kPacketIntervalEdit);
+            auto* edit = window.Pages().CurrentPage()->Get<QLineEdit>(serial_page::kPacketInterval);
             edit->clear();
             QTest::keyClicks(edit, text);
         };
@@ -89,17 +84,18 @@ void WriteRefusalTest::refusedValuesSendNothing() {
         auto window = std::make_unique<CVelquinDlg>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        qobject_cast<QAbstractButton*>(window->Control(kOpenPort))->click();
+        qobject_cast<QAbstractButton*>(window->Control(main_dialog::kOpenPort))->click();
         c.change(*window, block);
 
         ModalWatcher boxes([](QWidget* box) {
             QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
         });
-        qobject_cast<QAbstractButton*>(window->Control(kWrite))->click();
+        qobject_cast<QAbstractButton*>(window->Control(main_dialog::kWriteParams))->click();
         QVERIFY2(QTest::qWaitFor([&] { return window->isEnabled() && !QApplication::activeModalWidget(); },
                                  kWorkerDeadlineMs),
                  c.name);
-        const QString log = qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText();
+        const QString log =
+            qobject_cast<QPlainTextEdit*>(window->Control(main_dialog::kLogPane))->toPlainText();
         if (c.message.isEmpty()) {
             QVERIFY2(boxes.Texts().isEmpty(), c.name);
             QVERIFY2(log.contains(QStringLiteral("CMD->AT$DFI=100#")), qPrintable(log));
