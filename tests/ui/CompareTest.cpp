@@ -20,6 +20,8 @@
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
 
+using namespace main_dialog;
+
 namespace {
 
 constexpr int kWorkerDeadlineMs = 120000;
@@ -108,10 +110,9 @@ void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
     QVERIFY(compare);
     QVERIFY2(!compare->isEnabled(), "port closed");
 
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(main_dialog::kOpenPort)),
-                      Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kOpenPort)), Qt::LeftButton);
     QVERIFY2(compare->isEnabled(), "port open: the read is offered, so is the comparison");
-    qobject_cast<QAbstractButton*>(window->Control(main_dialog::kReadParams))->click();
+    qobject_cast<QAbstractButton*>(window->Control(kReadParams))->click();
     QVERIFY(QTest::qWaitFor([&] { return window->isEnabled(); }, kWorkerDeadlineMs));
     window->MenuItem(main_menu::kSaveFile)->trigger();
 
@@ -132,8 +133,7 @@ void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
                                           QStringLiteral("DTU身份识别码|00000000001|CHANGED")}));
     QCOMPARE(std::string(CDtuDevice::Instance()->Params().dtuId), std::string("00000000001"));
 
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(main_dialog::kClosePort)),
-                      Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kClosePort)), Qt::LeftButton);
     QVERIFY2(!compare->isEnabled(), "port closed again");
 }
 
@@ -142,9 +142,8 @@ void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
 // still being read.
 void CompareTest::EachComparisonShowsItsOwnResult() {
     QVERIFY(StartOnSimulator());
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(main_dialog::kOpenPort)),
-                      Qt::LeftButton);
-    qobject_cast<QAbstractButton*>(window->Control(main_dialog::kReadParams))->click();
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kOpenPort)), Qt::LeftButton);
+    qobject_cast<QAbstractButton*>(window->Control(kReadParams))->click();
     QVERIFY(QTest::qWaitFor([&] { return window->isEnabled(); }, kWorkerDeadlineMs));
     window->MenuItem(main_menu::kSaveFile)->trigger();
     char reply[CDtuDevice::kReplySize];

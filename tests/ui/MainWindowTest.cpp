@@ -43,6 +43,8 @@
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
 
+using namespace main_dialog;
+
 namespace {
 
 constexpr int kWorkerDeadlineMs = 120000;
@@ -58,39 +60,39 @@ struct State {
 };
 
 const State kStart{"start",
-                   {{main_dialog::kOpenPort, true},
-                    {main_dialog::kClosePort, false},
-                    {main_dialog::kSerialSettings, true},
-                    {main_dialog::kConnect, false},
-                    {main_dialog::kReadParams, false},
-                    {main_dialog::kWriteParams, false},
-                    {main_dialog::kRestart, false},
-                    {main_dialog::kQueryVersion, false},
-                    {main_dialog::kClearLog, true}},
+                   {{kOpenPort, true},
+                    {kClosePort, false},
+                    {kSerialSettings, true},
+                    {kConnect, false},
+                    {kReadParams, false},
+                    {kWriteParams, false},
+                    {kRestart, false},
+                    {kQueryVersion, false},
+                    {kClearLog, true}},
                    false,
                    false};
 const State kOpenWaitingForConnect{"port open to 串口1",
-                                   {{main_dialog::kOpenPort, false},
-                                    {main_dialog::kClosePort, true},
-                                    {main_dialog::kSerialSettings, false},
-                                    {main_dialog::kConnect, true},
-                                    {main_dialog::kReadParams, false},
-                                    {main_dialog::kWriteParams, false},
-                                    {main_dialog::kRestart, false},
-                                    {main_dialog::kQueryVersion, false},
-                                    {main_dialog::kClearLog, true}},
+                                   {{kOpenPort, false},
+                                    {kClosePort, true},
+                                    {kSerialSettings, false},
+                                    {kConnect, true},
+                                    {kReadParams, false},
+                                    {kWriteParams, false},
+                                    {kRestart, false},
+                                    {kQueryVersion, false},
+                                    {kClearLog, true}},
                                    true,
                                    true};
 const State kDeviceReady{"device commands on",
-                         {{main_dialog::kOpenPort, false},
-                          {main_dialog::kClosePort, true},
-                          {main_dialog::kSerialSettings, false},
-                          {main_dialog::kConnect, false},
-                          {main_dialog::kReadParams, true},
-                          {main_dialog::kWriteParams, true},
-                          {main_dialog::kRestart, true},
-                          {main_dialog::kQueryVersion, true},
-                          {main_dialog::kClearLog, true}},
+                         {{kOpenPort, false},
+                          {kClosePort, true},
+                          {kSerialSettings, false},
+                          {kConnect, false},
+                          {kReadParams, true},
+                          {kWriteParams, true},
+                          {kRestart, true},
+                          {kQueryVersion, true},
+                          {kClearLog, true}},
                          true,
                          true};
 
@@ -149,9 +151,7 @@ private:
     bool Start(const std::vector<std::string>& simOptions, const char* devicePort, const char* restart = "0");
     void ExpectState(const State& state);
     QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(window->Control(id)); }
-    QString Log() {
-        return qobject_cast<QPlainTextEdit*>(window->Control(main_dialog::kLogPane))->toPlainText();
-    }
+    QString Log() { return qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText(); }
     CAtDlg* Page() { return window->Pages().CurrentPage(); }
     bool RunWorker(int buttonId);
     bool Connect();
@@ -199,8 +199,8 @@ void MainWindowTest::ExpectState(const State& state) {
                                       {main_menu::kOpenPort, !state.portOpen},
                                       {main_menu::kClosePort, state.portOpen},
                                       {main_menu::kSerialSettings, true},
-                                      {main_menu::kWriteParams, state.buttons.at(main_dialog::kWriteParams)},
-                                      {main_menu::kReadParams, state.buttons.at(main_dialog::kReadParams)}};
+                                      {main_menu::kWriteParams, state.buttons.at(kWriteParams)},
+                                      {main_menu::kReadParams, state.buttons.at(kReadParams)}};
     for (const auto& [id, on] : menu)
         QVERIFY2(window->MenuItem(id)->isEnabled() == on,
                  qPrintable(QStringLiteral("%1: menu item %2 should be %3")
@@ -218,7 +218,7 @@ bool MainWindowTest::RunWorker(int buttonId) {
 
 bool MainWindowTest::Connect() {
     ModalWatcher safety(ModalWatcher::PressEscape(kDialogDeadlineMs));
-    Button(main_dialog::kConnect)->click();
+    Button(kConnect)->click();
     return safety.Seen() == 1;
 }
 
@@ -232,7 +232,7 @@ void MainWindowTest::StartState() {
 
 void MainWindowTest::OpenToPort1WaitsForConnect() {
     QVERIFY(Start({}, "串口1"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     ExpectState(kOpenWaitingForConnect);
     QCOMPARE(Log(),
              QStringLiteral("串口:%1, 波特率:9600, 打开成功\n").arg(QString::fromStdString(sim->Path())));
@@ -256,7 +256,7 @@ void MainWindowTest::FailedOpenChangesNothing() {
     settings.reset();
     settings = std::make_unique<TestSettings>(PcSection("/nonexistent/ttyQUORVEL", "串口2", "0"));
     ModalWatcher boxes(ModalWatcher::PressEscape());
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     ExpectState(kStart);
     QVERIFY2(Log().startsWith(QStringLiteral("串口:/nonexistent/ttyQUORVEL, 波特率:9600, 打开失败\n")),
              qPrintable(Log()));
@@ -264,7 +264,7 @@ void MainWindowTest::FailedOpenChangesNothing() {
 
 void MainWindowTest::ConnectSucceeds() {
     QVERIFY(Start({}, "串口1"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     QVERIFY2(Connect(), "the connect dialog was shown once");
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("进入配置模式成功\n")), qPrintable(Log()));
@@ -273,7 +273,7 @@ void MainWindowTest::ConnectSucceeds() {
 
 void MainWindowTest::ConnectCancelled() {
     QVERIFY(Start({"--no-handshake"}, "串口1"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     // An endless (busy) bar has no range: it promises no end.
     const auto endless = [](const QProgressBar* bar) { return bar->minimum() == 0 && bar->maximum() == 0; };
     bool endlessAtFirst = false;
@@ -286,7 +286,7 @@ void MainWindowTest::ConnectCancelled() {
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
     });
-    Button(main_dialog::kConnect)->click();
+    Button(kConnect)->click();
     QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("连接设置")});
     QVERIFY2(endlessAtFirst && endlessLater, "the bar is an endless one while the dialog waits");
     ExpectState(kOpenWaitingForConnect);
@@ -298,7 +298,7 @@ void MainWindowTest::ConnectFailsAfterFourAttempts() {
     // A device that sends more boot noise than the handshake keeps fails
     // each attempt at once.
     QVERIFY(Start({"--handshake-noise", "600"}, "串口1"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     QVERIFY(Connect());
     QCOMPARE(Log().count(QStringLiteral("连接设备超时\n")), CConnectDlg::kMaxAttempts);
     ExpectState(kOpenWaitingForConnect);
@@ -306,9 +306,9 @@ void MainWindowTest::ConnectFailsAfterFourAttempts() {
 
 void MainWindowTest::ReadParams() {
     QVERIFY(Start({}, "串口1"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     QVERIFY(Connect());
-    QVERIFY2(RunWorker(main_dialog::kReadParams), "the read ends and the window is on again");
+    QVERIFY2(RunWorker(kReadParams), "the read ends and the window is on again");
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$UART?\n")), qPrintable(Log()));
     QVERIFY2(Log().contains(QStringLiteral("ACK->+UART")), qPrintable(Log()));
@@ -319,11 +319,11 @@ void MainWindowTest::ReadParams() {
 // (and a write would send) stays as it was, instead of values shifted or blanked.
 void MainWindowTest::IncompleteReadChangesNothingShown() {
     QVERIFY(Start({"--late-answer", "APN:400"}, "串口2"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     interval->setText(QStringLiteral("777"));
     Page()->StoreParams();
-    QVERIFY2(RunWorker(main_dialog::kReadParams), "the read ends and the window is on again");
+    QVERIFY2(RunWorker(kReadParams), "the read ends and the window is on again");
     ExpectState(kDeviceReady);
     QCOMPARE(interval->text(), QStringLiteral("777"));
     QCOMPARE(std::string(CDtuDevice::Instance()->Params().packetInterval), std::string("777"));
@@ -333,8 +333,8 @@ void MainWindowTest::IncompleteReadChangesNothingShown() {
 
 void MainWindowTest::WriteWithoutRestart() {
     QVERIFY(Start({}, "串口2", "0"));
-    Button(main_dialog::kOpenPort)->click();
-    QVERIFY(RunWorker(main_dialog::kWriteParams));
+    Button(kOpenPort)->click();
+    QVERIFY(RunWorker(kWriteParams));
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$UART=")), qPrintable(Log()));
     QVERIFY2(!Log().contains(QStringLiteral("AT$RESTART")), qPrintable(Log()));
@@ -342,17 +342,17 @@ void MainWindowTest::WriteWithoutRestart() {
 
 void MainWindowTest::WriteWithRestartClosesThePort() {
     QVERIFY(Start({}, "串口2", "1"));
-    Button(main_dialog::kOpenPort)->click();
-    QVERIFY(RunWorker(main_dialog::kWriteParams));
+    Button(kOpenPort)->click();
+    QVERIFY(RunWorker(kWriteParams));
     ExpectState(kStart);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$RESTART=1#\n")), qPrintable(Log()));
 }
 
 void MainWindowTest::RoundTripChangesBaudRate() {
     QVERIFY(Start({}, "串口1"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     QVERIFY(Connect());
-    QVERIFY(RunWorker(main_dialog::kReadParams));
+    QVERIFY(RunWorker(kReadParams));
     auto* baud = Page()->Get<QComboBox>(serial_page::kBaud);
     const QString changed =
         baud->currentText() == QStringLiteral("57600") ? QStringLiteral("19200") : QStringLiteral("57600");
@@ -369,44 +369,44 @@ void MainWindowTest::RoundTripChangesBaudRate() {
 
 void MainWindowTest::RestartClosesThePort() {
     QVERIFY(Start({}, "串口2"));
-    Button(main_dialog::kOpenPort)->click();
-    Button(main_dialog::kRestart)->click();
+    Button(kOpenPort)->click();
+    Button(kRestart)->click();
     ExpectState(kStart);
     QVERIFY2(Log().endsWith(QStringLiteral("CMD->AT$RESTART=1#\n")), qPrintable(Log()));
 }
 
 void MainWindowTest::CloseReturnsToStart() {
     QVERIFY(Start({}, "串口1"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     QVERIFY(Connect());
-    Button(main_dialog::kClosePort)->click();
+    Button(kClosePort)->click();
     ExpectState(kStart);
     QCOMPARE(CDtuDevice::Instance()->configMode.load(), 0);
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     ExpectState(kOpenWaitingForConnect);
 }
 
 void MainWindowTest::VersionQueryLogsTheExchange() {
     QVERIFY(Start({}, "串口2"));
-    Button(main_dialog::kOpenPort)->click();
-    Button(main_dialog::kQueryVersion)->click();
+    Button(kOpenPort)->click();
+    Button(kQueryVersion)->click();
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$VERSION?\nACK->+")), qPrintable(Log()));
 }
 
 void MainWindowTest::LogLineReloadsTheVisiblePage() {
     QVERIFY(Start({}, "串口2"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     const QString stored = interval->text();
     interval->setText(stored + QStringLiteral("9"));
-    Button(main_dialog::kQueryVersion)->click();
+    Button(kQueryVersion)->click();
     QCOMPARE(interval->text(), stored);
 }
 
 void MainWindowTest::DeviceTextInTheLogIsDecodedAndEscaped() {
     QVERIFY(Start({}, "串口2"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     CDtuDevice* device = CDtuDevice::Instance();
     char reply[CDtuDevice::kReplySize];
     // "心跳" in GBK, then an escape sequence and a bell.
@@ -435,7 +435,7 @@ void MainWindowTest::EndingSignalQuitsAndFreesThePort() {
         QVERIFY(Start({}, "串口2"));
         SignalQuit signalQuit;
         signalQuit.Watch(window.get());
-        Button(main_dialog::kOpenPort)->click();
+        Button(kOpenPort)->click();
         QVERIFY(CDtuDevice::Instance()->IsOpen());
         QTimer::singleShot(0, [signal] { raise(signal); });
         QCOMPARE(window->exec(), 0);  // ended by the signal, not by a button
@@ -456,18 +456,18 @@ void MainWindowTest::EndingSignalQuitsAndFreesThePort() {
 
 void MainWindowTest::ClearEmptiesTheLog() {
     QVERIFY(Start({}, "串口1"));
-    Button(main_dialog::kOpenPort)->click();
-    Button(main_dialog::kClearLog)->click();
+    Button(kOpenPort)->click();
+    Button(kClearLog)->click();
     QCOMPARE(Log(), QString());
     ExpectState(kOpenWaitingForConnect);
-    Button(main_dialog::kClosePort)->click();
-    Button(main_dialog::kOpenPort)->click();
+    Button(kClosePort)->click();
+    Button(kOpenPort)->click();
     QVERIFY2(Log().startsWith(QStringLiteral("串口:")), qPrintable(Log()));
 }
 
 void MainWindowTest::SerialSettingsFromMenuWithPortOpen() {
     QVERIFY(Start({}, "串口2"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     ModalWatcher watcher(ModalWatcher::PressEscape());
     window->MenuItem(main_menu::kSerialSettings)->trigger();
     QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("串口配置")});
@@ -583,9 +583,9 @@ void MainWindowTest::ChosenFileWithoutParameterSetChangesNothing() {
 
 void MainWindowTest::UnplugDuringReadClosesThePort() {
     QVERIFY(Start({"--unplug-after", "2"}, "串口2"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     ModalWatcher boxes(ModalWatcher::PressEscape());
-    QVERIFY(RunWorker(main_dialog::kReadParams));
+    QVERIFY(RunWorker(kReadParams));
     ExpectState(kStart);
     QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
     QVERIFY2(boxes.Seen() == 0, qPrintable(boxes.Texts().join(QLatin1Char('|'))));
@@ -593,9 +593,9 @@ void MainWindowTest::UnplugDuringReadClosesThePort() {
 
 void MainWindowTest::EnterAndEscapeDoNothing() {
     QVERIFY(Start({}, "串口2"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     const QString log = Log();
-    for (QWidget* focus : {window->Control(main_dialog::kTree), window->Control(main_dialog::kLogPane),
+    for (QWidget* focus : {window->Control(kTree), window->Control(kLogPane),
                            static_cast<QWidget*>(Page()->Get<QLineEdit>(serial_page::kPacketInterval))}) {
         focus->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -608,8 +608,8 @@ void MainWindowTest::EnterAndEscapeDoNothing() {
     // Escape neither closes the window nor touches what was typed.
     QLineEdit* typedInto = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     typedInto->setText(QStringLiteral("123"));
-    for (QWidget* focus : {window->Control(main_dialog::kTree), window->Control(main_dialog::kLogPane),
-                           static_cast<QWidget*>(typedInto)}) {
+    for (QWidget* focus :
+         {window->Control(kTree), window->Control(kLogPane), static_cast<QWidget*>(typedInto)}) {
         focus->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY2(window->isVisible(), qPrintable(focus->objectName()));
@@ -624,8 +624,8 @@ void MainWindowTest::EnterAndEscapeDoNothing() {
 
 void MainWindowTest::NoCloseWhileWorkerRuns() {
     QVERIFY(Start({}, "串口2"));
-    Button(main_dialog::kOpenPort)->click();
-    Button(main_dialog::kReadParams)->click();
+    Button(kOpenPort)->click();
+    Button(kReadParams)->click();
     QVERIFY(!window->isEnabled());
     window->reject();
     window->close();
@@ -651,21 +651,18 @@ void MainWindowTest::MessageBoxFromWorkerDoesNotHang() {
 void MainWindowTest::AccessibleNames() {
     QVERIFY(Start({}, "串口1"));
     const std::map<int, const char*> names = {
-        {main_dialog::kOpenPort, "打开串口"},       {main_dialog::kClosePort, "关闭串口"},
-        {main_dialog::kSerialSettings, "配置串口"}, {main_dialog::kConnect, "连接设备"},
-        {main_dialog::kReadParams, "读取设备参数"}, {main_dialog::kWriteParams, "写入设备参数"},
-        {main_dialog::kRestart, "重启设备"},        {main_dialog::kQueryVersion, "获取软件版本"},
-        {main_dialog::kClearLog, "清空"},           {main_dialog::kTree, "选项"},
-        {main_dialog::kLogPane, "日志窗口"},
+        {kOpenPort, "打开串口"}, {kClosePort, "关闭串口"},        {kSerialSettings, "配置串口"},
+        {kConnect, "连接设备"},  {kReadParams, "读取设备参数"},   {kWriteParams, "写入设备参数"},
+        {kRestart, "重启设备"},  {kQueryVersion, "获取软件版本"}, {kClearLog, "清空"},
+        {kTree, "选项"},         {kLogPane, "日志窗口"},
     };
     for (const auto& [id, name] : names)
         QVERIFY2(window->Control(id)->accessibleName() == QString::fromUtf8(name),
                  qPrintable(QStringLiteral("control %1 is named \"%2\", not \"%3\"")
                                 .arg(id)
                                 .arg(name, window->Control(id)->accessibleName())));
-    for (int id : {main_dialog::kOpenPort, main_dialog::kClosePort, main_dialog::kSerialSettings,
-                   main_dialog::kConnect, main_dialog::kReadParams, main_dialog::kWriteParams,
-                   main_dialog::kRestart, main_dialog::kQueryVersion})
+    for (int id : {kOpenPort, kClosePort, kSerialSettings, kConnect, kReadParams, kWriteParams, kRestart,
+                   kQueryVersion})
         QVERIFY2(!Button(id)->icon().isNull(), qPrintable(QStringLiteral("button %1 has its image").arg(id)));
 }
 
@@ -674,7 +671,7 @@ void MainWindowTest::AccessibleNames() {
 // edit part keeps exactly those characters.
 void MainWindowTest::EditableComboBoxesKeepTypedText() {
     QVERIFY(Start({}, "串口2"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     CUartDlg serialSettings(window.get());
     serialSettings.show();
     QList<QComboBox*> boxes = window->findChildren<QComboBox*>() + serialSettings.findChildren<QComboBox*>();
@@ -746,7 +743,7 @@ void MainWindowTest::AboutItemInTheContextMenu() {
         }
     });
     poll.start(20);
-    QWidget* emptyArea = window->Control(main_dialog::kPageFrame);
+    QWidget* emptyArea = window->Control(kPageFrame);
     const QPoint where(5, 5);
     QContextMenuEvent event(QContextMenuEvent::Mouse, where, emptyArea->mapToGlobal(where));
     QApplication::sendEvent(emptyArea, &event);

@@ -27,6 +27,9 @@
 #include "tests/support/FakePorts.h"
 #include "tests/ui/TestSettings.h"
 
+using namespace main_dialog;
+using namespace serial_settings_dialog;
+
 namespace {
 
 constexpr int kEventWaitMs = 10000;
@@ -71,15 +74,11 @@ private slots:
     void PortBackButHeldIsTriedOnce();
 
 private:
-    QComboBox* PortBoxOf(CUartDlg& dialog) {
-        return qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kPortBox));
-    }
+    QComboBox* PortBoxOf(CUartDlg& dialog) { return qobject_cast<QComboBox*>(dialog.Control(kPortBox)); }
     // Quorvel-dtusim on `link`, the window on it with "RECONNECT" as given.
     bool StartWindow(const QByteArray& reconnect);
     bool PlugSimulator();
-    QString Log() {
-        return qobject_cast<QPlainTextEdit*>(window->Control(main_dialog::kLogPane))->toPlainText();
-    }
+    QString Log() { return qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText(); }
     QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(window->Control(id)); }
     void ExpectClosedPortButtons();
 
@@ -111,7 +110,7 @@ void PortsTest::ListShowsDescriptionsAndByIdNames() {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     box->setCurrentIndex(3);
-    qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
+    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
     QCOMPARE(TestSettings::Pc("COM"), std::string("ttyUSB1"));
 }
 
@@ -129,8 +128,8 @@ void PortsTest::StoredByIdNameIsChosenWhereverTheAdapterIs() {
 
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        qobject_cast<QCheckBox*>(dialog.Control(serial_settings_dialog::kRestartBox))->setChecked(true);
-        qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
+        qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->setChecked(true);
+        qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
         QCOMPARE(TestSettings::Pc("COM"), kFtdi.byId);
     }
 }
@@ -157,7 +156,7 @@ void PortsTest::ListFollowsPlugsAndKeepsTheChoice() {
 
     fake.Unplug("ttyS0");
     QTRY_COMPARE_WITH_TIMEOUT(box->count(), 1, kEventWaitMs);
-    qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
+    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
     QCOMPARE(TestSettings::Pc("COM"), kFtdi.byId);
 }
 
@@ -180,11 +179,11 @@ void PortsTest::ReconnectBoxIsStoredOnlyWhenChanged() {
         CUartDlg dialog(nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* box = qobject_cast<QCheckBox*>(dialog.Control(serial_settings_dialog::kReconnectBox));
+        auto* box = qobject_cast<QCheckBox*>(dialog.Control(kReconnectBox));
         QCOMPARE(box->accessibleName(), QStringLiteral("断开后自动重连"));
         QVERIFY2(box->isChecked() == c.shown, c.name);
         box->setChecked(c.tick);
-        qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
+        qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
         QVERIFY2(dialog.result() == QDialog::Accepted, c.name);
         if (c.stored)
             QVERIFY2(TestSettings::Pc("RECONNECT") == c.stored, c.name);
@@ -219,7 +218,7 @@ bool PortsTest::StartWindow(const QByteArray& reconnect) {
 // plugged back in (another terminal behind the same name) opens as before.
 void PortsTest::UnplugClosesTheIdlePortAndTheAdapterOpensAgain() {
     QVERIFY(StartWindow("0"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
 
     sim.reset();  // the adapter is pulled out
@@ -232,16 +231,16 @@ void PortsTest::UnplugClosesTheIdlePortAndTheAdapterOpensAgain() {
     QTRY_VERIFY_WITH_TIMEOUT(fake.Delivered(), kEventWaitMs);
     QTest::qWait(kReopenBoundMs);
     QVERIFY2(!CDtuDevice::Instance()->IsOpen(), "RECONNECT=0 leaves the port closed");
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
-    QVERIFY(Button(main_dialog::kReadParams)->isEnabled());
+    QVERIFY(Button(kReadParams)->isEnabled());
 }
 
 // The system telling of a pulled adapter closes the port as well, and only
 // for the open port's own adapter.
 void PortsTest::RemovalClosesOnlyTheOpenPort() {
     QVERIFY(StartWindow("0"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
 
     fake.Send(PortMonitor::Change::Removed, "ttyUSB9");
@@ -260,7 +259,7 @@ void PortsTest::RemovalClosesOnlyTheOpenPort() {
 // its name again: the simulator re-creates its link, and no udev event says so.
 void PortsTest::ReconnectReopensThePortByItself() {
     QVERIFY(StartWindow("1"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
 
     for (int round = 1; round <= 2; ++round) {
@@ -277,8 +276,8 @@ void PortsTest::ReconnectReopensThePortByItself() {
         QCOMPARE(Log().count(QStringLiteral("检测到串口重新接入,自动重新打开串口")), round);
         QCOMPARE(Log().count(QStringLiteral("打开成功")), round + 1);
         QCOMPARE(Log().count(QStringLiteral("错误[005]")), round);
-        QVERIFY(Button(main_dialog::kReadParams)->isEnabled());
-        QVERIFY(!Button(main_dialog::kOpenPort)->isEnabled());
+        QVERIFY(Button(kReadParams)->isEnabled());
+        QVERIFY(!Button(kOpenPort)->isEnabled());
     }
 }
 
@@ -286,7 +285,7 @@ void PortsTest::ReconnectReopensThePortByItself() {
 // program holds it) is tried once, not twice a second with a line each time.
 void PortsTest::PortBackButHeldIsTriedOnce() {
     QVERIFY(StartWindow("1"));
-    Button(main_dialog::kOpenPort)->click();
+    Button(kOpenPort)->click();
     QVERIFY(CDtuDevice::Instance()->IsOpen());
     sim.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!CDtuDevice::Instance()->IsOpen(), kEventWaitMs);
@@ -310,9 +309,9 @@ void PortsTest::PortBackButHeldIsTriedOnce() {
 }
 
 void PortsTest::ExpectClosedPortButtons() {
-    QVERIFY(Button(main_dialog::kOpenPort)->isEnabled());
-    QVERIFY(Button(main_dialog::kSerialSettings)->isEnabled());
-    for (int id : {main_dialog::kClosePort, main_dialog::kReadParams})
+    QVERIFY(Button(kOpenPort)->isEnabled());
+    QVERIFY(Button(kSerialSettings)->isEnabled());
+    for (int id : {kClosePort, kReadParams})
         QVERIFY2(!Button(id)->isEnabled(), qPrintable(QString::number(id)));
 }
 

@@ -16,6 +16,8 @@
 #include "tests/support/FakePorts.h"
 #include "tests/ui/TestSettings.h"
 
+using namespace serial_settings_dialog;
+
 namespace {
 
 QStringList Items(const QComboBox* box) {
@@ -61,22 +63,19 @@ void UartDlgTest::ListsAndLabels() {
     TestSettings settings("");
     CUartDlg dialog(nullptr);
     // In text order: ttyS10 before ttyS3.
-    QCOMPARE(Items(qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kPortBox))),
+    QCOMPARE(Items(qobject_cast<QComboBox*>(dialog.Control(kPortBox))),
              QStringList({QStringLiteral("ttyS10"), QStringLiteral("ttyS3")}));
-    QCOMPARE(Items(qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kSpeedBox))),
+    QCOMPARE(Items(qobject_cast<QComboBox*>(dialog.Control(kSpeedBox))),
              QStringList({QStringLiteral("9600"), QStringLiteral("115200")}));
-    QCOMPARE(Items(qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kDevicePortBox))),
+    QCOMPARE(Items(qobject_cast<QComboBox*>(dialog.Control(kDevicePortBox))),
              QStringList({QStringLiteral("串口1"), QStringLiteral("串口2")}));
 
     const struct {
         int id;
         const char* name;
-    } named[] = {{serial_settings_dialog::kPortBox, "PC串口"},
-                 {serial_settings_dialog::kSpeedBox, "波特率"},
-                 {serial_settings_dialog::kDevicePortBox, "设备串口"},
-                 {serial_settings_dialog::kRestartBox, "保存配置后自动重启设备"},
-                 {serial_settings_dialog::kConfirm, "确定"},
-                 {serial_settings_dialog::kCancel, "取消"}};
+    } named[] = {{kPortBox, "PC串口"},         {kSpeedBox, "波特率"},
+                 {kDevicePortBox, "设备串口"}, {kRestartBox, "保存配置后自动重启设备"},
+                 {kConfirm, "确定"},           {kCancel, "取消"}};
     for (const auto& control : named)
         QVERIFY2(dialog.Control(control.id)->accessibleName() == QString::fromUtf8(control.name),
                  qPrintable(QStringLiteral("control %1 is named \"%2\"").arg(control.id).arg(control.name)));
@@ -89,16 +88,13 @@ void UartDlgTest::StoredValuesRoundTrip() {
     const QByteArray content = "[PC]\r\nCOM=" + port + "\r\nBDRT=115200\r\nRESETDEV=1\r\nDEVCOM=串口2\r\n";
     TestSettings settings(content);
     CUartDlg dialog(nullptr);
-    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kPortBox))),
-             QString::fromUtf8(port));
-    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kSpeedBox))),
-             QStringLiteral("115200"));
-    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kDevicePortBox))),
-             QStringLiteral("串口2"));
-    QVERIFY(qobject_cast<QCheckBox*>(dialog.Control(serial_settings_dialog::kRestartBox))->isChecked());
+    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kPortBox))), QString::fromUtf8(port));
+    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kSpeedBox))), QStringLiteral("115200"));
+    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kDevicePortBox))), QStringLiteral("串口2"));
+    QVERIFY(qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->isChecked());
 
     dialog.show();
-    qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
+    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(TestSettings::Pc("COM"), port.toStdString());
     QCOMPARE(TestSettings::Pc("BDRT"), std::string("115200"));
@@ -166,19 +162,17 @@ void UartDlgTest::EmptyChoices() {
     CUartDlg dialog(nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto* ports = qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kPortBox));
+    auto* ports = qobject_cast<QComboBox*>(dialog.Control(kPortBox));
     QCOMPARE(Selected(ports), shownPort);
     QCOMPARE(ports->currentText(), shownPort == QStringLiteral("<none>") ? QString() : shownPort);
-    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kSpeedBox))),
-             shownSpeed);
-    QCOMPARE(qobject_cast<QCheckBox*>(dialog.Control(serial_settings_dialog::kRestartBox))->isChecked(),
-             ticked);
+    QCOMPARE(Selected(qobject_cast<QComboBox*>(dialog.Control(kSpeedBox))), shownSpeed);
+    QCOMPARE(qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->isChecked(), ticked);
     if (!typedPort.isEmpty()) {
         ports->lineEdit()->clear();
         QTest::keyClicks(ports->lineEdit(), typedPort);
     }
 
-    qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
+    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(QByteArray::fromStdString(TestSettings::Pc("COM")), savedCom);
     QCOMPARE(QByteArray::fromStdString(TestSettings::Pc("BDRT")), savedSpeed);
@@ -194,8 +188,8 @@ void UartDlgTest::LongPathShownElidedInTheMiddleWithTooltip() {
     CUartDlg dialog(nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto* box = qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kPortBox));
-    dialog.Control(serial_settings_dialog::kRestartBox)->setFocus();
+    auto* box = qobject_cast<QComboBox*>(dialog.Control(kPortBox));
+    dialog.Control(kRestartBox)->setFocus();
     QVERIFY(!box->hasFocus());
     const PortBox* ports = box->findChild<PortBox*>();
     QVERIFY(ports);
@@ -222,8 +216,8 @@ void UartDlgTest::DescribedPortShowsItsNameNotItsDescription() {
     CUartDlg dialog(nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto* box = qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kPortBox));
-    dialog.Control(serial_settings_dialog::kRestartBox)->setFocus();
+    auto* box = qobject_cast<QComboBox*>(dialog.Control(kPortBox));
+    dialog.Control(kRestartBox)->setFocus();
     const PortBox* shownPorts = box->findChild<PortBox*>();
     QVERIFY(shownPorts);
 
@@ -241,11 +235,11 @@ void UartDlgTest::WithoutDevicePortNothingIsSaved() {
         CUartDlg dialog(nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* devicePort = qobject_cast<QComboBox*>(dialog.Control(serial_settings_dialog::kDevicePortBox));
+        auto* devicePort = qobject_cast<QComboBox*>(dialog.Control(kDevicePortBox));
         QCOMPARE(Selected(devicePort), QStringLiteral("<none>"));
         // Text typed into the field is not a choice, even when it names an item.
         devicePort->lineEdit()->setText(QString::fromUtf8(typed));
-        qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
+        qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
         QVERIFY2(dialog.isVisible(), typed);
         QVERIFY2(settings.Bytes() == TestSettings::FileBytes(content), typed);
     }
@@ -264,7 +258,7 @@ void UartDlgTest::FailedSaveIsReportedAndKeepsTheDialogOpen() {
     QVERIFY(QFile::remove(QString::fromStdString(settings.Path())));
     QVERIFY(QDir().mkdir(QString::fromStdString(settings.Path())));
 
-    qobject_cast<QPushButton*>(dialog.Control(serial_settings_dialog::kConfirm))->click();
+    qobject_cast<QPushButton*>(dialog.Control(kConfirm))->click();
     device->onLog = nullptr;
     QVERIFY2(dialog.isVisible(), "a failed save does not close the dialog as if saved");
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -277,7 +271,7 @@ void UartDlgTest::EscapeSavesNothing() {
     CUartDlg dialog(nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    qobject_cast<QCheckBox*>(dialog.Control(serial_settings_dialog::kRestartBox))->setChecked(true);
+    qobject_cast<QCheckBox*>(dialog.Control(kRestartBox))->setChecked(true);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -289,7 +283,7 @@ void UartDlgTest::EnterConfirms() {
     CUartDlg dialog(nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto* restart = qobject_cast<QCheckBox*>(dialog.Control(serial_settings_dialog::kRestartBox));
+    auto* restart = qobject_cast<QCheckBox*>(dialog.Control(kRestartBox));
     restart->setFocus();
     restart->setChecked(true);
     QTest::keyClick(restart, Qt::Key_Return);

@@ -28,6 +28,8 @@
 #include "res/MainDialogIds.h"
 #include "tests/ui/TestSettings.h"
 
+using namespace main_dialog;
+
 namespace {
 
 constexpr int kTemplateWidth = 597;  // the main window's template, in dialog units
@@ -74,7 +76,7 @@ QPalette DarkPalette() {
 
 // The template's controls: the children of the window's area and of each page.
 QList<QWidget*> TemplateHolders(CVelquinDlg& window) {
-    QList<QWidget*> holders{window.Control(main_dialog::kPageFrame)->parentWidget()};
+    QList<QWidget*> holders{window.Control(kPageFrame)->parentWidget()};
     for (CAtDlg* page : window.Pages().AllPages()) holders.append(page);
     return holders;
 }
@@ -89,8 +91,7 @@ QStringList ClippedTexts(const QList<QWidget*>& holders) {
                 text = label->text();
             else if (auto* button = qobject_cast<QAbstractButton*>(control))
                 text = button->text();
-            if (text.isEmpty() || control->objectName() == QStringLiteral("ctl%1").arg(main_dialog::kBanner))
-                continue;
+            if (text.isEmpty() || control->objectName() == QStringLiteral("ctl%1").arg(kBanner)) continue;
             // The text's own lines in height; in width the control's hint, but for a push
             // button, whose hint adds the style's smallest button width, its text and margins.
             const QSize lines = control->fontMetrics().size(Qt::TextShowMnemonic, text);
@@ -151,7 +152,7 @@ void WindowLayoutTest::ResizeTo(QSize size) {
 
 void WindowLayoutTest::GrowsFromTheTemplateSizeKeepingEveryControlInside() {
     Show();
-    QWidget* area = Control(main_dialog::kPageFrame)->parentWidget();
+    QWidget* area = Control(kPageFrame)->parentWidget();
     const DialogUnits units = DialogUnitsFor(DialogFont());
     const QSize templateSize(units.X(kTemplateWidth), units.Y(kTemplateHeight));
     QCOMPARE(area->size(), templateSize);
@@ -159,8 +160,8 @@ void WindowLayoutTest::GrowsFromTheTemplateSizeKeepingEveryControlInside() {
     ResizeTo(QSize(100, 100));
     QCOMPARE(area->size(), templateSize);  // never smaller than the template
     const QSize smallest = window->size();
-    const QRect logAtTemplate = Control(main_dialog::kLogPane)->geometry();
-    const QRect frameAtTemplate = Control(main_dialog::kPageFrame)->geometry();
+    const QRect logAtTemplate = Control(kLogPane)->geometry();
+    const QRect frameAtTemplate = Control(kPageFrame)->geometry();
 
     for (const QSize growth :
          {QSize(0, 0), QSize(301, 201), QSize(1200, 700), QSize(0, 500), QSize(500, 0)}) {
@@ -176,23 +177,23 @@ void WindowLayoutTest::GrowsFromTheTemplateSizeKeepingEveryControlInside() {
             }
         }
         // The pages fill the frame's growth, the log pane takes the rest of the height.
-        const QRect frame = Control(main_dialog::kPageFrame)->geometry();
+        const QRect frame = Control(kPageFrame)->geometry();
         QCOMPARE(frame.width(), frameAtTemplate.width() + growth.width());
         for (CAtDlg* page : window->Pages().AllPages())
             QVERIFY2(frame.contains(page->geometry()),
                      qPrintable(at + QStringLiteral(": a page leaves the frame")));
-        const QRect log = Control(main_dialog::kLogPane)->geometry();
+        const QRect log = Control(kLogPane)->geometry();
         QCOMPARE(log.width(), logAtTemplate.width() + growth.width());
         QCOMPARE(log.height() + frame.height(),
                  logAtTemplate.height() + frameAtTemplate.height() + growth.height());
-        QVERIFY2(frame.bottom() < Control(main_dialog::kLogBox)->geometry().top(), qPrintable(at));
+        QVERIFY2(frame.bottom() < Control(kLogBox)->geometry().top(), qPrintable(at));
         // The log and "清空" lie within the log's frame, above its bottom line.
-        const QRect logBox = Control(main_dialog::kLogBox)->geometry();
-        for (const int id : {main_dialog::kLogPane, main_dialog::kClearLog})
+        const QRect logBox = Control(kLogBox)->geometry();
+        for (const int id : {kLogPane, kClearLog})
             QVERIFY2(logBox.contains(Control(id)->geometry()) &&
                          Control(id)->geometry().bottom() < logBox.bottom(),
                      qPrintable(at + QStringLiteral(": %1 reaches below the log frame").arg(id)));
-        QCOMPARE(Control(main_dialog::kClearLog)->geometry().right() - log.right(),
+        QCOMPARE(Control(kClearLog)->geometry().right() - log.right(),
                  units.X(563 + 21) - 1 - (units.X(11 + 548) - 1));
     }
 }
@@ -266,7 +267,7 @@ void WindowLayoutTest::BannerFollowsLightAndDarkThemes() {
          {std::pair{"light", fusion->standardPalette()}, std::pair{"dark", DarkPalette()}}) {
         QApplication::setPalette(theme);
         QCoreApplication::processEvents();
-        const QPalette banner = Control(main_dialog::kBanner)->palette();
+        const QPalette banner = Control(kBanner)->palette();
         QCOMPARE(banner.color(QPalette::Window), theme.color(QPalette::Window));
         const double contrast = Contrast(banner.color(QPalette::WindowText), banner.color(QPalette::Window));
         QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: contrast %2").arg(name).arg(contrast)));
@@ -283,7 +284,7 @@ void WindowLayoutTest::LargerDesktopFontGivesLargerUnclippedLayout() {
         QApplication::setFont(font);
         Show();
         const QString at = QStringLiteral("%1 pt").arg(points);
-        const QSize area = Control(main_dialog::kPageFrame)->parentWidget()->size();
+        const QSize area = Control(kPageFrame)->parentWidget()->size();
         if (previous.isValid())
             QVERIFY2(area.width() > previous.width() && area.height() > previous.height(), qPrintable(at));
         previous = area;

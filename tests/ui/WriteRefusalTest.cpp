@@ -20,6 +20,8 @@
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
 
+using namespace main_dialog;
+
 namespace {
 
 constexpr int kWorkerDeadlineMs = 120000;
@@ -84,18 +86,17 @@ void WriteRefusalTest::refusedValuesSendNothing() {
         auto window = std::make_unique<CVelquinDlg>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        qobject_cast<QAbstractButton*>(window->Control(main_dialog::kOpenPort))->click();
+        qobject_cast<QAbstractButton*>(window->Control(kOpenPort))->click();
         c.change(*window, block);
 
         ModalWatcher boxes([](QWidget* box) {
             QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
         });
-        qobject_cast<QAbstractButton*>(window->Control(main_dialog::kWriteParams))->click();
+        qobject_cast<QAbstractButton*>(window->Control(kWriteParams))->click();
         QVERIFY2(QTest::qWaitFor([&] { return window->isEnabled() && !QApplication::activeModalWidget(); },
                                  kWorkerDeadlineMs),
                  c.name);
-        const QString log =
-            qobject_cast<QPlainTextEdit*>(window->Control(main_dialog::kLogPane))->toPlainText();
+        const QString log = qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText();
         if (c.message.isEmpty()) {
             QVERIFY2(boxes.Texts().isEmpty(), c.name);
             QVERIFY2(log.contains(QStringLiteral("CMD->AT$DFI=100#")), qPrintable(log));

@@ -25,6 +25,13 @@
 #include "res/SmsAuthPageIds.h"
 #include "sim/SimProcess.h"
 
+namespace serial = serial_page;
+namespace net = mobile_service_page;
+namespace sms = sms_auth_page;
+namespace run = run_params_page;
+namespace channels = data_channel_page;
+namespace custom = custom_command_page;
+
 namespace {
 
 constexpr uint32_t kBaud = 9600;
@@ -184,83 +191,83 @@ private slots:
         host->pages.CurrentPage()->LoadParams();
 
         const PageValue expected[] = {
-            {"DTU连接设置参数", serial_page::kBaud, "115200"},
-            {"DTU连接设置参数", serial_page::kDataBits, "7"},
-            {"DTU连接设置参数", serial_page::kParity, "EVEN"},
-            {"DTU连接设置参数", serial_page::kStopBits, "2"},
-            {"DTU连接设置参数", serial_page::kFlowControl, "OFF"},
-            {"DTU连接设置参数", serial_page::kPacketInterval, "250"},
-            {"移动服务参数", mobile_service_page::kApn, "cmiot.Mixed"},
-            {"移动服务参数", mobile_service_page::kUser, "user1"},
-            {"移动服务参数", mobile_service_page::kPassword, "secret"},
-            {"短信服务授权", sms_auth_page::kNumber1, "13900000001"},
-            {"短信服务授权", sms_auth_page::kNumber2, "13900000002"},
-            {"短信服务授权", sms_auth_page::kNumber3, ""},
-            {"短信服务授权", sms_auth_page::kNumber5, "13900000005"},
-            {"短信服务授权", sms_auth_page::kPassword, "abc123"},
-            {"运行参数", run_params_page::kDtuId, "站点一"},
-            {"运行参数", run_params_page::kDtuIdHex, "1"},
-            {"运行参数", run_params_page::kDebug, "ON"},
-            {"运行参数", run_params_page::kHeartbeatInterval, "120"},
-            {"运行参数", run_params_page::kHeartbeatContent, "AA55"},
-            {"运行参数", run_params_page::kHeartbeatHex, "1"},
-            {"运行参数", run_params_page::kReconnectInterval, "30"},
-            {"运行参数", run_params_page::kProtocol, "SR"},
-            {"运行参数", run_params_page::kPhone, "13700000000"},
-            {"数据通道设置", data_channel_page::kProtocol, "UDP"},
-            {"数据通道设置", data_channel_page::kChannel1Address, "host1.example"},
-            {"数据通道设置", data_channel_page::kChannel1Port, "7001"},
-            {"数据通道设置", data_channel_page::kChannel2Address, "host2.example"},
-            {"数据通道设置", data_channel_page::kChannel2Port, "7002"},
-            {"数据通道设置", data_channel_page::kChannel3Address, ""},
-            {"数据通道设置", data_channel_page::kChannel4Address, "10.0.0.4"},
-            {"数据通道设置", data_channel_page::kChannel4Port, "7004"},
-            {"数据通道设置", data_channel_page::kChannel5Address, ""},
+            {"DTU连接设置参数", serial::kBaud, "115200"},
+            {"DTU连接设置参数", serial::kDataBits, "7"},
+            {"DTU连接设置参数", serial::kParity, "EVEN"},
+            {"DTU连接设置参数", serial::kStopBits, "2"},
+            {"DTU连接设置参数", serial::kFlowControl, "OFF"},
+            {"DTU连接设置参数", serial::kPacketInterval, "250"},
+            {"移动服务参数", net::kApn, "cmiot.Mixed"},
+            {"移动服务参数", net::kUser, "user1"},
+            {"移动服务参数", net::kPassword, "secret"},
+            {"短信服务授权", sms::kNumber1, "13900000001"},
+            {"短信服务授权", sms::kNumber2, "13900000002"},
+            {"短信服务授权", sms::kNumber3, ""},
+            {"短信服务授权", sms::kNumber5, "13900000005"},
+            {"短信服务授权", sms::kPassword, "abc123"},
+            {"运行参数", run::kDtuId, "站点一"},
+            {"运行参数", run::kDtuIdHex, "1"},
+            {"运行参数", run::kDebug, "ON"},
+            {"运行参数", run::kHeartbeatInterval, "120"},
+            {"运行参数", run::kHeartbeatContent, "AA55"},
+            {"运行参数", run::kHeartbeatHex, "1"},
+            {"运行参数", run::kReconnectInterval, "30"},
+            {"运行参数", run::kProtocol, "SR"},
+            {"运行参数", run::kPhone, "13700000000"},
+            {"数据通道设置", channels::kProtocol, "UDP"},
+            {"数据通道设置", channels::kChannel1Address, "host1.example"},
+            {"数据通道设置", channels::kChannel1Port, "7001"},
+            {"数据通道设置", channels::kChannel2Address, "host2.example"},
+            {"数据通道设置", channels::kChannel2Port, "7002"},
+            {"数据通道设置", channels::kChannel3Address, ""},
+            {"数据通道设置", channels::kChannel4Address, "10.0.0.4"},
+            {"数据通道设置", channels::kChannel4Port, "7004"},
+            {"数据通道设置", channels::kChannel5Address, ""},
         };
         for (const PageValue& v : expected) {
             const QString shown = ValueOf(Control(v.page, v.id));
             QVERIFY2(shown == v.value, qPrintable(QString("%1 %2: %3").arg(v.page).arg(v.id).arg(shown)));
         }
-        QVERIFY(!Control("运行参数", run_params_page::kPhone)->isHidden());
+        QVERIFY(!Control("运行参数", run::kPhone)->isHidden());
     }
 
     void typedValuesReachTheDeviceOnWrite() {
         Connect({});
         const PageValue typed[] = {
-            {"DTU连接设置参数", serial_page::kBaud, "38400"},
-            {"DTU连接设置参数", serial_page::kDataBits, "7"},
-            {"DTU连接设置参数", serial_page::kParity, "ODD"},
-            {"DTU连接设置参数", serial_page::kStopBits, "2"},
-            {"DTU连接设置参数", serial_page::kFlowControl, "ON"},
-            {"DTU连接设置参数", serial_page::kPacketInterval, "500"},
-            {"移动服务参数", mobile_service_page::kApn, "uninet"},
-            {"移动服务参数", mobile_service_page::kUser, "me"},
-            {"移动服务参数", mobile_service_page::kPassword, "pw"},
-            {"短信服务授权", sms_auth_page::kNumber1, "1"},
-            {"短信服务授权", sms_auth_page::kNumber2, "2"},
-            {"短信服务授权", sms_auth_page::kNumber3, "3"},
-            {"短信服务授权", sms_auth_page::kNumber4, "4"},
-            {"短信服务授权", sms_auth_page::kNumber5, "5"},
-            {"短信服务授权", sms_auth_page::kPassword, "12345678"},
-            {"运行参数", run_params_page::kDtuId, "ABCD"},
-            {"运行参数", run_params_page::kDtuIdHex, "1"},
-            {"运行参数", run_params_page::kDebug, "ON"},
-            {"运行参数", run_params_page::kHeartbeatInterval, "60"},
-            {"运行参数", run_params_page::kHeartbeatContent, "A1B2"},
-            {"运行参数", run_params_page::kHeartbeatHex, "1"},
-            {"运行参数", run_params_page::kReconnectInterval, "20"},
-            {"运行参数", run_params_page::kProtocol, "SR"},
-            {"运行参数", run_params_page::kPhone, "13500000000"},
-            {"数据通道设置", data_channel_page::kProtocol, "UDP"},
-            {"数据通道设置", data_channel_page::kChannel1Address, "h1"},
-            {"数据通道设置", data_channel_page::kChannel1Port, "8001"},
-            {"数据通道设置", data_channel_page::kChannel2Address, "h2"},
-            {"数据通道设置", data_channel_page::kChannel2Port, "8002"},
-            {"数据通道设置", data_channel_page::kChannel3Address, "h3"},
-            {"数据通道设置", data_channel_page::kChannel3Port, "8003"},
-            {"数据通道设置", data_channel_page::kChannel4Address, ""},
-            {"数据通道设置", data_channel_page::kChannel5Address, "h5"},
-            {"数据通道设置", data_channel_page::kChannel5Port, "8005"},
+            {"DTU连接设置参数", serial::kBaud, "38400"},
+            {"DTU连接设置参数", serial::kDataBits, "7"},
+            {"DTU连接设置参数", serial::kParity, "ODD"},
+            {"DTU连接设置参数", serial::kStopBits, "2"},
+            {"DTU连接设置参数", serial::kFlowControl, "ON"},
+            {"DTU连接设置参数", serial::kPacketInterval, "500"},
+            {"移动服务参数", net::kApn, "uninet"},
+            {"移动服务参数", net::kUser, "me"},
+            {"移动服务参数", net::kPassword, "pw"},
+            {"短信服务授权", sms::kNumber1, "1"},
+            {"短信服务授权", sms::kNumber2, "2"},
+            {"短信服务授权", sms::kNumber3, "3"},
+            {"短信服务授权", sms::kNumber4, "4"},
+            {"短信服务授权", sms::kNumber5, "5"},
+            {"短信服务授权", sms::kPassword, "12345678"},
+            {"运行参数", run::kDtuId, "ABCD"},
+            {"运行参数", run::kDtuIdHex, "1"},
+            {"运行参数", run::kDebug, "ON"},
+            {"运行参数", run::kHeartbeatInterval, "60"},
+            {"运行参数", run::kHeartbeatContent, "A1B2"},
+            {"运行参数", run::kHeartbeatHex, "1"},
+            {"运行参数", run::kReconnectInterval, "20"},
+            {"运行参数", run::kProtocol, "SR"},
+            {"运行参数", run::kPhone, "13500000000"},
+            {"数据通道设置", channels::kProtocol, "UDP"},
+            {"数据通道设置", channels::kChannel1Address, "h1"},
+            {"数据通道设置", channels::kChannel1Port, "8001"},
+            {"数据通道设置", channels::kChannel2Address, "h2"},
+            {"数据通道设置", channels::kChannel2Port, "8002"},
+            {"数据通道设置", channels::kChannel3Address, "h3"},
+            {"数据通道设置", channels::kChannel3Port, "8003"},
+            {"数据通道设置", channels::kChannel4Address, ""},
+            {"数据通道设置", channels::kChannel5Address, "h5"},
+            {"数据通道设置", channels::kChannel5Port, "8005"},
         };
         for (const PageValue& v : typed) SetValue(Control(v.page, v.id), v.value);
         // As the write command does: the visible page stores first.
@@ -288,11 +295,11 @@ private slots:
     void customLinesFollowEveryReadAndWrite() {
         Connect({});
         WriteSetting("PC", "RESETDEV", "1");
-        SetCustomRows({{custom_command_page::kTick1, custom_command_page::kLine1, true, "AT$VERSION?"},
-                       {custom_command_page::kTick2, custom_command_page::kLine2, true, ""},
-                       {custom_command_page::kTick3, custom_command_page::kLine3, false, "AT$NOT=1#"},
-                       {custom_command_page::kTick4, custom_command_page::kLine4, true, "AT$LAST=1#"},
-                       {custom_command_page::kTick5, custom_command_page::kLine5, false, ""}});
+        SetCustomRows({{custom::kTick1, custom::kLine1, true, "AT$VERSION?"},
+                       {custom::kTick2, custom::kLine2, true, ""},
+                       {custom::kTick3, custom::kLine3, false, "AT$NOT=1#"},
+                       {custom::kTick4, custom::kLine4, true, "AT$LAST=1#"},
+                       {custom::kTick5, custom::kLine5, false, ""}});
 
         RunOnWorker([] { CDtuDevice::Instance()->ReadParams(); });
         QVERIFY(SimReceivedEnding({"AT$SERVER5?", "AT$VERSION?", "AT$LAST=1#"}));
@@ -308,12 +315,12 @@ private slots:
     void sendButtonSendsTickedLinesCutTo127Bytes() {
         Connect({});
         const QString longLine = "AT$" + QString("L").repeated(147);
-        SetCustomRows({{custom_command_page::kTick1, custom_command_page::kLine1, true, "AT$VERSION?"},
-                       {custom_command_page::kTick3, custom_command_page::kLine3, true, longLine},
-                       {custom_command_page::kTick4, custom_command_page::kLine4, false, "AT$X"}});
+        SetCustomRows({{custom::kTick1, custom::kLine1, true, "AT$VERSION?"},
+                       {custom::kTick3, custom::kLine3, true, longLine},
+                       {custom::kTick4, custom::kLine4, false, "AT$X"}});
         host->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host->window));
-        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, custom_command_page::kSend), Qt::LeftButton);
+        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, custom::kSend), Qt::LeftButton);
 
         QCOMPARE(sim->ReceivedCommands(),
                  (std::vector<std::string>{"AT$VERSION?", longLine.left(127).toStdString()}));
@@ -327,13 +334,13 @@ private slots:
     void unpluggedAdapterEndsTheSend() {
         Connect({}, {"--unplug-after", "1"});
         Recorder::Get().closePortWhenGone = true;
-        SetCustomRows({{custom_command_page::kTick1, custom_command_page::kLine1, true, "AT$VERSION?"},
-                       {custom_command_page::kTick2, custom_command_page::kLine2, true, "AT$A=1#"},
-                       {custom_command_page::kTick3, custom_command_page::kLine3, true, "AT$B=1#"},
-                       {custom_command_page::kTick4, custom_command_page::kLine4, true, "AT$C=1#"}});
+        SetCustomRows({{custom::kTick1, custom::kLine1, true, "AT$VERSION?"},
+                       {custom::kTick2, custom::kLine2, true, "AT$A=1#"},
+                       {custom::kTick3, custom::kLine3, true, "AT$B=1#"},
+                       {custom::kTick4, custom::kLine4, true, "AT$C=1#"}});
         host->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host->window));
-        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, custom_command_page::kSend), Qt::LeftButton);
+        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, custom::kSend), Qt::LeftButton);
 
         QCOMPARE(sim->ReceivedCommands(), std::vector<std::string>{"AT$VERSION?"});
         std::lock_guard<std::mutex> lock(Recorder::Get().mutex);

@@ -22,6 +22,13 @@
 #include "res/SerialPageIds.h"
 #include "res/SmsAuthPageIds.h"
 
+namespace serial = serial_page;
+namespace net = mobile_service_page;
+namespace sms = sms_auth_page;
+namespace run = run_params_page;
+namespace channels = data_channel_page;
+namespace custom = custom_command_page;
+
 namespace {
 
 struct FieldRef {
@@ -119,53 +126,53 @@ private slots:
             QString typed;
             QString stored;
         } cases[] = {
-            {"packet interval 40 chars", Page::Serial, serial_page::kPacketInterval,
+            {"packet interval 40 chars", Page::Serial, serial::kPacketInterval,
              [](DtuParams& p) { return Ref(p.packetInterval); }, Repeat("7", 40), Repeat("7", 31)},
-            {"packet interval empty", Page::Serial, serial_page::kPacketInterval,
+            {"packet interval empty", Page::Serial, serial::kPacketInterval,
              [](DtuParams& p) { return Ref(p.packetInterval); }, "", ""},
-            {"packet interval letters", Page::Serial, serial_page::kPacketInterval,
+            {"packet interval letters", Page::Serial, serial::kPacketInterval,
              [](DtuParams& p) { return Ref(p.packetInterval); }, "fast", "fast"},
-            {"two-byte characters", Page::Serial, serial_page::kPacketInterval,
+            {"two-byte characters", Page::Serial, serial::kPacketInterval,
              [](DtuParams& p) { return Ref(p.packetInterval); }, Repeat(cjk, 20), Repeat(cjk, 15)},
-            {"odd start, two-byte characters", Page::Serial, serial_page::kPacketInterval,
+            {"odd start, two-byte characters", Page::Serial, serial::kPacketInterval,
              [](DtuParams& p) { return Ref(p.packetInterval); }, "ab" + Repeat(cjk, 20),
              "ab" + Repeat(cjk, 14)},
-            {"apn 40 chars", Page::Net, mobile_service_page::kApn, [](DtuParams& p) { return Ref(p.apn); },
-             Repeat("a", 40), Repeat("a", 31)},
-            {"apn lower case", Page::Net, mobile_service_page::kApn, [](DtuParams& p) { return Ref(p.apn); },
-             "cmiot", "cmiot"},
-            {"apn user 70 chars", Page::Net, mobile_service_page::kUser,
-             [](DtuParams& p) { return Ref(p.apnUser); }, Repeat("u", 70), Repeat("u", 63)},
-            {"apn password 70 chars", Page::Net, mobile_service_page::kPassword,
+            {"apn 40 chars", Page::Net, net::kApn, [](DtuParams& p) { return Ref(p.apn); }, Repeat("a", 40),
+             Repeat("a", 31)},
+            {"apn lower case", Page::Net, net::kApn, [](DtuParams& p) { return Ref(p.apn); }, "cmiot",
+             "cmiot"},
+            {"apn user 70 chars", Page::Net, net::kUser, [](DtuParams& p) { return Ref(p.apnUser); },
+             Repeat("u", 70), Repeat("u", 63)},
+            {"apn password 70 chars", Page::Net, net::kPassword,
              [](DtuParams& p) { return Ref(p.apnPassword); }, Repeat("p", 70), Repeat("p", 63)},
-            {"apn password empty", Page::Net, mobile_service_page::kPassword,
-             [](DtuParams& p) { return Ref(p.apnPassword); }, "", ""},
-            {"sms number 25 digits", Page::Sms, sms_auth_page::kNumber1,
+            {"apn password empty", Page::Net, net::kPassword, [](DtuParams& p) { return Ref(p.apnPassword); },
+             "", ""},
+            {"sms number 25 digits", Page::Sms, sms::kNumber1,
              [](DtuParams& p) { return Ref(p.smsAuthNumbers[0]); }, Repeat("1", 25), Repeat("1", 25)},
-            {"sms number 5 of 40 digits", Page::Sms, sms_auth_page::kNumber5,
+            {"sms number 5 of 40 digits", Page::Sms, sms::kNumber5,
              [](DtuParams& p) { return Ref(p.smsAuthNumbers[4]); }, Repeat("5", 40), Repeat("5", 31)},
-            {"sms password 8 chars", Page::Sms, sms_auth_page::kPassword,
+            {"sms password 8 chars", Page::Sms, sms::kPassword,
              [](DtuParams& p) { return Ref(p.smsPassword); }, "12345678", "123456"},
-            {"sms password two-byte", Page::Sms, sms_auth_page::kPassword,
+            {"sms password two-byte", Page::Sms, sms::kPassword,
              [](DtuParams& p) { return Ref(p.smsPassword); }, Repeat(QStringLiteral("密码"), 2),
              QStringLiteral("密码密")},
-            {"dtu id 80 chars", Page::RunParams, run_params_page::kDtuId,
-             [](DtuParams& p) { return Ref(p.dtuId); }, Repeat("i", 80), Repeat("i", 63)},
-            {"heartbeat interval 40", Page::RunParams, run_params_page::kHeartbeatInterval,
+            {"dtu id 80 chars", Page::RunParams, run::kDtuId, [](DtuParams& p) { return Ref(p.dtuId); },
+             Repeat("i", 80), Repeat("i", 63)},
+            {"heartbeat interval 40", Page::RunParams, run::kHeartbeatInterval,
              [](DtuParams& p) { return Ref(p.heartbeatInterval); }, Repeat("9", 40), Repeat("9", 31)},
-            {"heartbeat content 70", Page::RunParams, run_params_page::kHeartbeatContent,
+            {"heartbeat content 70", Page::RunParams, run::kHeartbeatContent,
              [](DtuParams& p) { return Ref(p.heartbeatContent); }, Repeat("h", 70), Repeat("h", 63)},
-            {"dtu phone 70", Page::RunParams, run_params_page::kPhone,
-             [](DtuParams& p) { return Ref(p.dtuPhone); }, Repeat("8", 70), Repeat("8", 63)},
-            {"reconnect 40", Page::RunParams, run_params_page::kReconnectInterval,
+            {"dtu phone 70", Page::RunParams, run::kPhone, [](DtuParams& p) { return Ref(p.dtuPhone); },
+             Repeat("8", 70), Repeat("8", 63)},
+            {"reconnect 40", Page::RunParams, run::kReconnectInterval,
              [](DtuParams& p) { return Ref(p.reconnectInterval); }, Repeat("3", 40), Repeat("3", 31)},
-            {"channel 1 host 200", Page::Channels, data_channel_page::kChannel1Address,
+            {"channel 1 host 200", Page::Channels, channels::kChannel1Address,
              [](DtuParams& p) { return Ref(p.channel1Address); }, Repeat("h", 200), Repeat("h", 127)},
-            {"channel 1 port abc", Page::Channels, data_channel_page::kChannel1Port,
+            {"channel 1 port abc", Page::Channels, channels::kChannel1Port,
              [](DtuParams& p) { return Ref(p.channel1Port); }, "abc", "abc"},
-            {"channel 3 address empty", Page::Channels, data_channel_page::kChannel3Address,
+            {"channel 3 address empty", Page::Channels, channels::kChannel3Address,
              [](DtuParams& p) { return Ref(p.channels[1].address); }, "", ""},
-            {"channel 5 port 40", Page::Channels, data_channel_page::kChannel5Port,
+            {"channel 5 port 40", Page::Channels, channels::kChannel5Port,
              [](DtuParams& p) { return Ref(p.channels[3].port); }, Repeat("6", 40), Repeat("6", 31)},
         };
         for (const auto& c : cases) {
@@ -192,7 +199,7 @@ private slots:
         host->pages.EnableAllPages(true);
         host->DoubleClick(QStringLiteral("移动服务参数"));
         CAtDlg* page = PageOf(Page::Net);
-        auto* box = ById<QComboBox>(page, mobile_service_page::kApn);
+        auto* box = ById<QComboBox>(page, net::kApn);
         for (const char* typed : {"CMNET", "uni", "Uninet", "cm", "cmnet2"}) {
             box->lineEdit()->clear();
             box->setFocus();
@@ -215,21 +222,21 @@ private slots:
             const char* item;
             const char* noItem;
         } cases[] = {
-            {"baud", Page::Serial, serial_page::kBaud, [](DtuParams& p) { return Ref(p.uartBaud); }, "115200",
+            {"baud", Page::Serial, serial::kBaud, [](DtuParams& p) { return Ref(p.uartBaud); }, "115200",
              "230400"},
-            {"data bits", Page::Serial, serial_page::kDataBits,
-             [](DtuParams& p) { return Ref(p.uartDataBits); }, "7", "9"},
-            {"parity", Page::Serial, serial_page::kParity, [](DtuParams& p) { return Ref(p.uartParity); },
-             "EVEN", "none"},
-            {"stop bits", Page::Serial, serial_page::kStopBits,
-             [](DtuParams& p) { return Ref(p.uartStopBits); }, "2", "1.5"},
-            {"flow control", Page::Serial, serial_page::kFlowControl,
+            {"data bits", Page::Serial, serial::kDataBits, [](DtuParams& p) { return Ref(p.uartDataBits); },
+             "7", "9"},
+            {"parity", Page::Serial, serial::kParity, [](DtuParams& p) { return Ref(p.uartParity); }, "EVEN",
+             "none"},
+            {"stop bits", Page::Serial, serial::kStopBits, [](DtuParams& p) { return Ref(p.uartStopBits); },
+             "2", "1.5"},
+            {"flow control", Page::Serial, serial::kFlowControl,
              [](DtuParams& p) { return Ref(p.uartFlowControl); }, "ON", "off"},
-            {"debug", Page::RunParams, run_params_page::kDebug, [](DtuParams& p) { return Ref(p.debugMode); },
-             "ON", "on"},
-            {"protocol", Page::RunParams, run_params_page::kProtocol,
-             [](DtuParams& p) { return Ref(p.workMode); }, "RQ", "sr"},
-            {"transport", Page::Channels, data_channel_page::kProtocol,
+            {"debug", Page::RunParams, run::kDebug, [](DtuParams& p) { return Ref(p.debugMode); }, "ON",
+             "on"},
+            {"protocol", Page::RunParams, run::kProtocol, [](DtuParams& p) { return Ref(p.workMode); }, "RQ",
+             "sr"},
+            {"transport", Page::Channels, channels::kProtocol,
              [](DtuParams& p) { return Ref(p.channelProtocol); }, "UDP", "tcp"},
         };
         for (const auto& c : cases) {
@@ -256,11 +263,9 @@ private slots:
             int id;
             FieldOf field;
         } cases[] = {
-            {"debug", Page::RunParams, run_params_page::kDebug,
-             [](DtuParams& p) { return Ref(p.debugMode); }},
-            {"protocol", Page::RunParams, run_params_page::kProtocol,
-             [](DtuParams& p) { return Ref(p.workMode); }},
-            {"transport", Page::Channels, data_channel_page::kProtocol,
+            {"debug", Page::RunParams, run::kDebug, [](DtuParams& p) { return Ref(p.debugMode); }},
+            {"protocol", Page::RunParams, run::kProtocol, [](DtuParams& p) { return Ref(p.workMode); }},
+            {"transport", Page::Channels, channels::kProtocol,
              [](DtuParams& p) { return Ref(p.channelProtocol); }},
         };
         for (const auto& c : cases) {
@@ -283,13 +288,13 @@ private slots:
             int id;
             QStringList items;
         } lists[] = {
-            {serial_page::kBaud,
+            {serial::kBaud,
              {"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "28800", "38400", "57600",
               "115200"}},
-            {serial_page::kDataBits, {"6", "7", "8"}},
-            {serial_page::kParity, {"NONE", "ODD", "EVEN"}},
-            {serial_page::kStopBits, {"1", "2"}},
-            {serial_page::kFlowControl, {"ON", "OFF"}},
+            {serial::kDataBits, {"6", "7", "8"}},
+            {serial::kParity, {"NONE", "ODD", "EVEN"}},
+            {serial::kStopBits, {"1", "2"}},
+            {serial::kFlowControl, {"ON", "OFF"}},
         };
         for (const auto& list : lists) {
             auto* box = ById<QComboBox>(&fresh, list.id);
@@ -299,11 +304,11 @@ private slots:
             QCOMPARE(box->currentIndex(), 0);
             QVERIFY(!box->isEditable());
         }
-        QVERIFY(ById<QLineEdit>(&fresh, serial_page::kMaxPacket)->isHidden());
+        QVERIFY(ById<QLineEdit>(&fresh, serial::kMaxPacket)->isHidden());
         fresh.LoadParams();
-        QCOMPARE(ById<QComboBox>(&fresh, serial_page::kBaud)->currentText(), QStringLiteral("9600"));
-        QCOMPARE(ById<QComboBox>(&fresh, serial_page::kFlowControl)->currentText(), QStringLiteral("OFF"));
-        QCOMPARE(ById<QComboBox>(&fresh, serial_page::kDataBits)->currentText(), QStringLiteral("8"));
+        QCOMPARE(ById<QComboBox>(&fresh, serial::kBaud)->currentText(), QStringLiteral("9600"));
+        QCOMPARE(ById<QComboBox>(&fresh, serial::kFlowControl)->currentText(), QStringLiteral("OFF"));
+        QCOMPARE(ById<QComboBox>(&fresh, serial::kDataBits)->currentText(), QStringLiteral("8"));
     }
 
     void otherListsHoldTheirItemsInOrder() {
@@ -312,10 +317,10 @@ private slots:
             int id;
             QStringList items;
         } lists[] = {
-            {Page::Net, mobile_service_page::kApn, {"cmnet", "uninet"}},
-            {Page::RunParams, run_params_page::kDebug, {"OFF", "ON"}},
-            {Page::RunParams, run_params_page::kProtocol, {"NONE", "HD", "SR", "RM", "YN", "MD", "RQ"}},
-            {Page::Channels, data_channel_page::kProtocol, {"TCP", "UDP"}},
+            {Page::Net, net::kApn, {"cmnet", "uninet"}},
+            {Page::RunParams, run::kDebug, {"OFF", "ON"}},
+            {Page::RunParams, run::kProtocol, {"NONE", "HD", "SR", "RM", "YN", "MD", "RQ"}},
+            {Page::Channels, channels::kProtocol, {"TCP", "UDP"}},
         };
         for (const auto& list : lists) {
             auto* box = ById<QComboBox>(PageOf(list.page), list.id);
@@ -328,7 +333,7 @@ private slots:
     // The access point is the edit part's text: any case, shown as stored.
     void accessPointIsItsEditText() {
         auto* net = PageOf(Page::Net);
-        auto* apn = ById<QComboBox>(net, mobile_service_page::kApn);
+        auto* apn = ById<QComboBox>(net, net::kApn);
         QVERIFY(apn->isEditable());
         QCOMPARE(apn->currentText(), QStringLiteral("cmnet"));
         net->LoadParams();
@@ -341,10 +346,8 @@ private slots:
     }
 
     void passwordsAreMasked() {
-        QCOMPARE(ById<QLineEdit>(PageOf(Page::Net), mobile_service_page::kPassword)->echoMode(),
-                 QLineEdit::Password);
-        QCOMPARE(ById<QLineEdit>(PageOf(Page::Sms), sms_auth_page::kPassword)->echoMode(),
-                 QLineEdit::Password);
+        QCOMPARE(ById<QLineEdit>(PageOf(Page::Net), net::kPassword)->echoMode(), QLineEdit::Password);
+        QCOMPARE(ById<QLineEdit>(PageOf(Page::Sms), sms::kPassword)->echoMode(), QLineEdit::Password);
     }
 
     void smsAuthorisationFollowsThePassword() {
@@ -365,14 +368,14 @@ private slots:
             SetField(Block().smsPassword, c.blockPassword);
             Block().smsAuthEnabled = c.blockFlag;
             sms->LoadParams();
-            if (c.typed) ById<QLineEdit>(sms, sms_auth_page::kPassword)->setText(c.typed);
+            if (c.typed) ById<QLineEdit>(sms, sms::kPassword)->setText(c.typed);
             sms->StoreParams();
             QVERIFY2(Block().smsAuthEnabled == c.stored, c.name);
         }
         // A shorter password leaves no bytes of a longer one behind.
         SetField(Block().smsPassword, "abcdef");
         sms->LoadParams();
-        ById<QLineEdit>(sms, sms_auth_page::kPassword)->setText("ab");
+        ById<QLineEdit>(sms, sms::kPassword)->setText("ab");
         sms->StoreParams();
         QCOMPARE(QByteArray(Block().smsPassword, sizeof Block().smsPassword), QByteArray("ab\0\0\0\0\0", 7));
     }
@@ -381,19 +384,18 @@ private slots:
         for (size_t i = 0; i < kSmsAuthNumbers; ++i)
             SetField(Block().smsAuthNumbers[i], QString("1380000000%1").arg(i));
         PageOf(Page::Sms)->LoadParams();
-        const int edits[] = {sms_auth_page::kNumber1, sms_auth_page::kNumber2, sms_auth_page::kNumber3,
-                             sms_auth_page::kNumber4, sms_auth_page::kNumber5};
+        const int edits[] = {sms::kNumber1, sms::kNumber2, sms::kNumber3, sms::kNumber4, sms::kNumber5};
         for (size_t i = 0; i < kSmsAuthNumbers; ++i)
             QCOMPARE(ById<QLineEdit>(PageOf(Page::Sms), edits[i])->text(), QString("1380000000%1").arg(i));
     }
 
     void phoneRowFollowsTheProtocol() {
         auto* page = PageOf(Page::RunParams);
-        auto* protocol = ById<QComboBox>(page, run_params_page::kProtocol);
+        auto* protocol = ById<QComboBox>(page, run::kProtocol);
         const auto rowShown = [&] {
-            const bool label = !ControlOf(Page::RunParams, run_params_page::kPhoneLabel)->isHidden();
-            const bool edit = !ControlOf(Page::RunParams, run_params_page::kPhone)->isHidden();
-            const bool hint = !ControlOf(Page::RunParams, run_params_page::kPhoneHint)->isHidden();
+            const bool label = !ControlOf(Page::RunParams, run::kPhoneLabel)->isHidden();
+            const bool edit = !ControlOf(Page::RunParams, run::kPhone)->isHidden();
+            const bool hint = !ControlOf(Page::RunParams, run::kPhoneHint)->isHidden();
             return label && edit && hint ? 1 : !label && !edit && !hint ? 0 : -1;
         };
 
@@ -424,7 +426,7 @@ private slots:
         QCOMPARE(rowShown(), 0);
 
         // A hidden row keeps its text and is stored.
-        ById<QLineEdit>(page, run_params_page::kPhone)->setText("13900000000");
+        ById<QLineEdit>(page, run::kPhone)->setText("13900000000");
         page->StoreParams();
         QCOMPARE(FieldUtf8(Block().workMode), QStringLiteral("HD"));
         QCOMPARE(FieldUtf8(Block().dtuPhone), QStringLiteral("13900000000"));
@@ -439,12 +441,12 @@ private slots:
             bool ticked;
             char stored;
         } cases[] = {
-            {"id hex on", &Block().dtuIdHex, run_params_page::kDtuIdHex, '1', true, '1'},
-            {"id hex off", &Block().dtuIdHex, run_params_page::kDtuIdHex, '0', false, '0'},
-            {"id hex other", &Block().dtuIdHex, run_params_page::kDtuIdHex, 'x', false, '0'},
-            {"id hex zero byte", &Block().dtuIdHex, run_params_page::kDtuIdHex, '\0', false, '0'},
-            {"heartbeat hex on", &Block().heartbeatHex, run_params_page::kHeartbeatHex, '1', true, '1'},
-            {"heartbeat hex other", &Block().heartbeatHex, run_params_page::kHeartbeatHex, '2', false, '0'},
+            {"id hex on", &Block().dtuIdHex, run::kDtuIdHex, '1', true, '1'},
+            {"id hex off", &Block().dtuIdHex, run::kDtuIdHex, '0', false, '0'},
+            {"id hex other", &Block().dtuIdHex, run::kDtuIdHex, 'x', false, '0'},
+            {"id hex zero byte", &Block().dtuIdHex, run::kDtuIdHex, '\0', false, '0'},
+            {"heartbeat hex on", &Block().heartbeatHex, run::kHeartbeatHex, '1', true, '1'},
+            {"heartbeat hex other", &Block().heartbeatHex, run::kHeartbeatHex, '2', false, '0'},
         };
         CAtDlg* page = PageOf(Page::RunParams);
         for (const auto& c : cases) {
@@ -455,8 +457,8 @@ private slots:
             QVERIFY2(*c.flag == c.stored, c.name);
         }
         // The text is stored as typed whatever the flag says.
-        ById<QCheckBox>(page, run_params_page::kDtuIdHex)->setChecked(true);
-        ById<QLineEdit>(page, run_params_page::kDtuId)->setText("not hex");
+        ById<QCheckBox>(page, run::kDtuIdHex)->setChecked(true);
+        ById<QLineEdit>(page, run::kDtuId)->setText("not hex");
         page->StoreParams();
         QCOMPARE(FieldUtf8(Block().dtuId), QStringLiteral("not hex"));
         QCOMPARE(Block().dtuIdHex, '1');
@@ -469,19 +471,19 @@ private slots:
             FieldOf addressField;
             FieldOf portField;
         } rows[] = {
-            {data_channel_page::kChannel1Address, data_channel_page::kChannel1Port,
+            {channels::kChannel1Address, channels::kChannel1Port,
              [](DtuParams& p) { return Ref(p.channel1Address); },
              [](DtuParams& p) { return Ref(p.channel1Port); }},
-            {data_channel_page::kChannel2Address, data_channel_page::kChannel2Port,
+            {channels::kChannel2Address, channels::kChannel2Port,
              [](DtuParams& p) { return Ref(p.channels[0].address); },
              [](DtuParams& p) { return Ref(p.channels[0].port); }},
-            {data_channel_page::kChannel3Address, data_channel_page::kChannel3Port,
+            {channels::kChannel3Address, channels::kChannel3Port,
              [](DtuParams& p) { return Ref(p.channels[1].address); },
              [](DtuParams& p) { return Ref(p.channels[1].port); }},
-            {data_channel_page::kChannel4Address, data_channel_page::kChannel4Port,
+            {channels::kChannel4Address, channels::kChannel4Port,
              [](DtuParams& p) { return Ref(p.channels[2].address); },
              [](DtuParams& p) { return Ref(p.channels[2].port); }},
-            {data_channel_page::kChannel5Address, data_channel_page::kChannel5Port,
+            {channels::kChannel5Address, channels::kChannel5Port,
              [](DtuParams& p) { return Ref(p.channels[3].address); },
              [](DtuParams& p) { return Ref(p.channels[3].port); }},
         };
@@ -511,12 +513,8 @@ private slots:
 
     void customRowsEnableTheirEditsFromTheFirstShow() {
         auto* page = PageOf(Page::Custom);
-        const int ticks[] = {custom_command_page::kTick1, custom_command_page::kTick2,
-                             custom_command_page::kTick3, custom_command_page::kTick4,
-                             custom_command_page::kTick5};
-        const int edits[] = {custom_command_page::kLine1, custom_command_page::kLine2,
-                             custom_command_page::kLine3, custom_command_page::kLine4,
-                             custom_command_page::kLine5};
+        const int ticks[] = {custom::kTick1, custom::kTick2, custom::kTick3, custom::kTick4, custom::kTick5};
+        const int edits[] = {custom::kLine1, custom::kLine2, custom::kLine3, custom::kLine4, custom::kLine5};
         // Enabled as far as the page goes, which is itself disabled until the port opens.
         for (int edit : edits) QVERIFY(ById<QLineEdit>(page, edit)->isEnabledTo(page));
         host->DoubleClick("命令交互");
@@ -527,11 +525,11 @@ private slots:
         host->pages.EnableAllPages(true);
         host->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host->window));
-        QTest::mouseClick(ById<QCheckBox>(page, custom_command_page::kTick3), Qt::LeftButton);
-        QVERIFY(ById<QLineEdit>(page, custom_command_page::kLine3)->isEnabled());
-        QVERIFY(!ById<QLineEdit>(page, custom_command_page::kLine1)->isEnabled());
-        QTest::mouseClick(ById<QCheckBox>(page, custom_command_page::kTick3), Qt::LeftButton);
-        QVERIFY(!ById<QLineEdit>(page, custom_command_page::kLine3)->isEnabled());
+        QTest::mouseClick(ById<QCheckBox>(page, custom::kTick3), Qt::LeftButton);
+        QVERIFY(ById<QLineEdit>(page, custom::kLine3)->isEnabled());
+        QVERIFY(!ById<QLineEdit>(page, custom::kLine1)->isEnabled());
+        QTest::mouseClick(ById<QCheckBox>(page, custom::kTick3), Qt::LeftButton);
+        QVERIFY(!ById<QLineEdit>(page, custom::kLine3)->isEnabled());
     }
 
     // Where a page states a length, typing stops at what the field can hold
@@ -545,15 +543,15 @@ private slots:
             int id;
             int bytes;
         } cases[] = {
-            {"access point", Page::Net, mobile_service_page::kApn, 31},
-            {"apn user", Page::Net, mobile_service_page::kUser, 63},
-            {"apn password", Page::Net, mobile_service_page::kPassword, 63},
-            {"sms number 1", Page::Sms, sms_auth_page::kNumber1, 21},
-            {"sms number 5", Page::Sms, sms_auth_page::kNumber5, 21},
-            {"sms password", Page::Sms, sms_auth_page::kPassword, 6},
-            {"dtu id", Page::RunParams, run_params_page::kDtuId, 63},
-            {"heartbeat content", Page::RunParams, run_params_page::kHeartbeatContent, 63},
-            {"dtu phone", Page::RunParams, run_params_page::kPhone, 20},
+            {"access point", Page::Net, net::kApn, 31},
+            {"apn user", Page::Net, net::kUser, 63},
+            {"apn password", Page::Net, net::kPassword, 63},
+            {"sms number 1", Page::Sms, sms::kNumber1, 21},
+            {"sms number 5", Page::Sms, sms::kNumber5, 21},
+            {"sms password", Page::Sms, sms::kPassword, 6},
+            {"dtu id", Page::RunParams, run::kDtuId, 63},
+            {"heartbeat content", Page::RunParams, run::kHeartbeatContent, 63},
+            {"dtu phone", Page::RunParams, run::kPhone, 20},
         };
         const QRegularExpression stated(QStringLiteral("(\\d+)(字节|位)"));
         for (const auto& c : cases) {
@@ -592,11 +590,11 @@ private slots:
             QString typed;
             QString taken;
         } cases[] = {
-            {"access point", Page::Net, mobile_service_page::kApn, "CM,N#ET", "CMNET"},
-            {"dtu id", Page::RunParams, run_params_page::kDtuId, "a,b#c", "abc"},
-            {"sms password", Page::Sms, sms_auth_page::kPassword, "12,3#", "123"},
-            {"channel 2 address", Page::Channels, data_channel_page::kChannel2Address, "h,o#st", "host"},
-            {"dtu phone, sent alone", Page::RunParams, run_params_page::kPhone, "138,1#", "138,1"},
+            {"access point", Page::Net, net::kApn, "CM,N#ET", "CMNET"},
+            {"dtu id", Page::RunParams, run::kDtuId, "a,b#c", "abc"},
+            {"sms password", Page::Sms, sms::kPassword, "12,3#", "123"},
+            {"channel 2 address", Page::Channels, channels::kChannel2Address, "h,o#st", "host"},
+            {"dtu phone, sent alone", Page::RunParams, run::kPhone, "138,1#", "138,1"},
         };
         for (const auto& c : cases) {
             QWidget* control = ControlOf(c.page, c.id);
@@ -616,11 +614,11 @@ private slots:
             Page page;
             int id;
         } cases[] = {
-            {"packet interval", Page::Serial, serial_page::kPacketInterval},
-            {"heartbeat interval", Page::RunParams, run_params_page::kHeartbeatInterval},
-            {"reconnect", Page::RunParams, run_params_page::kReconnectInterval},
-            {"channel 1 port", Page::Channels, data_channel_page::kChannel1Port},
-            {"channel 5 port", Page::Channels, data_channel_page::kChannel5Port},
+            {"packet interval", Page::Serial, serial::kPacketInterval},
+            {"heartbeat interval", Page::RunParams, run::kHeartbeatInterval},
+            {"reconnect", Page::RunParams, run::kReconnectInterval},
+            {"channel 1 port", Page::Channels, channels::kChannel1Port},
+            {"channel 5 port", Page::Channels, channels::kChannel5Port},
         };
         for (const auto& c : cases) {
             auto* edit = qobject_cast<QLineEdit*>(ControlOf(c.page, c.id));
@@ -637,20 +635,20 @@ private slots:
             int id;
             const char* name;
         } cases[] = {
-            {Page::Serial, serial_page::kBaud, "波特率"},
-            {Page::Serial, serial_page::kPacketInterval, "数据包间隔时间"},
-            {Page::Net, mobile_service_page::kApn, "GPRS访问接入点"},
-            {Page::Net, mobile_service_page::kPassword, "GPRS访问密码"},
-            {Page::Sms, sms_auth_page::kNumber5, "服务授权号码5"},
-            {Page::Sms, sms_auth_page::kPassword, "授权服务密码"},
-            {Page::RunParams, run_params_page::kDtuId, "DTU身份识别码"},
-            {Page::RunParams, run_params_page::kProtocol, "协议类型"},
-            {Page::RunParams, run_params_page::kPhone, "DTU电话号码"},
-            {Page::Channels, data_channel_page::kProtocol, "通讯方式"},
-            {Page::Channels, data_channel_page::kChannel3Address, "数据通道3"},
-            {Page::Channels, data_channel_page::kChannel3Port, "数据通道3 端口"},
-            {Page::Custom, custom_command_page::kLine3, "交互命令3"},
-            {Page::Custom, custom_command_page::kSend, "发送"},
+            {Page::Serial, serial::kBaud, "波特率"},
+            {Page::Serial, serial::kPacketInterval, "数据包间隔时间"},
+            {Page::Net, net::kApn, "GPRS访问接入点"},
+            {Page::Net, net::kPassword, "GPRS访问密码"},
+            {Page::Sms, sms::kNumber5, "服务授权号码5"},
+            {Page::Sms, sms::kPassword, "授权服务密码"},
+            {Page::RunParams, run::kDtuId, "DTU身份识别码"},
+            {Page::RunParams, run::kProtocol, "协议类型"},
+            {Page::RunParams, run::kPhone, "DTU电话号码"},
+            {Page::Channels, channels::kProtocol, "通讯方式"},
+            {Page::Channels, channels::kChannel3Address, "数据通道3"},
+            {Page::Channels, channels::kChannel3Port, "数据通道3 端口"},
+            {Page::Custom, custom::kLine3, "交互命令3"},
+            {Page::Custom, custom::kSend, "发送"},
         };
         for (const auto& c : cases) QVERIFY2(ControlOf(c.page, c.id)->accessibleName() == c.name, c.name);
 
@@ -659,7 +657,7 @@ private slots:
             for (QWidget* input :
                  PageOf(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
                 if (!qobject_cast<QLineEdit*>(input) && !qobject_cast<QComboBox*>(input)) continue;
-                if (input->isHidden() && input != ControlOf(Page::RunParams, run_params_page::kPhone))
+                if (input->isHidden() && input != ControlOf(Page::RunParams, run::kPhone))
                     continue;  // never shown
                 QVERIFY2(!input->accessibleName().isEmpty(), qPrintable(input->objectName()));
             }
