@@ -8,20 +8,17 @@
 #include "app/UiThread.h"
 #include "device/DtuDevice.h"
 #include "params/ProgramDevice.h"
+#include "res/ConnectDialogIds.h"
 #include "res/Templates.h"
-
-namespace {
-constexpr int kProgressId = 1057;
-constexpr int kCancelId = 2;
-}  // namespace
 
 CConnectDlg::CConnectDlg(QWidget* parent) : QDialog(parent) {
     controls.Build(this, kConnectDialog);
-    auto* bar = controls.Get<QProgressBar>(kProgressId);
+    auto* bar = controls.Get<QProgressBar>(connect_dialog::kProgress);
     // An endless (busy) bar: the wait has no end it could promise.
     bar->setRange(0, 0);
     bar->setAccessibleName(windowTitle());
-    connect(controls.Get<QPushButton>(kCancelId), &QPushButton::clicked, this, &CConnectDlg::reject);
+    connect(controls.Get<QPushButton>(connect_dialog::kCancel), &QPushButton::clicked, this,
+            &CConnectDlg::reject);
 
     timer.start(kTickMs, this);
     try {

@@ -41,6 +41,45 @@ QFrame* MakeLine(QWidget* parent, QFrame::Shape shape) {
     return line;
 }
 
+QToolButton* MakeImageButton(QWidget* parent, const QString& text, const char* image) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(kButtonImageSize, kButtonImageSize));
+    if (image) button->setIcon(QIcon(QString::fromUtf8(image)));
+    return button;
+}
+
+QComboBox* MakeComboBox(QWidget* parent, const QString& items, const ControlTemplate& c) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(c.kind == ControlKind::DropDownEdit);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // The edit part holds exactly what was typed: Qt's completer would
+    // finish "uni" as "uninet" and fold "CMNET" to "cmnet".
+    if (box->isEditable()) box->setCompleter(nullptr);
+    if (!items.isEmpty()) SetComboItems(box, items.split(QLatin1Char('\n')), c.style & kSorted);
+    // A list's items come with the dialog but none of them is chosen
+    // until code selects one (Qt would pick the first by itself).
+    box->setCurrentIndex(-1);
+    return box;
+}
+
+QPlainTextEdit* MakeLogPane(QWidget* parent) {
+    auto* log = new QPlainTextEdit(parent);
+    log->setReadOnly(true);
+    log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return log;
+}
+
+QTableWidget* MakeListView(QWidget* parent) {
+    auto* table = new QTableWidget(parent);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return table;
+}
+
 QWidget* MakeControl(QWidget* parent, const ControlTemplate& c) {
     const QString text = TemplateText(c.text);
     switch (c.kind) {
@@ -62,15 +101,8 @@ QWidget* MakeControl(QWidget* parent, const ControlTemplate& c) {
             button->setDefault(c.kind == ControlKind::DefaultButton);
             return button;
         }
-        case ControlKind::ImageButton: {
-            auto* button = new QToolButton(parent);
-            button->setText(text);
-            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            button->setAutoRaise(true);
-            button->setIconSize(QSize(kButtonImageSize, kButtonImageSize));
-            if (c.image) button->setIcon(QIcon(QString::fromUtf8(c.image)));
-            return button;
-        }
+        case ControlKind::ImageButton:
+            return MakeImageButton(parent, text, c.image);
         case ControlKind::CheckBox:
             return new QCheckBox(text, parent);
         case ControlKind::RadioButton:
@@ -82,38 +114,18 @@ QWidget* MakeControl(QWidget* parent, const ControlTemplate& c) {
             edit->setEchoMode(QLineEdit::Password);
             return edit;
         }
-        case ControlKind::LogEdit: {
-            auto* log = new QPlainTextEdit(parent);
-            log->setReadOnly(true);
-            log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            return log;
-        }
+        case ControlKind::LogEdit:
+            return MakeLogPane(parent);
         case ControlKind::DropList:
-        case ControlKind::DropDownEdit: {
-            auto* box = new QComboBox(parent);
-            box->setEditable(c.kind == ControlKind::DropDownEdit);
-            box->setInsertPolicy(QComboBox::NoInsert);
-            // The edit part holds exactly what was typed: Qt's completer would
-            // finish "uni" as "uninet" and fold "CMNET" to "cmnet".
-            if (box->isEditable()) box->setCompleter(nullptr);
-            if (!text.isEmpty()) SetComboItems(box, text.split(QLatin1Char('\n')), c.style & kSorted);
-            // A list's items come with the dialog but none of them is chosen
-            // until code selects one (Qt would pick the first by itself).
-            box->setCurrentIndex(-1);
-            return box;
-        }
+        case ControlKind::DropDownEdit:
+            return MakeComboBox(parent, text, c);
         case ControlKind::Tree: {
             auto* tree = new QTreeWidget(parent);
             tree->setHeaderHidden(true);
             return tree;
         }
-        case ControlKind::ListView: {
-            auto* table = new QTableWidget(parent);
-            table->verticalHeader()->hide();
-            table->setSelectionBehavior(QAbstractItemView::SelectRows);
-            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            return table;
-        }
+        case ControlKind::ListView:
+            return MakeListView(parent);
         case ControlKind::Progress: {
             auto* bar = new QProgressBar(parent);
             bar->setTextVisible(false);
@@ -122,6 +134,37 @@ QWidget* MakeControl(QWidget* parent, const ControlTemplate& c) {
     }
     return new QWidget(parent);
 }
+
+bool IsButtonKind(ControlKind kind) {
+    return kind == ControlKind::Button || kind == ControlKind::DefaultButton ||
+           kind == ControlKind::ImageButton || kind == ControlKind::CheckBox ||
+           kind == ControlKind::RadioButton;
+}
+
+// Gives each control the name assistive technology reads, as the controls are
+// built in template order: a button its caption, an input control the label
+// directly before it (which becomes its buddy) or else the title of a group
+// box directly before it.
+class AccessibleNamer {
+public:
+    void Name(QWidget* widget, const ControlTemplate& c) {
+        if (IsButtonKind(c.kind)) widget->setAccessibleName(AccessibleCaption(TemplateText(c.text)));
+        if (pendingLabel && IsInputKind(c.kind)) {
+            pendingLabel->setBuddy(widget);
+            widget->setAccessibleName(AccessibleCaption(pendingLabel->text()));
+        } else if (pendingGroup && IsInputKind(c.kind)) {
+            // An unlabelled control that opens a group box (the page tree, the
+            // log pane) is named by the box's title.
+            widget->setAccessibleName(AccessibleCaption(pendingGroup->title()));
+        }
+        pendingLabel = c.kind == ControlKind::Label ? qobject_cast<QLabel*>(widget) : nullptr;
+        pendingGroup = c.kind == ControlKind::GroupBox ? qobject_cast<QGroupBox*>(widget) : nullptr;
+    }
+
+private:
+    QLabel* pendingLabel = nullptr;
+    QGroupBox* pendingGroup = nullptr;
+};
 
 }  // namespace
 
@@ -163,8 +206,7 @@ void ControlSet::Build(QWidget* parent, const DialogTemplate& dialog) {
     parent->setFixedSize(units.X(dialog.width), units.Y(dialog.height));
     if (dialog.caption && *dialog.caption) parent->setWindowTitle(QString::fromUtf8(dialog.caption));
 
-    QLabel* pendingLabel = nullptr;
-    QGroupBox* pendingGroup = nullptr;
+    AccessibleNamer namer;
     for (const ControlTemplate& c : dialog.controls) {
         QWidget* widget = MakeControl(parent, c);
         QRect rect = units.Rect(c.x, c.y, c.width, c.height);
@@ -173,23 +215,7 @@ void ControlSet::Build(QWidget* parent, const DialogTemplate& dialog) {
             rect.setHeight(widget->sizeHint().height());
         widget->setGeometry(rect);
         if (c.style & kHidden) widget->hide();
-
-        const QString caption = AccessibleCaption(TemplateText(c.text));
-        if (c.kind == ControlKind::Button || c.kind == ControlKind::DefaultButton ||
-            c.kind == ControlKind::ImageButton || c.kind == ControlKind::CheckBox ||
-            c.kind == ControlKind::RadioButton)
-            widget->setAccessibleName(caption);
-        if (pendingLabel && IsInputKind(c.kind)) {
-            pendingLabel->setBuddy(widget);
-            widget->setAccessibleName(AccessibleCaption(pendingLabel->text()));
-        } else if (pendingGroup && IsInputKind(c.kind)) {
-            // An unlabelled control that opens a group box (the page tree, the
-            // log pane) is named by the box's title.
-            widget->setAccessibleName(AccessibleCaption(pendingGroup->title()));
-        }
-        pendingLabel = c.kind == ControlKind::Label ? qobject_cast<QLabel*>(widget) : nullptr;
-        pendingGroup = c.kind == ControlKind::GroupBox ? qobject_cast<QGroupBox*>(widget) : nullptr;
-
+        namer.Name(widget, c);
         if (c.id != kNoId) {
             widget->setObjectName(QStringLiteral("ctl%1").arg(c.id));
             byId.insert(c.id, widget);

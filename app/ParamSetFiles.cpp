@@ -1,10 +1,8 @@
-// Parameter sets per customer: the block saved to, and loaded from, a
-// parameter file the user chooses, in the form of the settings file's section "AT".
+#include "app/ParamSetFiles.h"
 
 #include <QDir>
 #include <QFileDialog>
 
-#include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
 #include "params/ParamFile.h"
 
@@ -14,22 +12,21 @@ const QString kFilter = QStringLiteral("参数文件 (*.ini);;所有文件 (*)")
 
 }  // namespace
 
-void CVelquinDlg::OnOpenParamSet() {
-    const QString start = paramSetPath.isEmpty() ? QDir::homePath() : paramSetPath;
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开参数文件"), start, kFilter);
-    if (path.isEmpty()) return;
-    paramSetPath = path;
-    // A load that failed leaves the block and what the page shows as they were.
-    if (LoadParamFileFrom(*device, path.toStdString(), ParamFileWording::kParameterFile) == 0)
-        LoadCurrentPage();
+bool ParamSetFiles::Open() {
+    const QString start = lastPath.isEmpty() ? QDir::homePath() : lastPath;
+    const QString path =
+        QFileDialog::getOpenFileName(dialogParent, QStringLiteral("打开参数文件"), start, kFilter);
+    if (path.isEmpty()) return false;
+    lastPath = path;
+    return LoadParamFileFrom(device, path.toStdString(), ParamFileWording::kParameterFile) == 0;
 }
 
-void CVelquinDlg::OnSaveParamSetAs() {
-    const QString start =
-        paramSetPath.isEmpty() ? QDir::home().filePath(QStringLiteral("参数.ini")) : paramSetPath;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("参数另存为"), start, kFilter);
+void ParamSetFiles::SaveAs(const std::function<void()>& beforeSave) {
+    const QString start = lastPath.isEmpty() ? QDir::home().filePath(QStringLiteral("参数.ini")) : lastPath;
+    const QString path =
+        QFileDialog::getSaveFileName(dialogParent, QStringLiteral("参数另存为"), start, kFilter);
     if (path.isEmpty()) return;
-    paramSetPath = path;
-    StoreCurrentPage();
-    SaveParamFileTo(*device, path.toStdString(), ParamFileWording::kParameterFile);
+    lastPath = path;
+    beforeSave();
+    SaveParamFileTo(device, path.toStdString(), ParamFileWording::kParameterFile);
 }

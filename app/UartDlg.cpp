@@ -9,17 +9,12 @@
 #include "device/ReconnectSetting.h"
 #include "device/Settings.h"
 #include "params/ProgramDevice.h"
+#include "res/SerialSettingsDialogIds.h"
 #include "res/Templates.h"
 
-namespace {
+namespace ids = serial_settings_dialog;
 
-constexpr int kRestartBoxId = 1026;
-constexpr int kPortBoxId = 1025;
-constexpr int kSpeedBoxId = 1027;
-constexpr int kDevicePortBoxId = 1067;
-constexpr int kReconnectBoxId = 1068;
-constexpr int kConfirmId = 1028;
-constexpr int kCancelId = 1029;
+namespace {
 
 const QStringList kSpeeds = {QStringLiteral("9600"), QStringLiteral("115200")};
 const QStringList kDevicePorts = {QString::fromUtf8(kHandshakeDevicePort), QStringLiteral("串口2")};
@@ -51,17 +46,17 @@ CUartDlg::CUartDlg(QWidget* parent) : QDialog(parent) {
     ProgramDevice();
 
     const PortSettings stored = LoadPortSettings();
-    ports = new PortBox(controls.Get<QComboBox>(kPortBoxId), QString::fromStdString(stored.port));
-    FillBox(controls.Get<QComboBox>(kSpeedBoxId), SpeedsWith(stored.speed), false,
+    ports = new PortBox(controls.Get<QComboBox>(ids::kPortBox), QString::fromStdString(stored.port));
+    FillBox(controls.Get<QComboBox>(ids::kSpeedBox), SpeedsWith(stored.speed), false,
             QString::number(stored.speed));
-    FillBox(controls.Get<QComboBox>(kDevicePortBoxId), kDevicePorts, true,
+    FillBox(controls.Get<QComboBox>(ids::kDevicePortBox), kDevicePorts, true,
             QString::fromStdString(stored.devicePort));
-    controls.Get<QCheckBox>(kRestartBoxId)->setChecked(stored.restart == "1");
+    controls.Get<QCheckBox>(ids::kRestartBox)->setChecked(stored.restart == "1");
     reconnectStored = AutoReconnectEnabled();
-    controls.Get<QCheckBox>(kReconnectBoxId)->setChecked(reconnectStored);
+    controls.Get<QCheckBox>(ids::kReconnectBox)->setChecked(reconnectStored);
 
-    connect(controls.Get<QPushButton>(kConfirmId), &QPushButton::clicked, this, &CUartDlg::OnConfirm);
-    connect(controls.Get<QPushButton>(kCancelId), &QPushButton::clicked, this, &QDialog::reject);
+    connect(controls.Get<QPushButton>(ids::kConfirm), &QPushButton::clicked, this, &CUartDlg::OnConfirm);
+    connect(controls.Get<QPushButton>(ids::kCancel), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // "RECONNECT" is written only when the box changed, so that a file without the
@@ -71,10 +66,10 @@ CUartDlg::CUartDlg(QWidget* parent) : QDialog(parent) {
 void CUartDlg::OnConfirm() {
     CDtuDevice* device = ProgramDevice();
     const QString port = ports->Chosen();
-    const QString speed = SelectedText(controls.Get<QComboBox>(kSpeedBoxId));
-    const QString restart = QString::number(controls.Get<QCheckBox>(kRestartBoxId)->isChecked() ? 1 : 0);
-    const QString devicePort = SelectedText(controls.Get<QComboBox>(kDevicePortBoxId));
-    const bool reconnect = controls.Get<QCheckBox>(kReconnectBoxId)->isChecked();
+    const QString speed = SelectedText(controls.Get<QComboBox>(ids::kSpeedBox));
+    const QString restart = QString::number(controls.Get<QCheckBox>(ids::kRestartBox)->isChecked() ? 1 : 0);
+    const QString devicePort = SelectedText(controls.Get<QComboBox>(ids::kDevicePortBox));
+    const bool reconnect = controls.Get<QCheckBox>(ids::kReconnectBox)->isChecked();
     if (devicePort.isEmpty()) return;
     Result saved = SavePortSettings(port.toStdString(), ParseLeadingDecimal(speed.toStdString()),
                                     restart.toStdString(), devicePort.toStdString());

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/AdapterWatch.h"
+#include "app/CompareCommand.h"
 #include "app/ConnectDlg.h"
 #include "app/UartDlg.h"
 #include "app/UiThread.h"
@@ -16,33 +18,13 @@
 #include "device/Settings.h"
 #include "pages/AtDlg.h"
 #include "pages/FieldInput.h"
+#include "res/MainDialogIds.h"
+#include "res/MainMenuIds.h"
+
+namespace ids = main_dialog;
+namespace menu = main_menu;
 
 namespace {
-
-enum ButtonId {
-    kOpenPort = 1058,
-    kClosePort = 1059,
-    kSerialSettings = 1060,
-    kConnect = 1021,
-    kReadParams = 1015,
-    kWriteParams = 1016,
-    kRestart = 1019,
-    kQueryVersion = 1020,
-    kClearLog = 1009,
-};
-
-enum MenuId {
-    kMenuLoadFile = 32778,
-    kMenuSaveFile = 32780,
-    kMenuOpenPort = 32781,
-    kMenuClosePort = 32782,
-    kMenuSerialSettings = 32783,
-    kMenuWriteParams = 32784,
-    kMenuReadParams = 32785,
-    kMenuCompare = 32790,
-    kMenuOpenParamSet = 32791,
-    kMenuSaveParamSetAs = 32792,
-};
 
 constexpr char kVersionQuery[] = "AT$VERSION?\r\n";
 
@@ -53,15 +35,15 @@ void CVelquinDlg::ConnectCommands() {
         auto* button = qobject_cast<QAbstractButton*>(controls.Control(id));
         connect(button, &QAbstractButton::clicked, this, command);
     };
-    onButton(kOpenPort, &CVelquinDlg::OnOpenPort);
-    onButton(kClosePort, &CVelquinDlg::OnClosePort);
-    onButton(kSerialSettings, &CVelquinDlg::OnSerialSettings);
-    onButton(kConnect, &CVelquinDlg::OnConnect);
-    onButton(kReadParams, &CVelquinDlg::OnReadParams);
-    onButton(kWriteParams, &CVelquinDlg::OnWriteParams);
-    onButton(kRestart, &CVelquinDlg::OnRestart);
-    onButton(kQueryVersion, &CVelquinDlg::OnQueryVersion);
-    onButton(kClearLog, &CVelquinDlg::OnClearLog);
+    onButton(ids::kOpenPort, &CVelquinDlg::OnOpenPort);
+    onButton(ids::kClosePort, &CVelquinDlg::OnClosePort);
+    onButton(ids::kSerialSettings, &CVelquinDlg::OnSerialSettings);
+    onButton(ids::kConnect, &CVelquinDlg::OnConnect);
+    onButton(ids::kReadParams, &CVelquinDlg::OnReadParams);
+    onButton(ids::kWriteParams, &CVelquinDlg::OnWriteParams);
+    onButton(ids::kRestart, &CVelquinDlg::OnRestart);
+    onButton(ids::kQueryVersion, &CVelquinDlg::OnQueryVersion);
+    onButton(ids::kClearLog, &CVelquinDlg::OnClearLog);
 
     const auto onMenu = [this](int id, void (CVelquinDlg::*command)()) {
         connect(menuItems.value(id), &QAction::triggered, this, [this, command] {
@@ -69,25 +51,25 @@ void CVelquinDlg::ConnectCommands() {
             UpdateMenuState();
         });
     };
-    onMenu(kMenuLoadFile, &CVelquinDlg::OnLoadParamFile);
-    onMenu(kMenuSaveFile, &CVelquinDlg::OnSaveParamFile);
-    onMenu(kMenuOpenPort, &CVelquinDlg::OnOpenPort);
-    onMenu(kMenuClosePort, &CVelquinDlg::OnClosePort);
-    onMenu(kMenuSerialSettings, &CVelquinDlg::OnSerialSettings);
-    onMenu(kMenuWriteParams, &CVelquinDlg::OnWriteParams);
-    onMenu(kMenuReadParams, &CVelquinDlg::OnReadParams);
-    onMenu(kMenuCompare, &CVelquinDlg::OnCompareWithFile);
-    onMenu(kMenuOpenParamSet, &CVelquinDlg::OnOpenParamSet);
-    onMenu(kMenuSaveParamSetAs, &CVelquinDlg::OnSaveParamSetAs);
+    onMenu(menu::kLoadFile, &CVelquinDlg::OnLoadParamFile);
+    onMenu(menu::kSaveFile, &CVelquinDlg::OnSaveParamFile);
+    onMenu(menu::kOpenPort, &CVelquinDlg::OnOpenPort);
+    onMenu(menu::kClosePort, &CVelquinDlg::OnClosePort);
+    onMenu(menu::kSerialSettings, &CVelquinDlg::OnSerialSettings);
+    onMenu(menu::kWriteParams, &CVelquinDlg::OnWriteParams);
+    onMenu(menu::kReadParams, &CVelquinDlg::OnReadParams);
+    onMenu(menu::kCompare, &CVelquinDlg::OnCompareWithFile);
+    onMenu(menu::kOpenParamSet, &CVelquinDlg::OnOpenParamSet);
+    onMenu(menu::kSaveParamSetAs, &CVelquinDlg::OnSaveParamSetAs);
 }
 
 void CVelquinDlg::OnOpenPort() {
     if (!device->OpenFromSettings()) return;
-    SetButtonsEnabled({kOpenPort, kSerialSettings}, false);
-    SetButtonsEnabled({kConnect, kClosePort}, true);
+    SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, false);
+    SetButtonsEnabled({ids::kConnect, ids::kClosePort}, true);
     if (ReadSetting("PC", "DEVCOM", kPortSettingChars) != kHandshakeDevicePort) {
-        SetButtonsEnabled({kConnect}, false);
-        SetButtonsEnabled({kReadParams, kWriteParams, kRestart, kQueryVersion}, true);
+        SetButtonsEnabled({ids::kConnect}, false);
+        SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, true);
     }
     pages.EnableAllPages(true);
     UpdateMenuState();
@@ -95,9 +77,11 @@ void CVelquinDlg::OnOpenPort() {
 
 void CVelquinDlg::OnClosePort() {
     device->ClosePort();
-    portLost = false;
-    SetButtonsEnabled({kOpenPort, kSerialSettings}, true);
-    SetButtonsEnabled({kClosePort, kConnect, kReadParams, kWriteParams, kRestart, kQueryVersion}, false);
+    adapters->PortClosed(false);
+    SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, true);
+    SetButtonsEnabled({ids::kClosePort, ids::kConnect, ids::kReadParams, ids::kWriteParams, ids::kRestart,
+                       ids::kQueryVersion},
+                      false);
     pages.EnableAllPages(false);
     UpdateMenuState();
 }
@@ -105,7 +89,7 @@ void CVelquinDlg::OnClosePort() {
 void CVelquinDlg::OnSerialSettings() {
     CUartDlg dialog(this);
     dialog.exec();
-    ReconnectIfBack();  // an adapter may have come back while the dialog was open
+    adapters->ReconnectIfBack();  // an adapter may have come back while the dialog was open
 }
 
 void CVelquinDlg::OnConnect() {
@@ -113,8 +97,8 @@ void CVelquinDlg::OnConnect() {
     connecting = true;
     const bool connected = dialog.exec() == QDialog::Accepted;
     connecting = false;
-    SetButtonsEnabled({kConnect}, !connected);
-    SetButtonsEnabled({kReadParams, kWriteParams, kRestart, kQueryVersion}, connected);
+    SetButtonsEnabled({ids::kConnect}, !connected);
+    SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, connected);
     CloseIfDeviceGone();
     UpdateMenuState();
 }
@@ -179,18 +163,40 @@ void CVelquinDlg::OnSaveParamFile() {
     UpdateMenuState();
 }
 
+// A load that failed leaves the block and what the page shows as they were.
+void CVelquinDlg::OnOpenParamSet() {
+    if (paramSets.Open()) LoadCurrentPage();
+}
+
+void CVelquinDlg::OnSaveParamSetAs() {
+    paramSets.SaveAs([this] { StoreCurrentPage(); });
+}
+
+void CVelquinDlg::OnCompareWithFile() {
+    std::function<void()> readAndCompare = comparison->Prepare();
+    if (!readAndCompare) return;
+    setEnabled(false);
+    StartDeviceWork(std::move(readAndCompare), nullptr);
+}
+
+void CVelquinDlg::OnCompareDone() {
+    setEnabled(true);
+    CloseIfDeviceGone();
+    UpdateMenuState();
+}
+
 void CVelquinDlg::UpdateMenuState() {
-    menuItems.value(kMenuLoadFile)->setEnabled(true);
-    menuItems.value(kMenuSaveFile)->setEnabled(true);
-    menuItems.value(kMenuOpenParamSet)->setEnabled(true);
-    menuItems.value(kMenuSaveParamSetAs)->setEnabled(true);
+    menuItems.value(menu::kLoadFile)->setEnabled(true);
+    menuItems.value(menu::kSaveFile)->setEnabled(true);
+    menuItems.value(menu::kOpenParamSet)->setEnabled(true);
+    menuItems.value(menu::kSaveParamSetAs)->setEnabled(true);
     const bool open = device->IsOpen();
-    menuItems.value(kMenuOpenPort)->setEnabled(!open);
-    menuItems.value(kMenuClosePort)->setEnabled(open);
+    menuItems.value(menu::kOpenPort)->setEnabled(!open);
+    menuItems.value(menu::kClosePort)->setEnabled(open);
     // Offered exactly when their buttons are, so no worker meets a closed port.
-    menuItems.value(kMenuWriteParams)->setEnabled(ButtonEnabled(kWriteParams));
-    menuItems.value(kMenuReadParams)->setEnabled(ButtonEnabled(kReadParams));
-    menuItems.value(kMenuCompare)->setEnabled(ButtonEnabled(kReadParams));
+    menuItems.value(menu::kWriteParams)->setEnabled(ButtonEnabled(ids::kWriteParams));
+    menuItems.value(menu::kReadParams)->setEnabled(ButtonEnabled(ids::kReadParams));
+    menuItems.value(menu::kCompare)->setEnabled(ButtonEnabled(ids::kReadParams));
 }
 
 void CVelquinDlg::OnDeviceLog(const char* text, void* window) {
@@ -219,7 +225,7 @@ void CVelquinDlg::OnDeviceWorkDone(void* window) {
 void CVelquinDlg::CloseIfDeviceGone() {
     if (!device->IsOpen() || !device->DeviceGone()) return;
     OnClosePort();
-    portLost = true;
+    adapters->PortClosed(true);
 }
 
 void CVelquinDlg::LoadCurrentPage() {

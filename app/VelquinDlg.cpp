@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "app/AboutDlg.h"
+#include "app/AdapterWatch.h"
+#include "app/CompareCommand.h"
 #include "app/MenuBuilder.h"
 #include "app/MessageBoxHook.h"
 #include "app/Resources.h"
@@ -18,19 +20,14 @@
 #include "device/Settings.h"
 #include "pages/AtDlg.h"
 #include "params/ProgramDevice.h"
+#include "res/MainDialogIds.h"
 #include "res/MenuTemplate.h"
 #include "res/StringTable.h"
 #include "res/Templates.h"
 
-namespace {
+namespace ids = main_dialog;
 
-constexpr int kLogPaneId = 1001;
-constexpr int kLogBoxId = 1002;
-constexpr int kPageFrameId = 1003;
-constexpr int kOptionsBoxId = 1008;
-constexpr int kTreeId = 1007;
-constexpr int kClearLogId = 1009;
-constexpr int kBannerId = 1075;
+namespace {
 
 // Of the height the window gains, the pages take this share and the log pane the rest.
 constexpr double kPageShareOfHeight = 0.5;
@@ -54,7 +51,12 @@ QColor Blend(const QColor& from, const QColor& to, double share) {
 }  // namespace
 
 CVelquinDlg::CVelquinDlg(QWidget* parent)
-    : QDialog(parent), client(new QWidget(this)), menuBar(new QMenuBar(this)), device(ProgramDevice()) {
+    : QDialog(parent),
+      client(new QWidget(this)),
+      menuBar(new QMenuBar(this)),
+      device(ProgramDevice()),
+      windowSize(*this),
+      paramSets(this, *device) {
     // A resizable frame with title bar, system menu, minimize and maximize boxes, in the taskbar.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -73,29 +75,39 @@ CVelquinDlg::CVelquinDlg(QWidget* parent)
     BuildMenuBar();
     CreateAboutItem();
 
-    logPane = std::make_unique<LogPane>(controls.Get<QPlainTextEdit>(kLogPaneId));
-    pages.CreatePages(client, controls.Get<QTreeWidget>(kTreeId), controls.Control(kOptionsBoxId));
+    logPane = std::make_unique<LogPane>(controls.Get<QPlainTextEdit>(ids::kLogPane));
+    pages.CreatePages(client, controls.Get<QTreeWidget>(ids::kTree), controls.Control(ids::kOptionsBox));
     MakeResizable();
     device->onLogContext = this;
     device->onLog = OnDeviceLog;
     if (!CodePageWarning().empty()) device->LogText(CodePageWarning());
 
-    SetButtonsEnabled({1059, 1021, 1015, 1016, 1019, 1020}, false);
+    SetButtonsEnabled({ids::kClosePort, ids::kConnect, ids::kReadParams, ids::kWriteParams, ids::kRestart,
+                       ids::kQueryVersion},
+                      false);
     SetUpBanner();
+    comparison = new CompareCommand(this, *device);
+    connect(comparison, &CompareCommand::finished, this, &CVelquinDlg::OnCompareDone);
     ConnectCommands();
-    WatchPorts();
+    WatchAdapters();
     UpdateMenuState();
 }
 
 CVelquinDlg::~CVelquinDlg() {
     worker.Join();
-    RememberWindowSize();
+    windowSize.Remember();
     device->onLog = nullptr;
     device->onLogContext = nullptr;
     // The device outlives the window; the next window (or none) starts from a
     // closed port.
     device->ClosePort();
     RemoveMessageBoxHook();
+}
+
+void CVelquinDlg::WatchAdapters() {
+    adapters = new AdapterWatch(this, *device, [this] { return worker.Running() || connecting; });
+    connect(adapters, &AdapterWatch::portGone, this, &CVelquinDlg::CloseIfDeviceGone);
+    connect(adapters, &AdapterWatch::portBack, this, &CVelquinDlg::OnOpenPort);
 }
 
 void CVelquinDlg::CreateAboutItem() {
@@ -122,14 +134,14 @@ void CVelquinDlg::BuildMenuBar() {
 void CVelquinDlg::MakeResizable() {
     auto* stretch = new StretchLayout(client);
     const double share = kPageShareOfHeight;
-    stretch->Add(controls.Control(kPageFrameId), {0, 0, 1, share});
-    stretch->Add(controls.Control(kOptionsBoxId), {0, 0, 0, share});
-    stretch->Add(controls.Control(kTreeId), {0, 0, 0, share});
+    stretch->Add(controls.Control(ids::kPageFrame), {0, 0, 1, share});
+    stretch->Add(controls.Control(ids::kOptionsBox), {0, 0, 0, share});
+    stretch->Add(controls.Control(ids::kTree), {0, 0, 0, share});
     for (CAtDlg* page : pages.AllPages()) stretch->Add(page, {0, 0, 1, share});
-    stretch->Add(controls.Control(kLogBoxId), {0, share, 1, 1});
-    stretch->Add(controls.Control(kLogPaneId), {0, share, 1, 1});
-    stretch->Add(controls.Control(kClearLogId), {1, share, 1, 1});
-    RestoreWindowSize();
+    stretch->Add(controls.Control(ids::kLogBox), {0, share, 1, 1});
+    stretch->Add(controls.Control(ids::kLogPane), {0, share, 1, 1});
+    stretch->Add(controls.Control(ids::kClearLog), {1, share, 1, 1});
+    windowSize.Restore();
 }
 
 void CVelquinDlg::SetUpBanner() {
@@ -140,7 +152,7 @@ void CVelquinDlg::SetUpBanner() {
     font.setItalic(true);
     bannerFont = font;
 
-    auto* banner = controls.Get<ClickLabel>(kBannerId);
+    auto* banner = controls.Get<ClickLabel>(ids::kBanner);
     banner->setFont(bannerFont);
     ColourBanner();
     banner->setAutoFillBackground(true);
@@ -152,7 +164,7 @@ void CVelquinDlg::SetUpBanner() {
 }
 
 void CVelquinDlg::ColourBanner() {
-    auto* banner = controls.Get<ClickLabel>(kBannerId);
+    auto* banner = controls.Get<ClickLabel>(ids::kBanner);
     if (!banner) return;  // a theme change while the window is being built
     const QPalette window = palette();
     QPalette colours = banner->palette();

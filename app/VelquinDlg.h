@@ -11,10 +11,13 @@
 #include "app/ControlSet.h"
 #include "app/DeviceWorker.h"
 #include "app/LogPane.h"
+#include "app/ParamSetFiles.h"
+#include "app/WindowSize.h"
 #include "pages/PageFramework.h"
 
+class AdapterWatch;
 class CDtuDevice;
-struct DeviceComparison;
+class CompareCommand;
 class QAction;
 class QMenuBar;
 
@@ -59,6 +62,8 @@ private:
     // The banner's colours from the window's palette, again whenever the theme changes.
     void ColourBanner();
     void ConnectCommands();
+    // Adapters that come and go: a lost port closed, and opened again when it is back.
+    void WatchAdapters();
     void ShowAboutBox();
 
     // Commands (VelquinCommands.cpp).
@@ -73,15 +78,12 @@ private:
     void OnClearLog();
     void OnLoadParamFile();
     void OnSaveParamFile();
-    // "打开参数文件..." and "参数另存为..." (ParamSetFiles.cpp): the same as the two
-    // above with a parameter file chosen in a file dialog.
+    // The same as the two above with a parameter file chosen in a file dialog.
     void OnOpenParamSet();
     void OnSaveParamSetAs();
-    // "比较设备与配置文件" (CompareCommand.cpp): the device read on the worker and
-    // compared with the saved set; the differences shown once the worker is done.
+    // The device read on the worker and compared with the saved set.
     void OnCompareWithFile();
-    // On the UI thread, with the comparison's own result.
-    void OnCompareDone(std::shared_ptr<const DeviceComparison> result);
+    void OnCompareDone();
     void UpdateMenuState();
     void StartDeviceWorker(DeviceWorker::Routine routine);
     // Work on the worker thread that ends by calling the device's ReportCompletion
@@ -91,14 +93,6 @@ private:
     // so the user can plug it in again and reopen it.
     void CloseIfDeviceGone();
 
-    // The window's size between runs (WindowSize.cpp).
-    void RestoreWindowSize();
-    void RememberWindowSize();
-
-    // Adapters that come and go (VelquinPorts.cpp).
-    void WatchPorts();
-    void OnPortRemoved();
-    void ReconnectIfBack();
     void LoadCurrentPage();
     void StoreCurrentPage();
     void SetButtonsEnabled(std::initializer_list<int> ids, bool enabled);
@@ -114,11 +108,11 @@ private:
     DeviceWorker worker;
     CDtuDevice* device;
     int closePortAfterWork = 0;
-    bool portLost = false;     // the port was closed because its adapter went away
-    bool reopenTried = false;  // since the lost port's name last came back
-    bool connecting = false;   // the connect dialog's handshake may be using the port
+    bool connecting = false;  // the connect dialog's handshake may be using the port
     Branding branding;
     QFont bannerFont;
-    QString paramSetPath;  // the parameter file last opened or saved; the file dialogs start there
-    QSize startSize;       // as restored; a different size at the end is the user's and is remembered
+    WindowSize windowSize;
+    ParamSetFiles paramSets;
+    AdapterWatch* adapters = nullptr;      // owned by the window as its child
+    CompareCommand* comparison = nullptr;  // owned by the window as its child
 };

@@ -1,13 +1,12 @@
-// The main window's size between runs: keys "WIDTH" and "HEIGHT" of section
-// "UI" of the settings file, in pixels, written only after the user changed it.
+#include "app/WindowSize.h"
 
 #include <QScreen>
+#include <QWidget>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "app/VelquinDlg.h"
 #include "device/Settings.h"
 
 namespace {
@@ -46,17 +45,16 @@ QSize LargestOnScreen(const QScreen& screen) {
 
 }  // namespace
 
-// Never below the template's size, never beyond the screen's free area.
-void CVelquinDlg::RestoreWindowSize() {
+void WindowSize::Restore() {
     QSize size(StoredPixels(kWidthKey), StoredPixels(kHeightKey));
     if (size.isEmpty()) size = QSize(0, 0);
-    if (const QScreen* shownOn = screen()) size = size.boundedTo(LargestOnScreen(*shownOn));
-    resize(size.expandedTo(minimumSizeHint()));
-    startSize = this->size();
+    if (const QScreen* shownOn = window.screen()) size = size.boundedTo(LargestOnScreen(*shownOn));
+    window.resize(size.expandedTo(window.minimumSizeHint()));
+    startSize = window.size();
 }
 
-void CVelquinDlg::RememberWindowSize() {
-    const QSize now = isMaximized() ? normalGeometry().size() : size();
+void WindowSize::Remember() {
+    const QSize now = window.isMaximized() ? window.normalGeometry().size() : window.size();
     if (!now.isValid() || now == startSize) return;
     SettingsBatch batch;
     batch.Write(kSection, kWidthKey, std::to_string(now.width()));

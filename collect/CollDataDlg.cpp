@@ -12,18 +12,14 @@
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
+#include "res/CollectPageIds.h"
 #include "res/Templates.h"
 
 CDTUCollData* g_collData = nullptr;
 
-namespace {
+namespace ids = collect_page;
 
-constexpr int kListId = 1081;
-constexpr int kAddId = 1082;
-constexpr int kCollectIntervalId = 1083;
-constexpr int kReportIntervalId = 1084;
-constexpr int kDeleteId = 1085;
-constexpr int kModifyId = 1086;
+namespace {
 
 const char* const kTooManyCommands = "最大支持16条指令";
 const char* const kNoCommandSelected = "命令编号未选中";
@@ -48,24 +44,24 @@ constexpr int kRowPaddingPx = 6;
 CDTUCollData::CDTUCollData(QWidget* parent)
     : CAtDlg(kCollectPage, parent), params(ProgramDevice()->Params()) {
     g_collData = this;
-    list = Get<QTableWidget>(kListId);
+    list = Get<QTableWidget>(ids::kList);
     // A larger page gives the list the room; the command buttons stay at its right edge.
     stretch->Add(list, {0, 0, 1, 1});
-    for (int id : {kAddId, kDeleteId, kModifyId}) stretch->Add(Control(id), {1, 0, 1, 0});
+    for (int id : {ids::kAdd, ids::kDelete, ids::kModify}) stretch->Add(Control(id), {1, 0, 1, 0});
 
     // The list is empty now: so is the table the page shows.
     params.collectCount = static_cast<int8_t>(RowCount());
     SetUpList();
 
-    LimitEdit(kCollectIntervalId, params.collectInterval);
-    LimitEdit(kReportIntervalId, params.reportInterval);
-    connect(Get<QLineEdit>(kCollectIntervalId), &QLineEdit::textChanged, this,
-            [this] { StoreEdit(kCollectIntervalId, params.collectInterval); });
-    connect(Get<QLineEdit>(kReportIntervalId), &QLineEdit::textChanged, this,
-            [this] { StoreEdit(kReportIntervalId, params.reportInterval); });
-    connect(Get<QPushButton>(kAddId), &QPushButton::clicked, this, &CDTUCollData::AddCommand);
-    connect(Get<QPushButton>(kDeleteId), &QPushButton::clicked, this, &CDTUCollData::DeleteCommand);
-    connect(Get<QPushButton>(kModifyId), &QPushButton::clicked, this, &CDTUCollData::ModifyCommand);
+    LimitEdit(ids::kCollectInterval, params.collectInterval);
+    LimitEdit(ids::kReportInterval, params.reportInterval);
+    connect(Get<QLineEdit>(ids::kCollectInterval), &QLineEdit::textChanged, this,
+            [this] { StoreEdit(ids::kCollectInterval, params.collectInterval); });
+    connect(Get<QLineEdit>(ids::kReportInterval), &QLineEdit::textChanged, this,
+            [this] { StoreEdit(ids::kReportInterval, params.reportInterval); });
+    connect(Get<QPushButton>(ids::kAdd), &QPushButton::clicked, this, &CDTUCollData::AddCommand);
+    connect(Get<QPushButton>(ids::kDelete), &QPushButton::clicked, this, &CDTUCollData::DeleteCommand);
+    connect(Get<QPushButton>(ids::kModify), &QPushButton::clicked, this, &CDTUCollData::ModifyCommand);
 
     // Every key the page or one of its controls receives passes the filter first.
     installEventFilter(this);
@@ -110,17 +106,17 @@ void CDTUCollData::LoadCollectPage() {
 void CDTUCollData::LoadIntervals() {
     // Each text set is a change, which writes it back into its field.
     RunOnUiThread([this] {
-        LoadEdit(kCollectIntervalId, params.collectInterval);
-        LoadEdit(kReportIntervalId, params.reportInterval);
+        LoadEdit(ids::kCollectInterval, params.collectInterval);
+        LoadEdit(ids::kReportInterval, params.reportInterval);
     });
 }
 
 void CDTUCollData::StoreIntervals() {
     RunOnUiThread([this] {
-        if (!Get<QLineEdit>(kCollectIntervalId)->text().isEmpty())
-            StoreEdit(kCollectIntervalId, params.collectInterval);
-        if (!Get<QLineEdit>(kReportIntervalId)->text().isEmpty())
-            StoreEdit(kReportIntervalId, params.reportInterval);
+        if (!Get<QLineEdit>(ids::kCollectInterval)->text().isEmpty())
+            StoreEdit(ids::kCollectInterval, params.collectInterval);
+        if (!Get<QLineEdit>(ids::kReportInterval)->text().isEmpty())
+            StoreEdit(ids::kReportInterval, params.reportInterval);
     });
 }
 
@@ -254,7 +250,7 @@ bool CDTUCollData::eventFilter(QObject* watched, QEvent* event) {
 bool CDTUCollData::FilterKey(int key, QObject* focus) {
     if (key == Qt::Key_Escape) return true;
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    for (int id : {kAddId, kDeleteId, kModifyId}) {
+    for (int id : {ids::kAdd, ids::kDelete, ids::kModify}) {
         auto* button = Get<QPushButton>(id);
         if (button == focus) {
             button->click();

@@ -13,19 +13,14 @@
 #include "params/ProgramDevice.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
+#include "res/CommandEditorIds.h"
 #include "res/Templates.h"
 
 CEditCmdDlg* g_editCmdDlg = nullptr;
 
-namespace {
+namespace ids = command_editor;
 
-constexpr int kOkId = 1;
-constexpr int kFunctionCodeId = 1012;
-constexpr int kRegisterAddressId = 1020;
-constexpr int kDeviceAddressId = 1021;
-constexpr int kRegisterCountId = 1085;
-constexpr int kPreambleId = 1086;
-constexpr int kFormatId = 1087;
+namespace {
 
 // Item indexes of the two drop-down lists, as the template orders them.
 constexpr int kFunction01 = 0;
@@ -54,9 +49,9 @@ struct NumberRule {
     int maxValue;
 };
 constexpr NumberRule kNumberRules[] = {
-    {kDeviceAddressId, "设备地址", 3, 0, 255},
-    {kRegisterAddressId, "寄存器地址", 5, 0, 65535},
-    {kRegisterCountId, "寄存器数量", 5, 1, 65535},
+    {ids::kDeviceAddress, "设备地址", 3, 0, 255},
+    {ids::kRegisterAddress, "寄存器地址", 5, 0, 65535},
+    {ids::kRegisterCount, "寄存器数量", 5, 1, 65535},
 };
 
 // The refusal names the field and its range.
@@ -106,16 +101,16 @@ CEditCmdDlg::CEditCmdDlg() : QDialog(g_collData ? g_collData->window() : nullptr
     g_editCmdDlg = this;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     controls.Build(this, kCommandEditorDialog);
-    for (int id : {kDeviceAddressId, kRegisterAddressId, kRegisterCountId, kPreambleId})
+    for (int id : {ids::kDeviceAddress, ids::kRegisterAddress, ids::kRegisterCount, ids::kPreamble})
         controls.Get<QLineEdit>(id)->setAlignment(Qt::AlignCenter);
     for (const NumberRule& rule : kNumberRules) {
         connect(controls.Get<QLineEdit>(rule.id), &QLineEdit::textChanged, this,
                 [this, id = rule.id] { CheckNumber(id); });
     }
     // The user's choices only: the initialisation selects without converting.
-    connect(controls.Get<QComboBox>(kFormatId), &QComboBox::activated, this,
+    connect(controls.Get<QComboBox>(ids::kFormat), &QComboBox::activated, this,
             &CEditCmdDlg::SwitchPreambleFormat);
-    connect(controls.Get<QPushButton>(kOkId), &QPushButton::clicked, this, &CEditCmdDlg::OnOk);
+    connect(controls.Get<QPushButton>(ids::kOk), &QPushButton::clicked, this, &CEditCmdDlg::OnOk);
     InitDialog();
 }
 
@@ -124,8 +119,8 @@ CEditCmdDlg::~CEditCmdDlg() {
 }
 
 void CEditCmdDlg::InitDialog() {
-    auto* function = controls.Get<QComboBox>(kFunctionCodeId);
-    auto* format = controls.Get<QComboBox>(kFormatId);
+    auto* function = controls.Get<QComboBox>(ids::kFunctionCode);
+    auto* format = controls.Get<QComboBox>(ids::kFormat);
     function->setCurrentIndex(-1);
     format->setCurrentIndex(-1);
     const CDTUCollData* page = g_collData;
@@ -134,28 +129,28 @@ void CEditCmdDlg::InitDialog() {
 
     if (mode == CDTUCollData::kEditAdd) {
         accepted = false;
-        SetEditText(kDeviceAddressId, ProposedDeviceAddress(*page));
+        SetEditText(ids::kDeviceAddress, ProposedDeviceAddress(*page));
         function->setCurrentIndex(kFunction03);
         format->setCurrentIndex(kHexIndex);
         preambleFormat = kHexFormat;
-        SetEditText(kRegisterAddressId, QStringLiteral("0"));
-        SetEditText(kRegisterCountId, QStringLiteral("1"));
+        SetEditText(ids::kRegisterAddress, QStringLiteral("0"));
+        SetEditText(ids::kRegisterCount, QStringLiteral("1"));
     } else if (mode == CDTUCollData::kEditModify && index >= 0 &&
                index < static_cast<int>(kCollectCmdSlots)) {
         accepted = false;
         const CollectCmd& cmd = ProgramDevice()->Params().collectCmds[index];
         const auto text = [](const auto& field) { return CAtDlg::FieldText(field, sizeof field); };
-        SetEditText(kDeviceAddressId, text(cmd.deviceAddress));
-        SetEditText(kRegisterAddressId, text(cmd.registerAddress));
-        SetEditText(kRegisterCountId, text(cmd.registerCount));
-        SetEditText(kPreambleId, text(cmd.preamble));
+        SetEditText(ids::kDeviceAddress, text(cmd.deviceAddress));
+        SetEditText(ids::kRegisterAddress, text(cmd.registerAddress));
+        SetEditText(ids::kRegisterCount, text(cmd.registerCount));
+        SetEditText(ids::kPreamble, text(cmd.preamble));
         // Any stored code other than 03 opens as 01.
         function->setCurrentIndex(FieldText(cmd.functionCode).starts_with("03") ? kFunction03 : kFunction01);
         const bool hex = cmd.preambleType[0] == '1';
         format->setCurrentIndex(hex ? kHexIndex : kStringIndex);
         preambleFormat = hex ? kHexFormat : kStringFormat;
     }
-    controls.Control(kDeviceAddressId)->setFocus();
+    controls.Control(ids::kDeviceAddress)->setFocus();
 }
 
 // Setting a text counts as a change even when the text stays the same, so a
@@ -164,7 +159,7 @@ void CEditCmdDlg::SetEditText(int id, const QString& text) {
     auto* edit = controls.Get<QLineEdit>(id);
     if (edit->text() != text) {
         edit->setText(text);
-    } else if (id != kPreambleId) {
+    } else if (id != ids::kPreamble) {
         CheckNumber(id);
     }
 }
@@ -176,7 +171,7 @@ void CEditCmdDlg::CheckNumber(int id) {
 }
 
 void CEditCmdDlg::SwitchPreambleFormat(int index) {
-    auto* preamble = controls.Get<QLineEdit>(kPreambleId);
+    auto* preamble = controls.Get<QLineEdit>(ids::kPreamble);
     if (index == kHexIndex && preambleFormat != kHexFormat) {
         preambleFormat = kHexFormat;
         preamble->setText(PreambleAsHex(preamble->text()));
@@ -195,8 +190,8 @@ void CEditCmdDlg::OnOk() {
             return ShowOkMessage(this, RangeMessage(rule));
         }
     }
-    const QString preamble = Text(kPreambleId);
-    const int format = controls.Get<QComboBox>(kFormatId)->currentIndex();
+    const QString preamble = Text(ids::kPreamble);
+    const int format = controls.Get<QComboBox>(ids::kFormat)->currentIndex();
     if (format == kHexIndex) {
         // Odd length first: 33 digits are a format error, not a length error.
         if (preamble.size() % 2 != 0) return Refuse(kBadPreambleFormat);
@@ -208,10 +203,10 @@ void CEditCmdDlg::OnOk() {
 
     CollectCmd* cmd = TargetEntry();
     if (!cmd) return;
-    if (Text(kDeviceAddressId).isEmpty()) return Refuse(kNoDeviceAddress);
-    CAtDlg::StoreText(Text(kDeviceAddressId), cmd->deviceAddress, sizeof cmd->deviceAddress);
+    if (Text(ids::kDeviceAddress).isEmpty()) return Refuse(kNoDeviceAddress);
+    CAtDlg::StoreText(Text(ids::kDeviceAddress), cmd->deviceAddress, sizeof cmd->deviceAddress);
 
-    switch (controls.Get<QComboBox>(kFunctionCodeId)->currentIndex()) {
+    switch (controls.Get<QComboBox>(ids::kFunctionCode)->currentIndex()) {
         case kFunction01:
             CopyText(cmd->functionCode, "01");
             break;
@@ -222,9 +217,9 @@ void CEditCmdDlg::OnOk() {
             return Refuse(kUnsupported);
     }
 
-    if (Text(kRegisterAddressId).isEmpty()) return Refuse(kNoRegisterAddress);
-    CAtDlg::StoreText(Text(kRegisterAddressId), cmd->registerAddress, sizeof cmd->registerAddress);
-    CAtDlg::StoreText(Text(kRegisterCountId), cmd->registerCount, sizeof cmd->registerCount);
+    if (Text(ids::kRegisterAddress).isEmpty()) return Refuse(kNoRegisterAddress);
+    CAtDlg::StoreText(Text(ids::kRegisterAddress), cmd->registerAddress, sizeof cmd->registerAddress);
+    CAtDlg::StoreText(Text(ids::kRegisterCount), cmd->registerCount, sizeof cmd->registerCount);
     CAtDlg::StoreText(preamble, cmd->preamble, sizeof cmd->preamble);
     if (format == kHexIndex) {
         CopyText(cmd->preambleType, "1");

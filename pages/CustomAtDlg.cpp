@@ -12,6 +12,7 @@
 #include "device/DtuDevice.h"
 #include "device/FreeCommandLine.h"
 #include "params/ProgramDevice.h"
+#include "res/CustomCommandPageIds.h"
 #include "res/Templates.h"
 
 CCustomAtDlg* g_customAtDlg = nullptr;
@@ -22,9 +23,12 @@ struct Row {
     int tick;
     int edit;
 };
-constexpr Row kRowIds[CCustomAtDlg::kRows] = {
-    {1060, 1061}, {1011, 1062}, {1012, 1020}, {1013, 1021}, {5, 1022}};
-constexpr int kSendButton = 1063;
+namespace ids = custom_command_page;
+constexpr Row kRowIds[CCustomAtDlg::kRows] = {{ids::kTick1, ids::kLine1},
+                                              {ids::kTick2, ids::kLine2},
+                                              {ids::kTick3, ids::kLine3},
+                                              {ids::kTick4, ids::kLine4},
+                                              {ids::kTick5, ids::kLine5}};
 
 }  // namespace
 
@@ -35,7 +39,7 @@ CCustomAtDlg::CCustomAtDlg(QWidget* parent) : CAtDlg(kCustomCommandPage, parent)
         Control(kRowIds[row].edit)->setAccessibleName(tick->accessibleName());
         connect(tick, &QCheckBox::clicked, this, [this, row] { EnableRow(row); });
     }
-    connect(Get<QPushButton>(kSendButton), &QPushButton::clicked, this, &CCustomAtDlg::OnSendClicked);
+    connect(Get<QPushButton>(ids::kSend), &QPushButton::clicked, this, &CCustomAtDlg::OnSendClicked);
 }
 
 void CCustomAtDlg::LoadParams() {

@@ -6,21 +6,12 @@
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
+#include "res/RunParamsPageIds.h"
 #include "res/Templates.h"
 
-namespace {
+namespace ids = run_params_page;
 
-constexpr int kDtuIdEdit = 1044;
-constexpr int kDtuIdHexBox = 1066;
-constexpr int kDebugList = 1013;
-constexpr int kHeartbeatIntervalEdit = 1020;
-constexpr int kHeartbeatContentEdit = 1021;
-constexpr int kHeartbeatHexBox = 1067;
-constexpr int kReconnectEdit = 1022;
-constexpr int kProtocolList = 1014;
-constexpr int kPhoneLabel = 1073;
-constexpr int kPhoneEdit = 1045;
-constexpr int kPhoneHint = 1074;
+namespace {
 
 // The one protocol that carries the DTU's phone number.
 const QString kPhoneProtocol = QStringLiteral("SR");
@@ -33,47 +24,47 @@ char Flag(bool on) {
 
 CDtuOthersDlg::CDtuOthersDlg(QWidget* parent) : CAtDlg(kRunParamsPage, parent) {
     // Two "HEX" boxes: tell them apart by their rows.
-    Get<QCheckBox>(kDtuIdHexBox)->setAccessibleDescription(Get<QWidget>(kDtuIdEdit)->accessibleName());
-    Get<QCheckBox>(kHeartbeatHexBox)
-        ->setAccessibleDescription(Get<QWidget>(kHeartbeatContentEdit)->accessibleName());
-    connect(Get<QComboBox>(kProtocolList), &QComboBox::textActivated, this, &CDtuOthersDlg::ShowPhoneRowFor);
+    Get<QCheckBox>(ids::kDtuIdHex)->setAccessibleDescription(Get<QWidget>(ids::kDtuId)->accessibleName());
+    Get<QCheckBox>(ids::kHeartbeatHex)
+        ->setAccessibleDescription(Get<QWidget>(ids::kHeartbeatContent)->accessibleName());
+    connect(Get<QComboBox>(ids::kProtocol), &QComboBox::textActivated, this, &CDtuOthersDlg::ShowPhoneRowFor);
     const DtuParams& p = ProgramDevice()->Params();
-    LimitEdit(kDtuIdEdit, p.dtuId);
-    LimitEdit(kHeartbeatIntervalEdit, p.heartbeatInterval);
-    LimitEdit(kHeartbeatContentEdit, p.heartbeatContent);
-    LimitEdit(kPhoneEdit, p.dtuPhone);
-    LimitEdit(kReconnectEdit, p.reconnectInterval);
+    LimitEdit(ids::kDtuId, p.dtuId);
+    LimitEdit(ids::kHeartbeatInterval, p.heartbeatInterval);
+    LimitEdit(ids::kHeartbeatContent, p.heartbeatContent);
+    LimitEdit(ids::kPhone, p.dtuPhone);
+    LimitEdit(ids::kReconnectInterval, p.reconnectInterval);
 }
 
 void CDtuOthersDlg::LoadParams() {
     const DtuParams& p = ProgramDevice()->Params();
-    SelectComboByText(kDebugList, FieldText(p.debugMode));
-    SelectComboByText(kProtocolList, FieldText(p.workMode));
-    LoadEdit(kDtuIdEdit, p.dtuId);
-    LoadEdit(kHeartbeatIntervalEdit, p.heartbeatInterval);
-    LoadEdit(kHeartbeatContentEdit, p.heartbeatContent);
-    LoadEdit(kPhoneEdit, p.dtuPhone);
-    LoadEdit(kReconnectEdit, p.reconnectInterval);
-    Get<QCheckBox>(kDtuIdHexBox)->setChecked(p.dtuIdHex == '1');
-    Get<QCheckBox>(kHeartbeatHexBox)->setChecked(p.heartbeatHex == '1');
+    SelectComboByText(ids::kDebug, FieldText(p.debugMode));
+    SelectComboByText(ids::kProtocol, FieldText(p.workMode));
+    LoadEdit(ids::kDtuId, p.dtuId);
+    LoadEdit(ids::kHeartbeatInterval, p.heartbeatInterval);
+    LoadEdit(ids::kHeartbeatContent, p.heartbeatContent);
+    LoadEdit(ids::kPhone, p.dtuPhone);
+    LoadEdit(ids::kReconnectInterval, p.reconnectInterval);
+    Get<QCheckBox>(ids::kDtuIdHex)->setChecked(p.dtuIdHex == '1');
+    Get<QCheckBox>(ids::kHeartbeatHex)->setChecked(p.heartbeatHex == '1');
     // The block's value decides, not the list: a value that is no item hides the row.
     ShowPhoneRowFor(FieldText(p.workMode));
 }
 
 void CDtuOthersDlg::StoreParams() {
     DtuParams& p = ProgramDevice()->Params();
-    GetComboText(kDebugList, p.debugMode);
-    GetComboText(kProtocolList, p.workMode);
-    StoreEdit(kDtuIdEdit, p.dtuId);
-    StoreEdit(kHeartbeatIntervalEdit, p.heartbeatInterval);
-    StoreEdit(kHeartbeatContentEdit, p.heartbeatContent);
-    StoreEdit(kPhoneEdit, p.dtuPhone);
-    StoreEdit(kReconnectEdit, p.reconnectInterval);
-    p.dtuIdHex = Flag(Get<QCheckBox>(kDtuIdHexBox)->isChecked());
-    p.heartbeatHex = Flag(Get<QCheckBox>(kHeartbeatHexBox)->isChecked());
+    GetComboText(ids::kDebug, p.debugMode);
+    GetComboText(ids::kProtocol, p.workMode);
+    StoreEdit(ids::kDtuId, p.dtuId);
+    StoreEdit(ids::kHeartbeatInterval, p.heartbeatInterval);
+    StoreEdit(ids::kHeartbeatContent, p.heartbeatContent);
+    StoreEdit(ids::kPhone, p.dtuPhone);
+    StoreEdit(ids::kReconnectInterval, p.reconnectInterval);
+    p.dtuIdHex = Flag(Get<QCheckBox>(ids::kDtuIdHex)->isChecked());
+    p.heartbeatHex = Flag(Get<QCheckBox>(ids::kHeartbeatHex)->isChecked());
 }
 
 void CDtuOthersDlg::ShowPhoneRowFor(const QString& protocol) {
     const bool shown = protocol == kPhoneProtocol;
-    for (int id : {kPhoneLabel, kPhoneEdit, kPhoneHint}) Control(id)->setVisible(shown);
+    for (int id : {ids::kPhoneLabel, ids::kPhone, ids::kPhoneHint}) Control(id)->setVisible(shown);
 }

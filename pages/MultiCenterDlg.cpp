@@ -3,11 +3,13 @@
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
+#include "res/DataChannelPageIds.h"
 #include "res/Templates.h"
+
+namespace ids = data_channel_page;
 
 namespace {
 
-constexpr int kProtocolList = 1072;
 constexpr int kChannelCount = 1 + kExtraChannels;
 
 struct ChannelEdits {
@@ -15,7 +17,9 @@ struct ChannelEdits {
     int port;
 };
 constexpr ChannelEdits kChannelEdits[kChannelCount] = {
-    {1057, 1017}, {1051, 1016}, {1052, 1055}, {1053, 1023}, {1054, 1056},
+    {ids::kChannel1Address, ids::kChannel1Port}, {ids::kChannel2Address, ids::kChannel2Port},
+    {ids::kChannel3Address, ids::kChannel3Port}, {ids::kChannel4Address, ids::kChannel4Port},
+    {ids::kChannel5Address, ids::kChannel5Port},
 };
 
 const QString kPortHeading = QStringLiteral("端口");
@@ -50,7 +54,7 @@ CMultiCenterDlg::CMultiCenterDlg(QWidget* parent) : CAtDlg(kDataChannelPage, par
 
 void CMultiCenterDlg::LoadParams() {
     DtuParams& p = ProgramDevice()->Params();
-    SelectComboByText(kProtocolList, FieldText(p.channelProtocol));
+    SelectComboByText(ids::kProtocol, FieldText(p.channelProtocol));
     for (int i = 0; i < kChannelCount; ++i) {
         const ChannelFields fields = FieldsOf(p, i);
         LoadEdit(kChannelEdits[i].address, fields.address, fields.addressSize);
@@ -60,7 +64,7 @@ void CMultiCenterDlg::LoadParams() {
 
 void CMultiCenterDlg::StoreParams() {
     DtuParams& p = ProgramDevice()->Params();
-    GetComboText(kProtocolList, p.channelProtocol);
+    GetComboText(ids::kProtocol, p.channelProtocol);
     for (int i = 0; i < kChannelCount; ++i) {
         const ChannelFields fields = FieldsOf(p, i);
         StoreEdit(kChannelEdits[i].address, fields.address, fields.addressSize);

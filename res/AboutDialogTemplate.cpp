@@ -1,12 +1,15 @@
+#include "res/AboutDialogIds.h"
 #include "res/Templates.h"
 
 namespace {
 
+using namespace about_dialog;
+
 constexpr ControlTemplate kControls[] = {
-    {kAboutIconId, ControlKind::Icon, "", 14, 14, 21, 20},
+    {kIcon, ControlKind::Icon, "", 14, 14, 21, 20},
     {kNoId, ControlKind::Label, "Quorvel 版本 2.2.4", 42, 14, 114, 8},
-    {kAboutSecondLineId, ControlKind::Label, "", 42, 26, 114, 8},
-    {1, ControlKind::DefaultButton, "OK", 113, 41, 50, 14},
+    {kSecondLine, ControlKind::Label, "", 42, 26, 114, 8},
+    {kOk, ControlKind::DefaultButton, "OK", 113, 41, 50, 14},
 };
 
 }  // namespace

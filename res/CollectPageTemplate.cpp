@@ -1,9 +1,12 @@
+#include "res/CollectPageIds.h"
 #include "res/PageLayout.h"
 #include "res/Templates.h"
 
 using namespace page_layout;
 
 namespace {
+
+using namespace collect_page;
 
 constexpr int kIntervalLabelWidth = 38;
 constexpr int kIntervalEditWidth = 50;
@@ -32,17 +35,17 @@ constexpr int kAddX = kDeleteX - kButtonGap - kButtonWidth;
 // The page fills the same area as every other page, its frame at the page's
 // top left; the list's seven columns (580 px) fit the frame's width.
 constexpr ControlTemplate kControls[] = {
-    {1063, ControlKind::GroupBox, "数据采集", 0, 0, kPageWidth, kPageHeight},
+    {kFrame, ControlKind::GroupBox, "数据采集", 0, 0, kPageWidth, kPageHeight},
     {kNoId, ControlKind::Label, "采集间隔:", kCollectLabelX, LabelY(0), kIntervalLabelWidth, kLabelHeight},
-    {1083, ControlKind::Edit, "", kCollectEditX, RowY(0), kIntervalEditWidth, kControlHeight},
+    {kCollectInterval, ControlKind::Edit, "", kCollectEditX, RowY(0), kIntervalEditWidth, kControlHeight},
     {kNoId, ControlKind::Label, "秒", kCollectUnitX, LabelY(0), kUnitWidth, kLabelHeight},
     {kNoId, ControlKind::Label, "上报间隔:", kReportLabelX, LabelY(0), kIntervalLabelWidth, kLabelHeight},
-    {1084, ControlKind::Edit, "", kReportEditX, RowY(0), kIntervalEditWidth, kControlHeight},
+    {kReportInterval, ControlKind::Edit, "", kReportEditX, RowY(0), kIntervalEditWidth, kControlHeight},
     {kNoId, ControlKind::Label, "秒", kReportUnitX, LabelY(0), kUnitWidth, kLabelHeight},
-    {1082, ControlKind::Button, "添加指令", kAddX, RowY(0), kButtonWidth, kControlHeight},
-    {1085, ControlKind::Button, "删除指令", kDeleteX, RowY(0), kButtonWidth, kControlHeight},
-    {1086, ControlKind::Button, "修改指令", kModifyX, RowY(0), kButtonWidth, kControlHeight},
-    {1081, ControlKind::ListView, "", kListX, kListY, kListWidth, kListHeight},
+    {kAdd, ControlKind::Button, "添加指令", kAddX, RowY(0), kButtonWidth, kControlHeight},
+    {kDelete, ControlKind::Button, "删除指令", kDeleteX, RowY(0), kButtonWidth, kControlHeight},
+    {kModify, ControlKind::Button, "修改指令", kModifyX, RowY(0), kButtonWidth, kControlHeight},
+    {kList, ControlKind::ListView, "", kListX, kListY, kListWidth, kListHeight},
 };
 
 static_assert(kReportUnitX + kUnitWidth < kAddX, "the interval row ends left of the buttons");

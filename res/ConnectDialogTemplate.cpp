@@ -1,11 +1,14 @@
+#include "res/ConnectDialogIds.h"
 #include "res/Templates.h"
 
 namespace {
 
+using namespace connect_dialog;
+
 constexpr ControlTemplate kControls[] = {
     {kNoId, ControlKind::Label, "请将模块上电,以便可以进入配置模式...", 23, 20, 255, 14},
-    {1057, ControlKind::Progress, "", 22, 45, 223, 16, kBorder},
-    {2, ControlKind::Button, "取消", 252, 45, 50, 14},
+    {kProgress, ControlKind::Progress, "", 22, 45, 223, 16, kBorder},
+    {kCancel, ControlKind::Button, "取消", 252, 45, 50, 14},
 };
 
 }  // namespace

@@ -1,9 +1,12 @@
+#include "res/CustomCommandPageIds.h"
 #include "res/PageLayout.h"
 #include "res/Templates.h"
 
 using namespace page_layout;
 
 namespace {
+
+using namespace custom_command_page;
 
 constexpr int kCheckX = kMarginX;
 constexpr int kCheckWidth = 60;
@@ -20,27 +23,27 @@ constexpr char kHint[] = "DTU配置命令";
 constexpr ControlTemplate kControls[] = {
     {kNoId, ControlKind::GroupBox, "命令交互", 0, 0, kPageWidth, kPageHeight},
 
-    {1060, ControlKind::CheckBox, "交互命令1:", kCheckX, RowY(0), kCheckWidth, kControlHeight},
-    {1061, ControlKind::Edit, "", kEditX, RowY(0), kEditWidth, kControlHeight},
+    {kTick1, ControlKind::CheckBox, "交互命令1:", kCheckX, RowY(0), kCheckWidth, kControlHeight},
+    {kLine1, ControlKind::Edit, "", kEditX, RowY(0), kEditWidth, kControlHeight},
     {kNoId, ControlKind::Label, kHint, kHintX, LabelY(0), kHintWidth, kLabelHeight},
 
-    {1011, ControlKind::CheckBox, "交互命令2:", kCheckX, RowY(1), kCheckWidth, kControlHeight},
-    {1062, ControlKind::Edit, "", kEditX, RowY(1), kEditWidth, kControlHeight},
+    {kTick2, ControlKind::CheckBox, "交互命令2:", kCheckX, RowY(1), kCheckWidth, kControlHeight},
+    {kLine2, ControlKind::Edit, "", kEditX, RowY(1), kEditWidth, kControlHeight},
     {kNoId, ControlKind::Label, kHint, kHintX, LabelY(1), kHintWidth, kLabelHeight},
 
-    {1012, ControlKind::CheckBox, "交互命令3:", kCheckX, RowY(2), kCheckWidth, kControlHeight},
-    {1020, ControlKind::Edit, "", kEditX, RowY(2), kEditWidth, kControlHeight},
+    {kTick3, ControlKind::CheckBox, "交互命令3:", kCheckX, RowY(2), kCheckWidth, kControlHeight},
+    {kLine3, ControlKind::Edit, "", kEditX, RowY(2), kEditWidth, kControlHeight},
     {kNoId, ControlKind::Label, kHint, kHintX, LabelY(2), kHintWidth, kLabelHeight},
 
-    {1013, ControlKind::CheckBox, "交互命令4:", kCheckX, RowY(3), kCheckWidth, kControlHeight},
-    {1021, ControlKind::Edit, "", kEditX, RowY(3), kEditWidth, kControlHeight},
+    {kTick4, ControlKind::CheckBox, "交互命令4:", kCheckX, RowY(3), kCheckWidth, kControlHeight},
+    {kLine4, ControlKind::Edit, "", kEditX, RowY(3), kEditWidth, kControlHeight},
     {kNoId, ControlKind::Label, kHint, kHintX, LabelY(3), kHintWidth, kLabelHeight},
 
-    {5, ControlKind::CheckBox, "交互命令5:", kCheckX, RowY(4), kCheckWidth, kControlHeight},
-    {1022, ControlKind::Edit, "", kEditX, RowY(4), kEditWidth, kControlHeight},
+    {kTick5, ControlKind::CheckBox, "交互命令5:", kCheckX, RowY(4), kCheckWidth, kControlHeight},
+    {kLine5, ControlKind::Edit, "", kEditX, RowY(4), kEditWidth, kControlHeight},
     {kNoId, ControlKind::Label, kHint, kHintX, LabelY(4), kHintWidth, kLabelHeight},
 
-    {1063, ControlKind::Button, "发送", kCheckX, kButtonY, kEditX + kEditWidth - kCheckX, kButtonHeight},
+    {kSend, ControlKind::Button, "发送", kCheckX, kButtonY, kEditX + kEditWidth - kCheckX, kButtonHeight},
 };
 
 }  // namespace

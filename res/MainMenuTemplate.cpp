@@ -1,21 +1,24 @@
+#include "res/MainMenuIds.h"
 #include "res/MenuTemplate.h"
 
 namespace {
 
+using namespace main_menu;
+
 constexpr MenuItemTemplate kFileItems[] = {
-    {32778, "读取配置文件"},  {32780, "保存配置文件"},       {32791, "打开参数文件..."},
-    {32792, "参数另存为..."}, {32790, "比较设备与配置文件"},
+    {kLoadFile, "读取配置文件"},        {kSaveFile, "保存配置文件"},      {kOpenParamSet, "打开参数文件..."},
+    {kSaveParamSetAs, "参数另存为..."}, {kCompare, "比较设备与配置文件"},
 };
 
 constexpr MenuItemTemplate kPortItems[] = {
-    {32781, "打开串口"},
-    {32782, "关闭串口"},
-    {32783, "串口配置"},
+    {kOpenPort, "打开串口"},
+    {kClosePort, "关闭串口"},
+    {kSerialSettings, "串口配置"},
 };
 
 constexpr MenuItemTemplate kConfigItems[] = {
-    {32784, "保存配置"},
-    {32785, "读取配置"},
+    {kWriteParams, "保存配置"},
+    {kReadParams, "读取配置"},
 };
 
 constexpr PopupTemplate kPopups[] = {

@@ -1,22 +1,25 @@
+#include "res/SerialSettingsDialogIds.h"
 #include "res/Templates.h"
 
 namespace {
+
+using namespace serial_settings_dialog;
 
 // 1028 is the default button: Enter confirms instead of closing the dialog
 // unsaved while reporting success. The reconnect box (1068) is ours: the
 // dialog and its group box are 16 units taller than the classic one for it.
 constexpr ControlTemplate kControls[] = {
     {kNoId, ControlKind::GroupBox, "串口", 12, 8, 190, 102},
-    {1026, ControlKind::CheckBox, "保存配置后自动重启设备", 26, 20, 104, 10},
+    {kRestartBox, ControlKind::CheckBox, "保存配置后自动重启设备", 26, 20, 104, 10},
     {kNoId, ControlKind::Label, "PC串口:", 26, 35, 28, 8},
-    {1025, ControlKind::DropDownEdit, "", 56, 33, 68, 30, kSorted},
+    {kPortBox, ControlKind::DropDownEdit, "", 56, 33, 68, 30, kSorted},
     {kNoId, ControlKind::Label, "波特率:", 26, 54, 28, 8},
-    {1027, ControlKind::DropDownEdit, "", 56, 52, 68, 30},
+    {kSpeedBox, ControlKind::DropDownEdit, "", 56, 52, 68, 30},
     {kNoId, ControlKind::Label, "设备串口:", 26, 71, 36, 8},
-    {1067, ControlKind::DropDownEdit, "", 64, 68, 60, 30, kSorted},
-    {1068, ControlKind::CheckBox, "断开后自动重连", 26, 88, 104, 10},
-    {1028, ControlKind::DefaultButton, "确定", 138, 18, 50, 23},
-    {1029, ControlKind::Button, "取消", 138, 44, 50, 23},
+    {kDevicePortBox, ControlKind::DropDownEdit, "", 64, 68, 60, 30, kSorted},
+    {kReconnectBox, ControlKind::CheckBox, "断开后自动重连", 26, 88, 104, 10},
+    {kConfirm, ControlKind::DefaultButton, "确定", 138, 18, 50, 23},
+    {kCancel, ControlKind::Button, "取消", 138, 44, 50, 23},
 };
 
 }  // namespace

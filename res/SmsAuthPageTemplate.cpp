@@ -1,9 +1,12 @@
 #include "res/PageLayout.h"
+#include "res/SmsAuthPageIds.h"
 #include "res/Templates.h"
 
 using namespace page_layout;
 
 namespace {
+
+using namespace sms_auth_page;
 
 constexpr int kLabelX = kMarginX;
 constexpr int kLabelWidth = 64;
@@ -18,27 +21,27 @@ constexpr ControlTemplate kControls[] = {
     {kNoId, ControlKind::GroupBox, "短信服务授权", 0, 0, kPageWidth, kPageHeight},
 
     {kNoId, ControlKind::Label, "服务授权号码1:", kLabelX, LabelY(0), kLabelWidth, kLabelHeight},
-    {1038, ControlKind::Edit, "", kControlX, RowY(0), kControlWidth, kControlHeight},
+    {kNumber1, ControlKind::Edit, "", kControlX, RowY(0), kControlWidth, kControlHeight},
     {kNoId, ControlKind::Label, kNumberHint, kHintX, LabelY(0), kHintWidth, kLabelHeight},
 
     {kNoId, ControlKind::Label, "服务授权号码2:", kLabelX, LabelY(1), kLabelWidth, kLabelHeight},
-    {1039, ControlKind::Edit, "", kControlX, RowY(1), kControlWidth, kControlHeight},
+    {kNumber2, ControlKind::Edit, "", kControlX, RowY(1), kControlWidth, kControlHeight},
     {kNoId, ControlKind::Label, kNumberHint, kHintX, LabelY(1), kHintWidth, kLabelHeight},
 
     {kNoId, ControlKind::Label, "服务授权号码3:", kLabelX, LabelY(2), kLabelWidth, kLabelHeight},
-    {1040, ControlKind::Edit, "", kControlX, RowY(2), kControlWidth, kControlHeight},
+    {kNumber3, ControlKind::Edit, "", kControlX, RowY(2), kControlWidth, kControlHeight},
     {kNoId, ControlKind::Label, kNumberHint, kHintX, LabelY(2), kHintWidth, kLabelHeight},
 
     {kNoId, ControlKind::Label, "服务授权号码4:", kLabelX, LabelY(3), kLabelWidth, kLabelHeight},
-    {1041, ControlKind::Edit, "", kControlX, RowY(3), kControlWidth, kControlHeight},
+    {kNumber4, ControlKind::Edit, "", kControlX, RowY(3), kControlWidth, kControlHeight},
     {kNoId, ControlKind::Label, kNumberHint, kHintX, LabelY(3), kHintWidth, kLabelHeight},
 
     {kNoId, ControlKind::Label, "服务授权号码5:", kLabelX, LabelY(4), kLabelWidth, kLabelHeight},
-    {1042, ControlKind::Edit, "", kControlX, RowY(4), kControlWidth, kControlHeight},
+    {kNumber5, ControlKind::Edit, "", kControlX, RowY(4), kControlWidth, kControlHeight},
     {kNoId, ControlKind::Label, kNumberHint, kHintX, LabelY(4), kHintWidth, kLabelHeight},
 
     {kNoId, ControlKind::Label, "授权服务密码:", kLabelX, LabelY(5), kLabelWidth, kLabelHeight},
-    {1043, ControlKind::PasswordEdit, "", kControlX, RowY(5), kControlWidth, kControlHeight},
+    {kPassword, ControlKind::PasswordEdit, "", kControlX, RowY(5), kControlWidth, kControlHeight},
     {kNoId, ControlKind::Label, "短信内容前附加6位密码【密码为ASCII,和内容用@隔开】", kHintX, LabelY(5),
      kHintWidth, kLabelHeight},
 };

@@ -16,7 +16,3 @@ extern const DialogTemplate kCustomCommandPage;     // 138
 extern const DialogTemplate kConnectDialog;         // 139
 extern const DialogTemplate kCollectPage;           // 154
 extern const DialogTemplate kCommandEditorDialog;   // 155
-
-// Controls of the about box that code fills in.
-constexpr int kAboutIconId = 1100;
-constexpr int kAboutSecondLineId = 1101;

@@ -15,19 +15,15 @@
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
+#include "res/MainDialogIds.h"
+#include "res/MainMenuIds.h"
 #include "sim/SimProcess.h"
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
 
-namespace {
+using namespace main_dialog;
 
-enum Id {
-    kOpenPort = 1058,
-    kClosePort = 1059,
-    kRead = 1015,
-    kMenuSaveFile = 32780,
-    kMenuCompare = 32790,
-};
+namespace {
 
 constexpr int kWorkerDeadlineMs = 120000;
 
@@ -103,7 +99,7 @@ bool CompareTest::Compare(Shown& shown) {
         }
         QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Return); });
     });
-    window->MenuItem(kMenuCompare)->trigger();
+    window->MenuItem(main_menu::kCompare)->trigger();
     return QTest::qWaitFor(
         [&] { return watcher.Seen() == 1 && window->isEnabled() && !QApplication::activeModalWidget(); },
         kWorkerDeadlineMs);
@@ -111,15 +107,15 @@ bool CompareTest::Compare(Shown& shown) {
 
 void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
     QVERIFY(StartOnSimulator());
-    QAction* compare = window->MenuItem(kMenuCompare);
+    QAction* compare = window->MenuItem(main_menu::kCompare);
     QVERIFY(compare);
     QVERIFY2(!compare->isEnabled(), "port closed");
 
     QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kOpenPort)), Qt::LeftButton);
     QVERIFY2(compare->isEnabled(), "port open: the read is offered, so is the comparison");
-    qobject_cast<QAbstractButton*>(window->Control(kRead))->click();
+    qobject_cast<QAbstractButton*>(window->Control(kReadParams))->click();
     QVERIFY(QTest::qWaitFor([&] { return window->isEnabled(); }, kWorkerDeadlineMs));
-    window->MenuItem(kMenuSaveFile)->trigger();
+    window->MenuItem(main_menu::kSaveFile)->trigger();
 
     Shown alike;
     QVERIFY(Compare(alike));
@@ -148,9 +144,9 @@ void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
 void CompareTest::EachComparisonShowsItsOwnResult() {
     QVERIFY(StartOnSimulator());
     QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kOpenPort)), Qt::LeftButton);
-    qobject_cast<QAbstractButton*>(window->Control(kRead))->click();
+    qobject_cast<QAbstractButton*>(window->Control(kReadParams))->click();
     QVERIFY(QTest::qWaitFor([&] { return window->isEnabled(); }, kWorkerDeadlineMs));
-    window->MenuItem(kMenuSaveFile)->trigger();
+    window->MenuItem(main_menu::kSaveFile)->trigger();
     char reply[CDtuDevice::kReplySize];
     QVERIFY(ProgramDevice()->SendCommand("AT$DTUID=CHANGED,0#\r\n", reply).ok());
 
@@ -160,7 +156,7 @@ void CompareTest::EachComparisonShowsItsOwnResult() {
         if (!armed || event->type() != QEvent::EnabledChange || !window->isEnabled()) return;
         armed = false;
         QMetaObject::invokeMethod(
-            window.get(), [this] { window->MenuItem(kMenuCompare)->trigger(); }, Qt::QueuedConnection);
+            window.get(), [this] { window->MenuItem(main_menu::kCompare)->trigger(); }, Qt::QueuedConnection);
     });
     window->installEventFilter(&again);
 
@@ -169,7 +165,7 @@ void CompareTest::EachComparisonShowsItsOwnResult() {
         summaries << dialog->findChild<QLabel*>()->text();
         QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Return); });
     });
-    window->MenuItem(kMenuCompare)->trigger();
+    window->MenuItem(main_menu::kCompare)->trigger();
     QVERIFY(QTest::qWaitFor(
         [&] { return watcher.Seen() == 2 && window->isEnabled() && !QApplication::activeModalWidget(); },
         kWorkerDeadlineMs));

@@ -37,33 +37,19 @@
 #include "params/ProgramDevice.h"
 #include "platform/CodePage.h"
 #include "platform/UiHooks.h"
+#include "res/MainDialogIds.h"
+#include "res/MainMenuIds.h"
+#include "res/SerialPageIds.h"
 #include "sim/SimProcess.h"
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
 
-namespace {
+using namespace main_dialog;
 
-enum Id {
-    kOpenPort = 1058,
-    kClosePort = 1059,
-    kSerialSettings = 1060,
-    kConnect = 1021,
-    kRead = 1015,
-    kWrite = 1016,
-    kRestart = 1019,
-    kVersion = 1020,
-    kClear = 1009,
-    kLogPane = 1001,
-    kTree = 1007,
-    kParameterFrame = 1003,
-};
+namespace {
 
 constexpr int kWorkerDeadlineMs = 120000;
 constexpr int kDialogDeadlineMs = 30000;
-
-// The serial page's controls used here.
-constexpr int kPageBaud = 1029;
-constexpr int kPagePacketInterval = 1032;
 
 // One row of the window's state table: which buttons are on, whether the
 // pages take input, whether the port is open.
@@ -79,11 +65,11 @@ const State kStart{"start",
                     {kClosePort, false},
                     {kSerialSettings, true},
                     {kConnect, false},
-                    {kRead, false},
-                    {kWrite, false},
+                    {kReadParams, false},
+                    {kWriteParams, false},
                     {kRestart, false},
-                    {kVersion, false},
-                    {kClear, true}},
+                    {kQueryVersion, false},
+                    {kClearLog, true}},
                    false,
                    false};
 const State kOpenWaitingForConnect{"port open to 串口1",
@@ -91,11 +77,11 @@ const State kOpenWaitingForConnect{"port open to 串口1",
                                     {kClosePort, true},
                                     {kSerialSettings, false},
                                     {kConnect, true},
-                                    {kRead, false},
-                                    {kWrite, false},
+                                    {kReadParams, false},
+                                    {kWriteParams, false},
                                     {kRestart, false},
-                                    {kVersion, false},
-                                    {kClear, true}},
+                                    {kQueryVersion, false},
+                                    {kClearLog, true}},
                                    true,
                                    true};
 const State kDeviceReady{"device commands on",
@@ -103,11 +89,11 @@ const State kDeviceReady{"device commands on",
                           {kClosePort, true},
                           {kSerialSettings, false},
                           {kConnect, false},
-                          {kRead, true},
-                          {kWrite, true},
+                          {kReadParams, true},
+                          {kWriteParams, true},
                           {kRestart, true},
-                          {kVersion, true},
-                          {kClear, true}},
+                          {kQueryVersion, true},
+                          {kClearLog, true}},
                          true,
                          true};
 
@@ -207,15 +193,15 @@ void MainWindowTest::ExpectState(const State& state) {
     QVERIFY2(
         Page() && Page()->isEnabledTo(window.get()) == state.pages,
         qPrintable(QStringLiteral("%1: pages should be %2").arg(state.name).arg(state.pages ? "on" : "off")));
-    const std::map<int, bool> menu = {{32778, true},
-                                      {32780, true},
-                                      {32791, true},
-                                      {32792, true},
-                                      {32781, !state.portOpen},
-                                      {32782, state.portOpen},
-                                      {32783, true},
-                                      {32784, state.buttons.at(kWrite)},
-                                      {32785, state.buttons.at(kRead)}};
+    const std::map<int, bool> menu = {{main_menu::kLoadFile, true},
+                                      {main_menu::kSaveFile, true},
+                                      {main_menu::kOpenParamSet, true},
+                                      {main_menu::kSaveParamSetAs, true},
+                                      {main_menu::kOpenPort, !state.portOpen},
+                                      {main_menu::kClosePort, state.portOpen},
+                                      {main_menu::kSerialSettings, true},
+                                      {main_menu::kWriteParams, state.buttons.at(kWriteParams)},
+                                      {main_menu::kReadParams, state.buttons.at(kReadParams)}};
     for (const auto& [id, on] : menu)
         QVERIFY2(window->MenuItem(id)->isEnabled() == on,
                  qPrintable(QStringLiteral("%1: menu item %2 should be %3")
@@ -262,7 +248,7 @@ void MainWindowTest::OpenToOtherPortOffersCommandsAtOnce_data() {
 void MainWindowTest::OpenToOtherPortOffersCommandsAtOnce() {
     QFETCH(QByteArray, devicePort);
     QVERIFY(Start({}, devicePort.isEmpty() ? nullptr : devicePort.constData()));
-    window->MenuItem(32781)->trigger();
+    window->MenuItem(main_menu::kOpenPort)->trigger();
     ExpectState(kDeviceReady);
 }
 
@@ -323,7 +309,7 @@ void MainWindowTest::ReadParams() {
     QVERIFY(Start({}, "串口1"));
     Button(kOpenPort)->click();
     QVERIFY(Connect());
-    QVERIFY2(RunWorker(kRead), "the read ends and the window is on again");
+    QVERIFY2(RunWorker(kReadParams), "the read ends and the window is on again");
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$UART?\n")), qPrintable(Log()));
     QVERIFY2(Log().contains(QStringLiteral("ACK->+UART")), qPrintable(Log()));
@@ -335,10 +321,10 @@ void MainWindowTest::ReadParams() {
 void MainWindowTest::IncompleteReadChangesNothingShown() {
     QVERIFY(Start({"--late-answer", "APN:400"}, "串口2"));
     Button(kOpenPort)->click();
-    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     interval->setText(QStringLiteral("777"));
     Page()->StoreParams();
-    QVERIFY2(RunWorker(kRead), "the read ends and the window is on again");
+    QVERIFY2(RunWorker(kReadParams), "the read ends and the window is on again");
     ExpectState(kDeviceReady);
     QCOMPARE(interval->text(), QStringLiteral("777"));
     QCOMPARE(std::string(ProgramDevice()->Params().packetInterval), std::string("777"));
@@ -349,7 +335,7 @@ void MainWindowTest::IncompleteReadChangesNothingShown() {
 void MainWindowTest::WriteWithoutRestart() {
     QVERIFY(Start({}, "串口2", "0"));
     Button(kOpenPort)->click();
-    QVERIFY(RunWorker(kWrite));
+    QVERIFY(RunWorker(kWriteParams));
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$UART=")), qPrintable(Log()));
     QVERIFY2(!Log().contains(QStringLiteral("AT$RESTART")), qPrintable(Log()));
@@ -358,7 +344,7 @@ void MainWindowTest::WriteWithoutRestart() {
 void MainWindowTest::WriteWithRestartClosesThePort() {
     QVERIFY(Start({}, "串口2", "1"));
     Button(kOpenPort)->click();
-    QVERIFY(RunWorker(kWrite));
+    QVERIFY(RunWorker(kWriteParams));
     ExpectState(kStart);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$RESTART=1#\n")), qPrintable(Log()));
 }
@@ -367,16 +353,16 @@ void MainWindowTest::RoundTripChangesBaudRate() {
     QVERIFY(Start({}, "串口1"));
     Button(kOpenPort)->click();
     QVERIFY(Connect());
-    QVERIFY(RunWorker(kRead));
-    auto* baud = Page()->Get<QComboBox>(kPageBaud);
+    QVERIFY(RunWorker(kReadParams));
+    auto* baud = Page()->Get<QComboBox>(serial_page::kBaud);
     const QString changed =
         baud->currentText() == QStringLiteral("57600") ? QStringLiteral("19200") : QStringLiteral("57600");
     baud->setCurrentIndex(baud->findText(changed));
-    window->MenuItem(32784)->trigger();
+    window->MenuItem(main_menu::kWriteParams)->trigger();
     QVERIFY(QTest::qWaitFor([this] { return window->isEnabled(); }, kWorkerDeadlineMs));
     baud->setCurrentIndex(0);  // what the page shows now must come from the device
     Page()->StoreParams();
-    window->MenuItem(32785)->trigger();
+    window->MenuItem(main_menu::kReadParams)->trigger();
     QVERIFY(QTest::qWaitFor([this] { return window->isEnabled(); }, kWorkerDeadlineMs));
     QCOMPARE(baud->currentText(), changed);
     QVERIFY2(!Log().contains(QStringLiteral("错误")), qPrintable(Log()));
@@ -404,7 +390,7 @@ void MainWindowTest::CloseReturnsToStart() {
 void MainWindowTest::VersionQueryLogsTheExchange() {
     QVERIFY(Start({}, "串口2"));
     Button(kOpenPort)->click();
-    Button(kVersion)->click();
+    Button(kQueryVersion)->click();
     ExpectState(kDeviceReady);
     QVERIFY2(Log().contains(QStringLiteral("CMD->AT$VERSION?\nACK->+")), qPrintable(Log()));
 }
@@ -412,10 +398,10 @@ void MainWindowTest::VersionQueryLogsTheExchange() {
 void MainWindowTest::LogLineReloadsTheVisiblePage() {
     QVERIFY(Start({}, "串口2"));
     Button(kOpenPort)->click();
-    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     const QString stored = interval->text();
     interval->setText(stored + QStringLiteral("9"));
-    Button(kVersion)->click();
+    Button(kQueryVersion)->click();
     QCOMPARE(interval->text(), stored);
 }
 
@@ -472,7 +458,7 @@ void MainWindowTest::EndingSignalQuitsAndFreesThePort() {
 void MainWindowTest::ClearEmptiesTheLog() {
     QVERIFY(Start({}, "串口1"));
     Button(kOpenPort)->click();
-    Button(kClear)->click();
+    Button(kClearLog)->click();
     QCOMPARE(Log(), QString());
     ExpectState(kOpenWaitingForConnect);
     Button(kClosePort)->click();
@@ -484,19 +470,19 @@ void MainWindowTest::SerialSettingsFromMenuWithPortOpen() {
     QVERIFY(Start({}, "串口2"));
     Button(kOpenPort)->click();
     ModalWatcher watcher(ModalWatcher::PressEscape());
-    window->MenuItem(32783)->trigger();
+    window->MenuItem(main_menu::kSerialSettings)->trigger();
     QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("串口配置")});
     ExpectState(kDeviceReady);
 }
 
 void MainWindowTest::ParameterFileStoresAndLoadsTheVisiblePage() {
     QVERIFY(Start({}, "串口1"));
-    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     interval->setText(QStringLiteral("1234"));
-    window->MenuItem(32780)->trigger();
+    window->MenuItem(main_menu::kSaveFile)->trigger();
     QCOMPARE(ReadSetting("AT", "AT_DFI", 64), std::string("1234"));
     interval->setText(QStringLiteral("999"));
-    window->MenuItem(32778)->trigger();
+    window->MenuItem(main_menu::kLoadFile)->trigger();
     QCOMPARE(interval->text(), QStringLiteral("1234"));
     ExpectState(kStart);
 }
@@ -505,10 +491,10 @@ void MainWindowTest::ParameterFileStoresAndLoadsTheVisiblePage() {
 // the block's values instead of showing an emptied block.
 void MainWindowTest::FailedParameterFileLoadKeepsThePage() {
     QVERIFY(Start({}, "串口1"));
-    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     const QString before = interval->text();
     QVERIFY(!before.isEmpty());
-    window->MenuItem(32778)->trigger();
+    window->MenuItem(main_menu::kLoadFile)->trigger();
     QCOMPARE(interval->text(), before);
     QCOMPARE(Log().count(QStringLiteral("错误[006]:配置文件读取失败")), 1);
     QVERIFY(!Log().contains(QStringLiteral("读取配置文件完成")));
@@ -537,10 +523,10 @@ void MainWindowTest::ParameterSetSavedAsAndOpenedFromAChosenFile() {
     const QString second = folder.filePath(QStringLiteral("again.ini"));
     DtuParams& params = ProgramDevice()->Params();
     StoreUtf8InField("用户", params.apnUser, sizeof params.apnUser);
-    auto* interval = Page()->Get<QLineEdit>(kPagePacketInterval);
+    auto* interval = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     interval->setText(QStringLiteral("1234"));
 
-    ChooseFile(32792, first);
+    ChooseFile(main_menu::kSaveParamSetAs, first);
     QFile file(first);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
@@ -551,10 +537,10 @@ void MainWindowTest::ParameterSetSavedAsAndOpenedFromAChosenFile() {
 
     interval->setText(QStringLiteral("999"));
     StoreUtf8InField("", params.apnUser, sizeof params.apnUser);
-    ChooseFile(32791, first);
+    ChooseFile(main_menu::kOpenParamSet, first);
     QCOMPARE(interval->text(), QStringLiteral("1234"));
     QCOMPARE(QString::fromStdString(DeviceToUtf8(params.apnUser)), QStringLiteral("用户"));
-    ChooseFile(32792, second);
+    ChooseFile(main_menu::kSaveParamSetAs, second);
     QFile again(second);
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), saved);
@@ -587,9 +573,9 @@ void MainWindowTest::ChosenFileWithoutParameterSetChangesNothing() {
         file.write(c.bytes);
         file.close();
         const std::string blockBefore = ProgramDevice()->Params().packetInterval;
-        const QString pageBefore = Page()->Get<QLineEdit>(kPagePacketInterval)->text();
-        ChooseFile(32791, path);
-        QCOMPARE(Page()->Get<QLineEdit>(kPagePacketInterval)->text(), pageBefore);
+        const QString pageBefore = Page()->Get<QLineEdit>(serial_page::kPacketInterval)->text();
+        ChooseFile(main_menu::kOpenParamSet, path);
+        QCOMPARE(Page()->Get<QLineEdit>(serial_page::kPacketInterval)->text(), pageBefore);
         QCOMPARE(std::string(ProgramDevice()->Params().packetInterval), blockBefore);
         QCOMPARE(Log().count(QStringLiteral("错误[006]:配置文件读取失败")), ++failedLoads);
         QVERIFY2(Log().contains(c.why), qPrintable(Log()));
@@ -600,7 +586,7 @@ void MainWindowTest::UnplugDuringReadClosesThePort() {
     QVERIFY(Start({"--unplug-after", "2"}, "串口2"));
     Button(kOpenPort)->click();
     ModalWatcher boxes(ModalWatcher::PressEscape());
-    QVERIFY(RunWorker(kRead));
+    QVERIFY(RunWorker(kReadParams));
     ExpectState(kStart);
     QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
     QVERIFY2(boxes.Seen() == 0, qPrintable(boxes.Texts().join(QLatin1Char('|'))));
@@ -611,7 +597,7 @@ void MainWindowTest::EnterAndEscapeDoNothing() {
     Button(kOpenPort)->click();
     const QString log = Log();
     for (QWidget* focus : {window->Control(kTree), window->Control(kLogPane),
-                           static_cast<QWidget*>(Page()->Get<QLineEdit>(kPagePacketInterval))}) {
+                           static_cast<QWidget*>(Page()->Get<QLineEdit>(serial_page::kPacketInterval))}) {
         focus->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
@@ -621,7 +607,7 @@ void MainWindowTest::EnterAndEscapeDoNothing() {
     ExpectState(kDeviceReady);
 
     // Escape neither closes the window nor touches what was typed.
-    QLineEdit* typedInto = Page()->Get<QLineEdit>(kPagePacketInterval);
+    QLineEdit* typedInto = Page()->Get<QLineEdit>(serial_page::kPacketInterval);
     typedInto->setText(QStringLiteral("123"));
     for (QWidget* focus :
          {window->Control(kTree), window->Control(kLogPane), static_cast<QWidget*>(typedInto)}) {
@@ -640,7 +626,7 @@ void MainWindowTest::EnterAndEscapeDoNothing() {
 void MainWindowTest::NoCloseWhileWorkerRuns() {
     QVERIFY(Start({}, "串口2"));
     Button(kOpenPort)->click();
-    Button(kRead)->click();
+    Button(kReadParams)->click();
     QVERIFY(!window->isEnabled());
     window->reject();
     window->close();
@@ -666,9 +652,9 @@ void MainWindowTest::MessageBoxFromWorkerDoesNotHang() {
 void MainWindowTest::AccessibleNames() {
     QVERIFY(Start({}, "串口1"));
     const std::map<int, const char*> names = {
-        {kOpenPort, "打开串口"}, {kClosePort, "关闭串口"},   {kSerialSettings, "配置串口"},
-        {kConnect, "连接设备"},  {kRead, "读取设备参数"},    {kWrite, "写入设备参数"},
-        {kRestart, "重启设备"},  {kVersion, "获取软件版本"}, {kClear, "清空"},
+        {kOpenPort, "打开串口"}, {kClosePort, "关闭串口"},        {kSerialSettings, "配置串口"},
+        {kConnect, "连接设备"},  {kReadParams, "读取设备参数"},   {kWriteParams, "写入设备参数"},
+        {kRestart, "重启设备"},  {kQueryVersion, "获取软件版本"}, {kClearLog, "清空"},
         {kTree, "选项"},         {kLogPane, "日志窗口"},
     };
     for (const auto& [id, name] : names)
@@ -676,7 +662,8 @@ void MainWindowTest::AccessibleNames() {
                  qPrintable(QStringLiteral("control %1 is named \"%2\", not \"%3\"")
                                 .arg(id)
                                 .arg(name, window->Control(id)->accessibleName())));
-    for (int id : {kOpenPort, kClosePort, kSerialSettings, kConnect, kRead, kWrite, kRestart, kVersion})
+    for (int id : {kOpenPort, kClosePort, kSerialSettings, kConnect, kReadParams, kWriteParams, kRestart,
+                   kQueryVersion})
         QVERIFY2(!Button(id)->icon().isNull(), qPrintable(QStringLiteral("button %1 has its image").arg(id)));
 }
 
@@ -757,7 +744,7 @@ void MainWindowTest::AboutItemInTheContextMenu() {
         }
     });
     poll.start(20);
-    QWidget* emptyArea = window->Control(kParameterFrame);
+    QWidget* emptyArea = window->Control(kPageFrame);
     const QPoint where(5, 5);
     QContextMenuEvent event(QContextMenuEvent::Mouse, where, emptyArea->mapToGlobal(where));
     QApplication::sendEvent(emptyArea, &event);

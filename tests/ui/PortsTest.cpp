@@ -22,24 +22,16 @@
 #include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
 #include "params/ProgramDevice.h"
+#include "res/MainDialogIds.h"
+#include "res/SerialSettingsDialogIds.h"
 #include "sim/SimProcess.h"
 #include "tests/support/FakePorts.h"
 #include "tests/ui/TestSettings.h"
 
-namespace {
+using namespace main_dialog;
+using namespace serial_settings_dialog;
 
-enum Id {
-    kPortBox = 1025,
-    kRestartBox = 1026,
-    kConfirm = 1028,
-    kDevicePortBox = 1067,
-    kReconnectBox = 1068,
-    kOpenPort = 1058,
-    kClosePort = 1059,
-    kSerialSettings = 1060,
-    kRead = 1015,
-    kLogPane = 1001,
-};
+namespace {
 
 constexpr int kEventWaitMs = 10000;
 // The window reopens a lost port within two seconds of its name leading to a
@@ -242,7 +234,7 @@ void PortsTest::UnplugClosesTheIdlePortAndTheAdapterOpensAgain() {
     QVERIFY2(!ProgramDevice()->IsOpen(), "RECONNECT=0 leaves the port closed");
     Button(kOpenPort)->click();
     QVERIFY(ProgramDevice()->IsOpen());
-    QVERIFY(Button(kRead)->isEnabled());
+    QVERIFY(Button(kReadParams)->isEnabled());
 }
 
 // The system telling of a pulled adapter closes the port as well, and only
@@ -285,7 +277,7 @@ void PortsTest::ReconnectReopensThePortByItself() {
         QCOMPARE(Log().count(QStringLiteral("检测到串口重新接入,自动重新打开串口")), round);
         QCOMPARE(Log().count(QStringLiteral("打开成功")), round + 1);
         QCOMPARE(Log().count(QStringLiteral("错误[005]")), round);
-        QVERIFY(Button(kRead)->isEnabled());
+        QVERIFY(Button(kReadParams)->isEnabled());
         QVERIFY(!Button(kOpenPort)->isEnabled());
     }
 }
@@ -320,7 +312,8 @@ void PortsTest::PortBackButHeldIsTriedOnce() {
 void PortsTest::ExpectClosedPortButtons() {
     QVERIFY(Button(kOpenPort)->isEnabled());
     QVERIFY(Button(kSerialSettings)->isEnabled());
-    for (int id : {kClosePort, kRead}) QVERIFY2(!Button(id)->isEnabled(), qPrintable(QString::number(id)));
+    for (int id : {kClosePort, kReadParams})
+        QVERIFY2(!Button(id)->isEnabled(), qPrintable(QString::number(id)));
 }
 
 QTEST_MAIN(PortsTest)

@@ -13,16 +13,13 @@
 #include "app/UartDlg.h"
 #include "device/DtuDevice.h"
 #include "params/ProgramDevice.h"
+#include "res/SerialSettingsDialogIds.h"
 #include "tests/support/FakePorts.h"
 #include "tests/ui/TestSettings.h"
 
-namespace {
+using namespace serial_settings_dialog;
 
-constexpr int kRestartBox = 1026;
-constexpr int kPortBox = 1025;
-constexpr int kSpeedBox = 1027;
-constexpr int kDevicePortBox = 1067;
-constexpr int kConfirm = 1028;
+namespace {
 
 QStringList Items(const QComboBox* box) {
     QStringList items;
@@ -79,7 +76,7 @@ void UartDlgTest::ListsAndLabels() {
         const char* name;
     } named[] = {{kPortBox, "PC串口"},         {kSpeedBox, "波特率"},
                  {kDevicePortBox, "设备串口"}, {kRestartBox, "保存配置后自动重启设备"},
-                 {kConfirm, "确定"},           {1029, "取消"}};
+                 {kConfirm, "确定"},           {kCancel, "取消"}};
     for (const auto& control : named)
         QVERIFY2(dialog.Control(control.id)->accessibleName() == QString::fromUtf8(control.name),
                  qPrintable(QStringLiteral("control %1 is named \"%2\"").arg(control.id).arg(control.name)));

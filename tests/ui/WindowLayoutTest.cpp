@@ -25,17 +25,12 @@
 #include "collect/EditCmdDlg.h"
 #include "device/Settings.h"
 #include "pages/AtDlg.h"
+#include "res/MainDialogIds.h"
 #include "tests/ui/TestSettings.h"
 
-namespace {
+using namespace main_dialog;
 
-enum Id {
-    kLogPane = 1001,
-    kLogBox = 1002,
-    kPageFrame = 1003,
-    kClear = 1009,
-    kBanner = 1075,
-};
+namespace {
 
 constexpr int kTemplateWidth = 597;  // the main window's template, in dialog units
 constexpr int kTemplateHeight = 322;
@@ -194,11 +189,11 @@ void WindowLayoutTest::GrowsFromTheTemplateSizeKeepingEveryControlInside() {
         QVERIFY2(frame.bottom() < Control(kLogBox)->geometry().top(), qPrintable(at));
         // The log and "清空" lie within the log's frame, above its bottom line.
         const QRect logBox = Control(kLogBox)->geometry();
-        for (const int id : {kLogPane, kClear})
+        for (const int id : {kLogPane, kClearLog})
             QVERIFY2(logBox.contains(Control(id)->geometry()) &&
                          Control(id)->geometry().bottom() < logBox.bottom(),
                      qPrintable(at + QStringLiteral(": %1 reaches below the log frame").arg(id)));
-        QCOMPARE(Control(kClear)->geometry().right() - log.right(),
+        QCOMPARE(Control(kClearLog)->geometry().right() - log.right(),
                  units.X(563 + 21) - 1 - (units.X(11 + 548) - 1));
     }
 }

@@ -15,18 +15,15 @@
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
 #include "platform/FixedText.h"
+#include "res/MainDialogIds.h"
+#include "res/SerialPageIds.h"
 #include "sim/SimProcess.h"
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
 
-namespace {
+using namespace main_dialog;
 
-enum Id {
-    kOpenPort = 1058,
-    kWrite = 1016,
-    kLogPane = 1001,
-    kPacketIntervalEdit = 1032,  // on the serial page, shown at start
-};
+namespace {
 
 constexpr int kWorkerDeadlineMs = 120000;
 
@@ -47,7 +44,7 @@ private slots:
 void WriteRefusalTest::refusedValuesSendNothing() {
     const auto typed = [](const QString& text) {
         return [text](CVelquinDlg& window, DtuParams&) {
-            auto* edit = window.Pages().CurrentPage()->Get<QLineEdit>(kPacketIntervalEdit);
+            auto* edit = window.Pages().CurrentPage()->Get<QLineEdit>(serial_page::kPacketInterval);
             edit->clear();
             QTest::keyClicks(edit, text);
         };
@@ -96,7 +93,7 @@ void WriteRefusalTest::refusedValuesSendNothing() {
         ModalWatcher boxes([](QWidget* box) {
             QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
         });
-        qobject_cast<QAbstractButton*>(window->Control(kWrite))->click();
+        qobject_cast<QAbstractButton*>(window->Control(kWriteParams))->click();
         QVERIFY2(QTest::qWaitFor([&] { return window->isEnabled() && !QApplication::activeModalWidget(); },
                                  kWorkerDeadlineMs),
                  c.name);

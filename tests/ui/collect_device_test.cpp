@@ -132,8 +132,8 @@ private slots:
         QCOMPARE(f.Column(4), (QStringList{"1", "65535"}));
         QCOMPARE(f.Column(5), preambles);
         QCOMPARE(f.Column(6), types);
-        QCOMPARE(f.Edit(ids::kCollectInterval).text(), "5");
-        QCOMPARE(f.Edit(ids::kReportInterval).text(), "30");
+        QCOMPARE(f.Edit(collect_page::kCollectInterval).text(), "5");
+        QCOMPARE(f.Edit(collect_page::kReportInterval).text(), "30");
 
         // Saved and loaded back: the file load rebuilds the list through the tree handler.
         const QStringList columns[] = {f.Column(1), f.Column(2), f.Column(3),
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(CommandCount(), 2);
         for (int c = 1; c <= 6; ++c) QCOMPARE(f.Column(c), columns[c - 1]);
         QCOMPARE(std::string(FieldText(g_params.collectCmds[0].preamble)), kChinesePreambleGbk);
-        QCOMPARE(f.Edit(ids::kCollectInterval).text(), "5");
+        QCOMPARE(f.Edit(collect_page::kCollectInterval).text(), "5");
     }
 
 private:
@@ -166,13 +166,13 @@ private:
                                       .formatIndex = 0,
                                       .preamble = "0a0B"}));
         driver.QueueEditor(FillAndOk({.deviceAddress = "007", .formatIndex = 1, .preamble = "中文"}));
-        for (int i = 0; i < 3; ++i) f.Click(ids::kAdd);
+        for (int i = 0; i < 3; ++i) f.Click(collect_page::kAdd);
         f.Select({0});
-        f.Click(ids::kDelete);
+        f.Click(collect_page::kDelete);
         f.Select({0});
-        f.Click(ids::kModify);
-        f.Edit(ids::kCollectInterval).setText("5");
-        f.Edit(ids::kReportInterval).setText("30");
+        f.Click(collect_page::kModify);
+        f.Edit(collect_page::kCollectInterval).setText("5");
+        f.Edit(collect_page::kReportInterval).setText("30");
         QCOMPARE(driver.messages, QStringList{});
         QCOMPARE(driver.editorsSeen, 4);
         QCOMPARE(CommandCount(), 2);

@@ -36,12 +36,12 @@ struct EditorRun {
 
 EditorRun Record(QDialog& editor) {
     EditorRun run;
-    run.deviceAddress = EditorEdit(editor, ids::kDeviceAddress).text();
-    run.registerAddress = EditorEdit(editor, ids::kRegisterAddress).text();
-    run.registerCount = EditorEdit(editor, ids::kRegisterCount).text();
-    run.preamble = EditorEdit(editor, ids::kPreamble).text();
-    run.functionIndex = EditorList(editor, ids::kFunction).currentIndex();
-    run.formatIndex = EditorList(editor, ids::kFormat).currentIndex();
+    run.deviceAddress = EditorEdit(editor, command_editor::kDeviceAddress).text();
+    run.registerAddress = EditorEdit(editor, command_editor::kRegisterAddress).text();
+    run.registerCount = EditorEdit(editor, command_editor::kRegisterCount).text();
+    run.preamble = EditorEdit(editor, command_editor::kPreamble).text();
+    run.functionIndex = EditorList(editor, command_editor::kFunctionCode).currentIndex();
+    run.formatIndex = EditorList(editor, command_editor::kFormat).currentIndex();
     return run;
 }
 
@@ -62,7 +62,8 @@ EditorRun RunEditor(PageFixture& f, int button, const std::function<void(CEditCm
 
 // The editor as it opens for adding, with the messages of its opening.
 EditorRun OpenForAdd(PageFixture& f) {
-    return RunEditor(f, ids::kAdd, [](CEditCmdDlg& editor, EditorRun& run) { run = Record(editor); });
+    return RunEditor(f, collect_page::kAdd,
+                     [](CEditCmdDlg& editor, EditorRun& run) { run = Record(editor); });
 }
 
 void LoadRows(PageFixture& f, std::initializer_list<const char*> addresses) {
@@ -81,17 +82,17 @@ private slots:
 
     void controlsInOneRowInTabOrder() {
         PageFixture f;
-        RunEditor(f, ids::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
+        RunEditor(f, collect_page::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
             QCOMPARE(editor.windowTitle(), "命令编辑");
             QVERIFY(!(editor.windowFlags() & Qt::WindowContextHelpButtonHint));
             QVERIFY(editor.windowFlags() & Qt::WindowCloseButtonHint);
-            const int order[] = {ids::kDeviceAddress,
-                                 ids::kFunction,
-                                 ids::kRegisterAddress,
-                                 ids::kRegisterCount,
-                                 ids::kPreamble,
-                                 ids::kFormat,
-                                 ids::kOk};
+            const int order[] = {command_editor::kDeviceAddress,
+                                 command_editor::kFunctionCode,
+                                 command_editor::kRegisterAddress,
+                                 command_editor::kRegisterCount,
+                                 command_editor::kPreamble,
+                                 command_editor::kFormat,
+                                 command_editor::kOk};
             const char* labels[] = {"设备地址", "功能码", "寄存器地址", "寄存器数量", "前导码", "前导码格式"};
             QWidget* first = editor.findChild<QWidget*>(QStringLiteral("ctl%1").arg(order[0]));
             QCOMPARE(QApplication::focusWidget(), first);
@@ -106,14 +107,14 @@ private slots:
                 do w = w->nextInFocusChain();
                 while (!(w->focusPolicy() & Qt::TabFocus));
             }
-            QCOMPARE(EditorEdit(editor, ids::kDeviceAddress).alignment() & Qt::AlignHCenter,
+            QCOMPARE(EditorEdit(editor, command_editor::kDeviceAddress).alignment() & Qt::AlignHCenter,
                      Qt::AlignHCenter);
-            auto* ok = editor.findChild<QPushButton*>("ctl1");
+            auto* ok = editor.findChild<QPushButton*>(QStringLiteral("ctl%1").arg(command_editor::kOk));
             QVERIFY(ok->isDefault());
             QCOMPARE(ok->text(), "确定");
-            QCOMPARE(EditorList(editor, ids::kFunction).count(), 2);
-            QCOMPARE(EditorList(editor, ids::kFormat).itemText(0), "十六进制");
-            QCOMPARE(EditorList(editor, ids::kFormat).itemText(1), "字符串");
+            QCOMPARE(EditorList(editor, command_editor::kFunctionCode).count(), 2);
+            QCOMPARE(EditorList(editor, command_editor::kFormat).itemText(0), "十六进制");
+            QCOMPARE(EditorList(editor, command_editor::kFormat).itemText(1), "字符串");
         });
     }
 
@@ -155,7 +156,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("refused");
-        const int address = ids::kDeviceAddress, reg = ids::kRegisterAddress, count = ids::kRegisterCount;
+        const int address = command_editor::kDeviceAddress, reg = command_editor::kRegisterAddress,
+                  count = command_editor::kRegisterCount;
         QTest::newRow("address 0") << address << "0"
                                    << "0" << false;
         QTest::newRow("address 007") << address << "007"
@@ -207,24 +209,24 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, refused);
         PageFixture f;
-        const EditorRun run = RunEditor(f, ids::kAdd, [&](CEditCmdDlg& editor, EditorRun& r) {
+        const EditorRun run = RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun& r) {
             EditorEdit(editor, edit).setText(typed);
             r = Record(editor);
         });
-        const QString value = edit == ids::kDeviceAddress     ? run.deviceAddress
-                              : edit == ids::kRegisterAddress ? run.registerAddress
-                                                              : run.registerCount;
-        const QString message = edit == ids::kDeviceAddress     ? kBadAddress
-                                : edit == ids::kRegisterAddress ? kBadRegister
-                                                                : kBadCount;
+        const QString value = edit == command_editor::kDeviceAddress     ? run.deviceAddress
+                              : edit == command_editor::kRegisterAddress ? run.registerAddress
+                                                                         : run.registerCount;
+        const QString message = edit == command_editor::kDeviceAddress     ? kBadAddress
+                                : edit == command_editor::kRegisterAddress ? kBadRegister
+                                                                           : kBadCount;
         QCOMPARE(value, shown);
         QCOMPARE(run.messages, refused ? QStringList{message} : QStringList{});
     }
 
     void typingIsCheckedAtEveryKey() {
         PageFixture f;
-        const EditorRun run = RunEditor(f, ids::kAdd, [](CEditCmdDlg& editor, EditorRun& r) {
-            QLineEdit& address = EditorEdit(editor, ids::kDeviceAddress);
+        const EditorRun run = RunEditor(f, collect_page::kAdd, [](CEditCmdDlg& editor, EditorRun& r) {
+            QLineEdit& address = EditorEdit(editor, command_editor::kDeviceAddress);
             address.selectAll();
             QTest::keyClicks(&address, "25");
             QTest::keyClicks(&address, "6");
@@ -291,12 +293,12 @@ private slots:
         QFETCH(QString, registerAddress);
         QFETCH(QString, message);
         PageFixture f;
-        const EditorRun run = RunEditor(f, ids::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
-            ChooseItem(EditorList(editor, ids::kFormat), format);
-            EditorEdit(editor, ids::kPreamble).setText(preamble);
-            EditorEdit(editor, ids::kDeviceAddress).setText(address);
-            EditorEdit(editor, ids::kRegisterAddress).setText(registerAddress);
-            EditorEdit(editor, ids::kRegisterCount).setText("20");
+        const EditorRun run = RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
+            ChooseItem(EditorList(editor, command_editor::kFormat), format);
+            EditorEdit(editor, command_editor::kPreamble).setText(preamble);
+            EditorEdit(editor, command_editor::kDeviceAddress).setText(address);
+            EditorEdit(editor, command_editor::kRegisterAddress).setText(registerAddress);
+            EditorEdit(editor, command_editor::kRegisterCount).setText("20");
             PressOk(editor);
             QCOMPARE(editor.isVisible(), !message.isEmpty());
         });
@@ -324,12 +326,12 @@ private slots:
         PageFixture f;
         bool openAfterOk = false;
         QString keptText;
-        const EditorRun run = RunEditor(f, ids::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
-            EditorEdit(editor, ids::kRegisterCount).setText("70000");
+        const EditorRun run = RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
+            EditorEdit(editor, command_editor::kRegisterCount).setText("70000");
             PressOk(editor);
             openAfterOk = editor.isVisible();
-            keptText = EditorEdit(editor, ids::kRegisterCount).text();
-            EditorEdit(editor, ids::kRegisterCount).setText("7000");
+            keptText = EditorEdit(editor, command_editor::kRegisterCount).text();
+            EditorEdit(editor, command_editor::kRegisterCount).setText("7000");
             PressOk(editor);
         });
         QVERIFY(openAfterOk);
@@ -343,7 +345,7 @@ private slots:
     void refusedOkKeepsTheFieldsStoredBeforeIt() {
         PageFixture f;
         LoadRows(f, {"1"});
-        RunEditor(f, ids::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
+        RunEditor(f, collect_page::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
             FillEditor(editor, {.deviceAddress = "42", .functionIndex = 0, .registerAddress = ""});
             PressOk(editor);
         });
@@ -392,9 +394,9 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         PageFixture f;
-        RunEditor(f, ids::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
-            QComboBox& format = EditorList(editor, ids::kFormat);
-            QLineEdit& preamble = EditorEdit(editor, ids::kPreamble);
+        RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
+            QComboBox& format = EditorList(editor, command_editor::kFormat);
+            QLineEdit& preamble = EditorEdit(editor, command_editor::kPreamble);
             ChooseItem(format, from);
             preamble.setText(before);
             // Choosing the format already in effect changes nothing.
@@ -409,23 +411,23 @@ private slots:
     void formatSwitchBothWays() {
         PageFixture f;
         QStringList shown;
-        RunEditor(f, ids::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
-            ChooseItem(EditorList(editor, ids::kFormat), kString);
-            EditorEdit(editor, ids::kPreamble).setText("A中");
-            ChooseItem(EditorList(editor, ids::kFormat), kHex);
-            shown << EditorEdit(editor, ids::kPreamble).text();
-            ChooseItem(EditorList(editor, ids::kFormat), kString);
-            shown << EditorEdit(editor, ids::kPreamble).text();
+        RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
+            ChooseItem(EditorList(editor, command_editor::kFormat), kString);
+            EditorEdit(editor, command_editor::kPreamble).setText("A中");
+            ChooseItem(EditorList(editor, command_editor::kFormat), kHex);
+            shown << EditorEdit(editor, command_editor::kPreamble).text();
+            ChooseItem(EditorList(editor, command_editor::kFormat), kString);
+            shown << EditorEdit(editor, command_editor::kPreamble).text();
         });
         QCOMPARE(shown, (QStringList{"41D6D0", "A中"}));
     }
 
     void overlongConvertedTextIsReportedAtOk() {
         PageFixture f;
-        const EditorRun run = RunEditor(f, ids::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
-            ChooseItem(EditorList(editor, ids::kFormat), kString);
-            EditorEdit(editor, ids::kPreamble).setText(QString(17, 'A'));
-            ChooseItem(EditorList(editor, ids::kFormat), kHex);
+        const EditorRun run = RunEditor(f, collect_page::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
+            ChooseItem(EditorList(editor, command_editor::kFormat), kString);
+            EditorEdit(editor, command_editor::kPreamble).setText(QString(17, 'A'));
+            ChooseItem(EditorList(editor, command_editor::kFormat), kHex);
             PressOk(editor);
         });
         QCOMPARE(run.messages, QStringList{kTooLong});
@@ -454,7 +456,7 @@ private slots:
         LoadRows(f, {"1", "2"});
         SetCommand(1, "007", function.constData(), "100", "5", "AB", type.constData());
         f.Select({1});
-        const EditorRun run = RunEditor(f, ids::kModify, [](CEditCmdDlg& editor, EditorRun& r) {
+        const EditorRun run = RunEditor(f, collect_page::kModify, [](CEditCmdDlg& editor, EditorRun& r) {
             r = Record(editor);
             PressOk(editor);
         });
@@ -477,8 +479,8 @@ private slots:
         LoadRows(f, {"1"});
         SetCommand(0, "300", "03", "70000", "", "", "1");
         f.Select({0});
-        const EditorRun run =
-            RunEditor(f, ids::kModify, [](CEditCmdDlg& editor, EditorRun& r) { r = Record(editor); });
+        const EditorRun run = RunEditor(f, collect_page::kModify,
+                                        [](CEditCmdDlg& editor, EditorRun& r) { r = Record(editor); });
         QCOMPARE(run.messages, (QStringList{kBadAddress, kBadRegister, kBadCount}));
         QCOMPARE(run.deviceAddress, "300");
         QCOMPARE(run.registerAddress, "70000");
@@ -493,8 +495,8 @@ private slots:
         SetCommand(0, "1", "03", "0", "1", "", "1");
         f.Select({0});
         bool acceptedAfterEscape = true;
-        RunEditor(f, ids::kModify, [&](CEditCmdDlg& editor, EditorRun&) {
-            EditorEdit(editor, ids::kDeviceAddress).setText("9");
+        RunEditor(f, collect_page::kModify, [&](CEditCmdDlg& editor, EditorRun&) {
+            EditorEdit(editor, command_editor::kDeviceAddress).setText("9");
             PressEscape(editor);
             acceptedAfterEscape = editor.accepted || editor.isVisible();
         });
@@ -503,8 +505,8 @@ private slots:
 
         f.Select({0});
         bool acceptedAfterClose = true;
-        RunEditor(f, ids::kModify, [&](CEditCmdDlg& editor, EditorRun&) {
-            EditorEdit(editor, ids::kDeviceAddress).setText("9");
+        RunEditor(f, collect_page::kModify, [&](CEditCmdDlg& editor, EditorRun&) {
+            EditorEdit(editor, command_editor::kDeviceAddress).setText("9");
             editor.close();
             acceptedAfterClose = editor.accepted || editor.isVisible();
         });
@@ -515,8 +517,8 @@ private slots:
 
     void enterPressesOk() {
         PageFixture f;
-        RunEditor(f, ids::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
-            QLineEdit& count = EditorEdit(editor, ids::kRegisterCount);
+        RunEditor(f, collect_page::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
+            QLineEdit& count = EditorEdit(editor, command_editor::kRegisterCount);
             count.setFocus();
             count.setText("8");
             QTest::keyClick(&count, Qt::Key_Return);
@@ -528,7 +530,7 @@ private slots:
     void pointerToTheEditorLivesWithIt() {
         PageFixture f;
         CEditCmdDlg* seen = nullptr;
-        RunEditor(f, ids::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
+        RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
             seen = g_editCmdDlg == &editor ? &editor : nullptr;
         });
         QVERIFY(seen != nullptr);

@@ -94,7 +94,7 @@ private slots:
         ModalDriver driver;
         for (int i = 1; i <= 16; ++i) {
             driver.QueueEditor(FillAndOk({}));
-            f.Click(ids::kAdd);
+            f.Click(collect_page::kAdd);
             QCOMPARE(f.List().rowCount(), i);
             QCOMPARE(CommandCount(), i);
         }
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(f.Column(6), QStringList(16, "十六进制"));
         QCOMPARE(Field(g_params.collectCmds[15].deviceAddress), "16");
 
-        f.Click(ids::kAdd);
+        f.Click(collect_page::kAdd);
         QCOMPARE(driver.messages, QStringList{kTooMany});
         QCOMPARE(driver.editorsSeen, 16);
         QCOMPARE(f.List().rowCount(), 16);
@@ -120,10 +120,10 @@ private slots:
         LoadCommands(f, 2);
         ModalDriver driver;
         driver.QueueEditor([](CEditCmdDlg& editor) {
-            EditorEdit(editor, ids::kDeviceAddress).setText("9");
+            EditorEdit(editor, command_editor::kDeviceAddress).setText("9");
             PressEscape(editor);
         });
-        f.Click(ids::kAdd);
+        f.Click(collect_page::kAdd);
         QCOMPARE(driver.editorsSeen, 1);
         QCOMPARE(f.List().rowCount(), 2);
         QCOMPARE(CommandCount(), 2);
@@ -152,7 +152,7 @@ private slots:
         f.List().clearSelection();
         for (int row : selected) f.page->AddRowToSelection(row);
         ModalDriver driver;
-        f.Click(ids::kDelete);
+        f.Click(collect_page::kDelete);
         QCOMPARE(driver.messages, QStringList{});
         QCOMPARE(f.Column(1), remaining);
         QCOMPARE(f.Column(0), Numbers(remaining.size()));
@@ -165,10 +165,10 @@ private slots:
     void deleteAndModifyNeedASelectedRow_data() {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("button");
-        QTest::newRow("delete, empty list") << 0 << ids::kDelete;
-        QTest::newRow("delete, nothing selected") << 2 << ids::kDelete;
-        QTest::newRow("modify, empty list") << 0 << ids::kModify;
-        QTest::newRow("modify, nothing selected") << 2 << ids::kModify;
+        QTest::newRow("delete, empty list") << 0 << collect_page::kDelete;
+        QTest::newRow("delete, nothing selected") << 2 << collect_page::kDelete;
+        QTest::newRow("modify, empty list") << 0 << collect_page::kModify;
+        QTest::newRow("modify, nothing selected") << 2 << collect_page::kModify;
     }
     void deleteAndModifyNeedASelectedRow() {
         QFETCH(int, rows);
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(driver.editorsSeen, 0);
         QCOMPARE(f.List().rowCount(), rows);
         QCOMPARE(CommandCount(), rows);
-        if (button == ids::kModify) QCOMPARE(int(f.page->editMode), int(CDTUCollData::kEditNothing));
+        if (button == collect_page::kModify) QCOMPARE(int(f.page->editMode), int(CDTUCollData::kEditNothing));
     }
 
     void modifyMovesTheSelectionToTheNextRow_data() {
@@ -207,7 +207,7 @@ private slots:
         ModalDriver driver;
         driver.QueueEditor(
             FillAndOk({.deviceAddress = "99", .functionIndex = 0, .formatIndex = 1, .preamble = "AB"}));
-        f.Click(ids::kModify);
+        f.Click(collect_page::kModify);
         QCOMPARE(driver.messages, QStringList{});
         QCOMPARE(int(f.page->editMode), int(CDTUCollData::kEditModify));
         QCOMPARE(int(f.page->editIndex), modified);
@@ -233,7 +233,7 @@ private slots:
             PressOk(editor);
             PressEscape(editor);
         });
-        f.Click(ids::kModify);
+        f.Click(collect_page::kModify);
         QCOMPARE(driver.messages, QStringList{"寄存器地址不能为空"});
         QCOMPARE(f.Column(1), Addresses({11, 77}));
         QCOMPARE(f.SelectedRows(), QList<int>{});
@@ -252,7 +252,7 @@ private slots:
         // A delete rebuilds the rows by the other rule: any type but '0' is hexadecimal.
         f.Select({0});
         ModalDriver driver;
-        f.Click(ids::kDelete);
+        f.Click(collect_page::kDelete);
         QCOMPARE(f.Column(6), (QStringList{"字符串", "十六进制", "十六进制"}));
     }
 
@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(f.Column(3), (QStringList{"10", "30"}));
         QCOMPARE(f.Column(4), (QStringList{"20", "40"}));
         QCOMPARE(f.Column(5), (QStringList{"中文", "0a0B"}));
-        QCOMPARE(f.Edit(ids::kCollectInterval).text(), "7");
+        QCOMPARE(f.Edit(collect_page::kCollectInterval).text(), "7");
     }
 
     void intervalEditsCopyEveryChange() {
@@ -301,28 +301,28 @@ private slots:
         CopyText(g_params.collectInterval, "2");
         CopyText(g_params.reportInterval, "60");
         f.page->LoadParams();
-        QCOMPARE(f.Edit(ids::kCollectInterval).text(), "2");
-        QCOMPARE(f.Edit(ids::kReportInterval).text(), "60");
+        QCOMPARE(f.Edit(collect_page::kCollectInterval).text(), "2");
+        QCOMPARE(f.Edit(collect_page::kReportInterval).text(), "60");
 
-        f.Edit(ids::kCollectInterval).setFocus();
-        QTest::keyClicks(&f.Edit(ids::kCollectInterval), "5x");
+        f.Edit(collect_page::kCollectInterval).setFocus();
+        QTest::keyClicks(&f.Edit(collect_page::kCollectInterval), "5x");
         QCOMPARE(Field(g_params.collectInterval), "25x");
-        f.Edit(ids::kReportInterval).setText("120");
+        f.Edit(collect_page::kReportInterval).setText("120");
         QCOMPARE(Field(g_params.reportInterval), "120");
 
         // Longer texts are cut to the field, never in the middle of a character.
-        f.Edit(ids::kCollectInterval).setText("1234567890123456789");
+        f.Edit(collect_page::kCollectInterval).setText("1234567890123456789");
         QCOMPARE(Field(g_params.collectInterval), "123456789012345");
-        f.Edit(ids::kReportInterval).setText("秒秒秒秒秒秒秒秒");
+        f.Edit(collect_page::kReportInterval).setText("秒秒秒秒秒秒秒秒");
         QCOMPARE(Field(g_params.reportInterval), "秒秒秒秒秒秒秒");
 
         // An emptied edit empties its field at once; storing does not bring it back.
-        f.Edit(ids::kCollectInterval).clear();
+        f.Edit(collect_page::kCollectInterval).clear();
         QCOMPARE(Field(g_params.collectInterval), "");
         CopyText(g_params.collectInterval, "9");
         f.page->StoreIntervals();
         QCOMPARE(Field(g_params.collectInterval), "9");
-        f.Edit(ids::kReportInterval).setText("30");
+        f.Edit(collect_page::kReportInterval).setText("30");
         CopyText(g_params.reportInterval, "31");
         f.page->StoreIntervals();
         QCOMPARE(Field(g_params.reportInterval), "30");
@@ -335,17 +335,18 @@ private slots:
 
     void showingAndHidingNeitherLoadsNorStores() {
         PageFixture f;
-        f.Edit(ids::kCollectInterval).setText("4");
+        f.Edit(collect_page::kCollectInterval).setText("4");
         CopyText(g_params.collectInterval, "8");
         f.page->hide();
         QCOMPARE(Field(g_params.collectInterval), "8");
         f.page->show();
-        QCOMPARE(f.Edit(ids::kCollectInterval).text(), "4");
+        QCOMPARE(f.Edit(collect_page::kCollectInterval).text(), "4");
     }
 
     void escapeAndEnterNeverLeaveThePage() {
         PageFixture f;
-        QWidget* focusables[] = {&f.Edit(ids::kCollectInterval), &f.Edit(ids::kReportInterval), &f.List()};
+        QWidget* focusables[] = {&f.Edit(collect_page::kCollectInterval),
+                                 &f.Edit(collect_page::kReportInterval), &f.List()};
         for (QWidget* w : focusables) {
             w->setFocus();
             QTest::keyClick(w, Qt::Key_Escape);
@@ -355,7 +356,7 @@ private slots:
             QCOMPARE(f.window->result(), 0);
         }
         // The buttons too: Escape on them is swallowed as well.
-        auto* add = f.page->Get<QPushButton>(ids::kAdd);
+        auto* add = f.page->Get<QPushButton>(collect_page::kAdd);
         add->setFocus();
         QTest::keyClick(add, Qt::Key_Escape);
         QVERIFY(f.window->isVisible());
@@ -366,19 +367,19 @@ private slots:
         LoadCommands(f, 2);
         ModalDriver driver;
         driver.QueueEditor(FillAndOk({}));
-        auto* add = f.page->Get<QPushButton>(ids::kAdd);
+        auto* add = f.page->Get<QPushButton>(collect_page::kAdd);
         add->setFocus();
         QTest::keyClick(add, Qt::Key_Return);
         QCOMPARE(f.Column(1), Addresses({11, 12, 13}));
 
         f.Select({0});
-        auto* remove = f.page->Get<QPushButton>(ids::kDelete);
+        auto* remove = f.page->Get<QPushButton>(collect_page::kDelete);
         remove->setFocus();
         QTest::keyClick(remove, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(f.Column(1), Addresses({12, 13}));
 
         f.List().clearSelection();
-        auto* modify = f.page->Get<QPushButton>(ids::kModify);
+        auto* modify = f.page->Get<QPushButton>(collect_page::kModify);
         modify->setFocus();
         QTest::keyClick(modify, Qt::Key_Return);
         QCOMPARE(driver.messages, QStringList{kNotSelected});
@@ -390,7 +391,7 @@ private slots:
         PageFixture f;
         LoadCommands(f, 4);
         f.window->activateWindow();
-        f.Edit(ids::kCollectInterval).setFocus();
+        f.Edit(collect_page::kCollectInterval).setFocus();
         f.Select({0, 2});
         QVERIFY(f.List().hasFocus());
         QCOMPARE(f.List().currentIndex().row(), 2);

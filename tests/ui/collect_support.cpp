@@ -65,7 +65,7 @@ PageFixture::PageFixture() : window(std::make_unique<QDialog>()) {
 PageFixture::~PageFixture() = default;
 
 QTableWidget& PageFixture::List() const {
-    return *page->Get<QTableWidget>(ids::kList);
+    return *page->Get<QTableWidget>(collect_page::kList);
 }
 QLineEdit& PageFixture::Edit(int id) const {
     return *page->Get<QLineEdit>(id);
@@ -108,7 +108,7 @@ void ChooseItem(QComboBox& list, int index) {
 }
 
 void PressOk(QDialog& editor) {
-    editor.findChild<QPushButton*>(QStringLiteral("ctl%1").arg(ids::kOk))->click();
+    editor.findChild<QPushButton*>(QStringLiteral("ctl%1").arg(command_editor::kOk))->click();
 }
 
 void PressEscape(QDialog& editor) {
@@ -117,14 +117,17 @@ void PressEscape(QDialog& editor) {
 
 void FillEditor(QDialog& editor, const CommandInput& input) {
     if (input.deviceAddress)
-        EditorEdit(editor, ids::kDeviceAddress).setText(QString::fromUtf8(input.deviceAddress));
-    if (input.functionIndex >= 0) ChooseItem(EditorList(editor, ids::kFunction), input.functionIndex);
+        EditorEdit(editor, command_editor::kDeviceAddress).setText(QString::fromUtf8(input.deviceAddress));
+    if (input.functionIndex >= 0)
+        ChooseItem(EditorList(editor, command_editor::kFunctionCode), input.functionIndex);
     if (input.registerAddress)
-        EditorEdit(editor, ids::kRegisterAddress).setText(QString::fromUtf8(input.registerAddress));
+        EditorEdit(editor, command_editor::kRegisterAddress)
+            .setText(QString::fromUtf8(input.registerAddress));
     if (input.registerCount)
-        EditorEdit(editor, ids::kRegisterCount).setText(QString::fromUtf8(input.registerCount));
-    if (input.formatIndex >= 0) ChooseItem(EditorList(editor, ids::kFormat), input.formatIndex);
-    if (input.preamble) EditorEdit(editor, ids::kPreamble).setText(QString::fromUtf8(input.preamble));
+        EditorEdit(editor, command_editor::kRegisterCount).setText(QString::fromUtf8(input.registerCount));
+    if (input.formatIndex >= 0) ChooseItem(EditorList(editor, command_editor::kFormat), input.formatIndex);
+    if (input.preamble)
+        EditorEdit(editor, command_editor::kPreamble).setText(QString::fromUtf8(input.preamble));
 }
 
 ModalDriver::EditorHandler FillAndOk(CommandInput input) {

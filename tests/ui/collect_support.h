@@ -13,6 +13,8 @@
 
 #include "pages/AtDlg.h"
 #include "params/DtuParams.h"
+#include "res/CollectPageIds.h"
+#include "res/CommandEditorIds.h"
 
 class CDTUCollData;
 class CEditCmdDlg;
@@ -85,14 +87,6 @@ struct CommandInput {
 };
 ModalDriver::EditorHandler FillAndOk(CommandInput input);
 void FillEditor(QDialog& editor, const CommandInput& input);
-
-// Control ids of the page and the editor.
-namespace ids {
-constexpr int kList = 1081, kAdd = 1082, kCollectInterval = 1083, kReportInterval = 1084, kDelete = 1085,
-              kModify = 1086;
-constexpr int kOk = 1, kFunction = 1012, kRegisterAddress = 1020, kDeviceAddress = 1021,
-              kRegisterCount = 1085, kPreamble = 1086, kFormat = 1087;
-}  // namespace ids
 
 // Fills entry `index` of g_params.collectCmds from UTF-8 texts.
 void SetCommand(int index, const char* address, const char* function, const char* registerAddress,

@@ -18,13 +18,25 @@
 #include "pages/CustomAtDlg.h"
 #include "params/ProgramDevice.h"
 #include "platform/UiHooks.h"
+#include "res/CustomCommandPageIds.h"
+#include "res/DataChannelPageIds.h"
+#include "res/MobileServicePageIds.h"
+#include "res/RunParamsPageIds.h"
+#include "res/SerialPageIds.h"
+#include "res/SmsAuthPageIds.h"
 #include "sim/SimProcess.h"
+
+namespace serial = serial_page;
+namespace net = mobile_service_page;
+namespace sms = sms_auth_page;
+namespace run = run_params_page;
+namespace channels = data_channel_page;
+namespace custom = custom_command_page;
 
 namespace {
 
 constexpr uint32_t kBaud = 9600;
 constexpr int kTraceTimeoutMs = 10000;
-constexpr int kSendButton = 1063;
 
 // What the test's device log and message boxes have seen; the sink runs on
 // whichever thread logs.
@@ -180,83 +192,83 @@ private slots:
         host->pages.CurrentPage()->LoadParams();
 
         const PageValue expected[] = {
-            {"DTU连接设置参数", 1029, "115200"},
-            {"DTU连接设置参数", 1031, "7"},
-            {"DTU连接设置参数", 1014, "EVEN"},
-            {"DTU连接设置参数", 1015, "2"},
-            {"DTU连接设置参数", 1030, "OFF"},
-            {"DTU连接设置参数", 1032, "250"},
-            {"移动服务参数", 1034, "cmiot.Mixed"},
-            {"移动服务参数", 1035, "user1"},
-            {"移动服务参数", 1036, "secret"},
-            {"短信服务授权", 1038, "13900000001"},
-            {"短信服务授权", 1039, "13900000002"},
-            {"短信服务授权", 1040, ""},
-            {"短信服务授权", 1042, "13900000005"},
-            {"短信服务授权", 1043, "abc123"},
-            {"运行参数", 1044, "站点一"},
-            {"运行参数", 1066, "1"},
-            {"运行参数", 1013, "ON"},
-            {"运行参数", 1020, "120"},
-            {"运行参数", 1021, "AA55"},
-            {"运行参数", 1067, "1"},
-            {"运行参数", 1022, "30"},
-            {"运行参数", 1014, "SR"},
-            {"运行参数", 1045, "13700000000"},
-            {"数据通道设置", 1072, "UDP"},
-            {"数据通道设置", 1057, "host1.example"},
-            {"数据通道设置", 1017, "7001"},
-            {"数据通道设置", 1051, "host2.example"},
-            {"数据通道设置", 1016, "7002"},
-            {"数据通道设置", 1052, ""},
-            {"数据通道设置", 1053, "10.0.0.4"},
-            {"数据通道设置", 1023, "7004"},
-            {"数据通道设置", 1054, ""},
+            {"DTU连接设置参数", serial::kBaud, "115200"},
+            {"DTU连接设置参数", serial::kDataBits, "7"},
+            {"DTU连接设置参数", serial::kParity, "EVEN"},
+            {"DTU连接设置参数", serial::kStopBits, "2"},
+            {"DTU连接设置参数", serial::kFlowControl, "OFF"},
+            {"DTU连接设置参数", serial::kPacketInterval, "250"},
+            {"移动服务参数", net::kApn, "cmiot.Mixed"},
+            {"移动服务参数", net::kUser, "user1"},
+            {"移动服务参数", net::kPassword, "secret"},
+            {"短信服务授权", sms::kNumber1, "13900000001"},
+            {"短信服务授权", sms::kNumber2, "13900000002"},
+            {"短信服务授权", sms::kNumber3, ""},
+            {"短信服务授权", sms::kNumber5, "13900000005"},
+            {"短信服务授权", sms::kPassword, "abc123"},
+            {"运行参数", run::kDtuId, "站点一"},
+            {"运行参数", run::kDtuIdHex, "1"},
+            {"运行参数", run::kDebug, "ON"},
+            {"运行参数", run::kHeartbeatInterval, "120"},
+            {"运行参数", run::kHeartbeatContent, "AA55"},
+            {"运行参数", run::kHeartbeatHex, "1"},
+            {"运行参数", run::kReconnectInterval, "30"},
+            {"运行参数", run::kProtocol, "SR"},
+            {"运行参数", run::kPhone, "13700000000"},
+            {"数据通道设置", channels::kProtocol, "UDP"},
+            {"数据通道设置", channels::kChannel1Address, "host1.example"},
+            {"数据通道设置", channels::kChannel1Port, "7001"},
+            {"数据通道设置", channels::kChannel2Address, "host2.example"},
+            {"数据通道设置", channels::kChannel2Port, "7002"},
+            {"数据通道设置", channels::kChannel3Address, ""},
+            {"数据通道设置", channels::kChannel4Address, "10.0.0.4"},
+            {"数据通道设置", channels::kChannel4Port, "7004"},
+            {"数据通道设置", channels::kChannel5Address, ""},
         };
         for (const PageValue& v : expected) {
             const QString shown = ValueOf(Control(v.page, v.id));
             QVERIFY2(shown == v.value, qPrintable(QString("%1 %2: %3").arg(v.page).arg(v.id).arg(shown)));
         }
-        QVERIFY(!Control("运行参数", 1045)->isHidden());
+        QVERIFY(!Control("运行参数", run::kPhone)->isHidden());
     }
 
     void typedValuesReachTheDeviceOnWrite() {
         Connect({});
         const PageValue typed[] = {
-            {"DTU连接设置参数", 1029, "38400"},
-            {"DTU连接设置参数", 1031, "7"},
-            {"DTU连接设置参数", 1014, "ODD"},
-            {"DTU连接设置参数", 1015, "2"},
-            {"DTU连接设置参数", 1030, "ON"},
-            {"DTU连接设置参数", 1032, "500"},
-            {"移动服务参数", 1034, "uninet"},
-            {"移动服务参数", 1035, "me"},
-            {"移动服务参数", 1036, "pw"},
-            {"短信服务授权", 1038, "1"},
-            {"短信服务授权", 1039, "2"},
-            {"短信服务授权", 1040, "3"},
-            {"短信服务授权", 1041, "4"},
-            {"短信服务授权", 1042, "5"},
-            {"短信服务授权", 1043, "12345678"},
-            {"运行参数", 1044, "ABCD"},
-            {"运行参数", 1066, "1"},
-            {"运行参数", 1013, "ON"},
-            {"运行参数", 1020, "60"},
-            {"运行参数", 1021, "A1B2"},
-            {"运行参数", 1067, "1"},
-            {"运行参数", 1022, "20"},
-            {"运行参数", 1014, "SR"},
-            {"运行参数", 1045, "13500000000"},
-            {"数据通道设置", 1072, "UDP"},
-            {"数据通道设置", 1057, "h1"},
-            {"数据通道设置", 1017, "8001"},
-            {"数据通道设置", 1051, "h2"},
-            {"数据通道设置", 1016, "8002"},
-            {"数据通道设置", 1052, "h3"},
-            {"数据通道设置", 1055, "8003"},
-            {"数据通道设置", 1053, ""},
-            {"数据通道设置", 1054, "h5"},
-            {"数据通道设置", 1056, "8005"},
+            {"DTU连接设置参数", serial::kBaud, "38400"},
+            {"DTU连接设置参数", serial::kDataBits, "7"},
+            {"DTU连接设置参数", serial::kParity, "ODD"},
+            {"DTU连接设置参数", serial::kStopBits, "2"},
+            {"DTU连接设置参数", serial::kFlowControl, "ON"},
+            {"DTU连接设置参数", serial::kPacketInterval, "500"},
+            {"移动服务参数", net::kApn, "uninet"},
+            {"移动服务参数", net::kUser, "me"},
+            {"移动服务参数", net::kPassword, "pw"},
+            {"短信服务授权", sms::kNumber1, "1"},
+            {"短信服务授权", sms::kNumber2, "2"},
+            {"短信服务授权", sms::kNumber3, "3"},
+            {"短信服务授权", sms::kNumber4, "4"},
+            {"短信服务授权", sms::kNumber5, "5"},
+            {"短信服务授权", sms::kPassword, "12345678"},
+            {"运行参数", run::kDtuId, "ABCD"},
+            {"运行参数", run::kDtuIdHex, "1"},
+            {"运行参数", run::kDebug, "ON"},
+            {"运行参数", run::kHeartbeatInterval, "60"},
+            {"运行参数", run::kHeartbeatContent, "A1B2"},
+            {"运行参数", run::kHeartbeatHex, "1"},
+            {"运行参数", run::kReconnectInterval, "20"},
+            {"运行参数", run::kProtocol, "SR"},
+            {"运行参数", run::kPhone, "13500000000"},
+            {"数据通道设置", channels::kProtocol, "UDP"},
+            {"数据通道设置", channels::kChannel1Address, "h1"},
+            {"数据通道设置", channels::kChannel1Port, "8001"},
+            {"数据通道设置", channels::kChannel2Address, "h2"},
+            {"数据通道设置", channels::kChannel2Port, "8002"},
+            {"数据通道设置", channels::kChannel3Address, "h3"},
+            {"数据通道设置", channels::kChannel3Port, "8003"},
+            {"数据通道设置", channels::kChannel4Address, ""},
+            {"数据通道设置", channels::kChannel5Address, "h5"},
+            {"数据通道设置", channels::kChannel5Port, "8005"},
         };
         for (const PageValue& v : typed) SetValue(Control(v.page, v.id), v.value);
         // As the write command does: the visible page stores first.
@@ -284,11 +296,11 @@ private slots:
     void customLinesFollowEveryReadAndWrite() {
         Connect({});
         QVERIFY(WriteSetting("PC", "RESETDEV", "1").ok());
-        SetCustomRows({{1060, 1061, true, "AT$VERSION?"},
-                       {1011, 1062, true, ""},
-                       {1012, 1020, false, "AT$NOT=1#"},
-                       {1013, 1021, true, "AT$LAST=1#"},
-                       {5, 1022, false, ""}});
+        SetCustomRows({{custom::kTick1, custom::kLine1, true, "AT$VERSION?"},
+                       {custom::kTick2, custom::kLine2, true, ""},
+                       {custom::kTick3, custom::kLine3, false, "AT$NOT=1#"},
+                       {custom::kTick4, custom::kLine4, true, "AT$LAST=1#"},
+                       {custom::kTick5, custom::kLine5, false, ""}});
 
         RunOnWorker([] { ProgramDevice()->ReadParams(); });
         QVERIFY(SimReceivedEnding({"AT$SERVER5?", "AT$VERSION?", "AT$LAST=1#"}));
@@ -304,11 +316,12 @@ private slots:
     void sendButtonSendsTickedLinesCutTo127Bytes() {
         Connect({});
         const QString longLine = "AT$" + QString("L").repeated(147);
-        SetCustomRows(
-            {{1060, 1061, true, "AT$VERSION?"}, {1012, 1020, true, longLine}, {1013, 1021, false, "AT$X"}});
+        SetCustomRows({{custom::kTick1, custom::kLine1, true, "AT$VERSION?"},
+                       {custom::kTick3, custom::kLine3, true, longLine},
+                       {custom::kTick4, custom::kLine4, false, "AT$X"}});
         host->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host->window));
-        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, kSendButton), Qt::LeftButton);
+        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, custom::kSend), Qt::LeftButton);
 
         QCOMPARE(sim->ReceivedCommands(),
                  (std::vector<std::string>{"AT$VERSION?", longLine.left(127).toStdString()}));
@@ -322,13 +335,13 @@ private slots:
     void unpluggedAdapterEndsTheSend() {
         Connect({}, {"--unplug-after", "1"});
         Recorder::Get().closePortWhenGone = true;
-        SetCustomRows({{1060, 1061, true, "AT$VERSION?"},
-                       {1011, 1062, true, "AT$A=1#"},
-                       {1012, 1020, true, "AT$B=1#"},
-                       {1013, 1021, true, "AT$C=1#"}});
+        SetCustomRows({{custom::kTick1, custom::kLine1, true, "AT$VERSION?"},
+                       {custom::kTick2, custom::kLine2, true, "AT$A=1#"},
+                       {custom::kTick3, custom::kLine3, true, "AT$B=1#"},
+                       {custom::kTick4, custom::kLine4, true, "AT$C=1#"}});
         host->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host->window));
-        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, kSendButton), Qt::LeftButton);
+        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, custom::kSend), Qt::LeftButton);
 
         QCOMPARE(sim->ReceivedCommands(), std::vector<std::string>{"AT$VERSION?"});
         std::lock_guard<std::mutex> lock(Recorder::Get().mutex);

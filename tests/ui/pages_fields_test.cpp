@@ -16,6 +16,19 @@
 #include "pages/DtuOthersDlg.h"
 #include "pages/MultiCenterDlg.h"
 #include "params/ProgramDevice.h"
+#include "res/CustomCommandPageIds.h"
+#include "res/DataChannelPageIds.h"
+#include "res/MobileServicePageIds.h"
+#include "res/RunParamsPageIds.h"
+#include "res/SerialPageIds.h"
+#include "res/SmsAuthPageIds.h"
+
+namespace serial = serial_page;
+namespace net = mobile_service_page;
+namespace sms = sms_auth_page;
+namespace run = run_params_page;
+namespace channels = data_channel_page;
+namespace custom = custom_command_page;
 
 namespace {
 
@@ -114,51 +127,54 @@ private slots:
             QString typed;
             QString stored;
         } cases[] = {
-            {"packet interval 40 chars", Page::Serial, 1032,
+            {"packet interval 40 chars", Page::Serial, serial::kPacketInterval,
              [](DtuParams& p) { return Ref(p.packetInterval); }, Repeat("7", 40), Repeat("7", 31)},
-            {"packet interval empty", Page::Serial, 1032, [](DtuParams& p) { return Ref(p.packetInterval); },
-             "", ""},
-            {"packet interval letters", Page::Serial, 1032,
+            {"packet interval empty", Page::Serial, serial::kPacketInterval,
+             [](DtuParams& p) { return Ref(p.packetInterval); }, "", ""},
+            {"packet interval letters", Page::Serial, serial::kPacketInterval,
              [](DtuParams& p) { return Ref(p.packetInterval); }, "fast", "fast"},
-            {"two-byte characters", Page::Serial, 1032, [](DtuParams& p) { return Ref(p.packetInterval); },
-             Repeat(cjk, 20), Repeat(cjk, 15)},
-            {"odd start, two-byte characters", Page::Serial, 1032,
+            {"two-byte characters", Page::Serial, serial::kPacketInterval,
+             [](DtuParams& p) { return Ref(p.packetInterval); }, Repeat(cjk, 20), Repeat(cjk, 15)},
+            {"odd start, two-byte characters", Page::Serial, serial::kPacketInterval,
              [](DtuParams& p) { return Ref(p.packetInterval); }, "ab" + Repeat(cjk, 20),
              "ab" + Repeat(cjk, 14)},
-            {"apn 40 chars", Page::Net, 1034, [](DtuParams& p) { return Ref(p.apn); }, Repeat("a", 40),
+            {"apn 40 chars", Page::Net, net::kApn, [](DtuParams& p) { return Ref(p.apn); }, Repeat("a", 40),
              Repeat("a", 31)},
-            {"apn lower case", Page::Net, 1034, [](DtuParams& p) { return Ref(p.apn); }, "cmiot", "cmiot"},
-            {"apn user 70 chars", Page::Net, 1035, [](DtuParams& p) { return Ref(p.apnUser); },
+            {"apn lower case", Page::Net, net::kApn, [](DtuParams& p) { return Ref(p.apn); }, "cmiot",
+             "cmiot"},
+            {"apn user 70 chars", Page::Net, net::kUser, [](DtuParams& p) { return Ref(p.apnUser); },
              Repeat("u", 70), Repeat("u", 63)},
-            {"apn password 70 chars", Page::Net, 1036, [](DtuParams& p) { return Ref(p.apnPassword); },
-             Repeat("p", 70), Repeat("p", 63)},
-            {"apn password empty", Page::Net, 1036, [](DtuParams& p) { return Ref(p.apnPassword); }, "", ""},
-            {"sms number 25 digits", Page::Sms, 1038, [](DtuParams& p) { return Ref(p.smsAuthNumbers[0]); },
-             Repeat("1", 25), Repeat("1", 25)},
-            {"sms number 5 of 40 digits", Page::Sms, 1042,
+            {"apn password 70 chars", Page::Net, net::kPassword,
+             [](DtuParams& p) { return Ref(p.apnPassword); }, Repeat("p", 70), Repeat("p", 63)},
+            {"apn password empty", Page::Net, net::kPassword, [](DtuParams& p) { return Ref(p.apnPassword); },
+             "", ""},
+            {"sms number 25 digits", Page::Sms, sms::kNumber1,
+             [](DtuParams& p) { return Ref(p.smsAuthNumbers[0]); }, Repeat("1", 25), Repeat("1", 25)},
+            {"sms number 5 of 40 digits", Page::Sms, sms::kNumber5,
              [](DtuParams& p) { return Ref(p.smsAuthNumbers[4]); }, Repeat("5", 40), Repeat("5", 31)},
-            {"sms password 8 chars", Page::Sms, 1043, [](DtuParams& p) { return Ref(p.smsPassword); },
-             "12345678", "123456"},
-            {"sms password two-byte", Page::Sms, 1043, [](DtuParams& p) { return Ref(p.smsPassword); },
-             Repeat(QStringLiteral("密码"), 2), QStringLiteral("密码密")},
-            {"dtu id 80 chars", Page::RunParams, 1044, [](DtuParams& p) { return Ref(p.dtuId); },
+            {"sms password 8 chars", Page::Sms, sms::kPassword,
+             [](DtuParams& p) { return Ref(p.smsPassword); }, "12345678", "123456"},
+            {"sms password two-byte", Page::Sms, sms::kPassword,
+             [](DtuParams& p) { return Ref(p.smsPassword); }, Repeat(QStringLiteral("密码"), 2),
+             QStringLiteral("密码密")},
+            {"dtu id 80 chars", Page::RunParams, run::kDtuId, [](DtuParams& p) { return Ref(p.dtuId); },
              Repeat("i", 80), Repeat("i", 63)},
-            {"heartbeat interval 40", Page::RunParams, 1020,
+            {"heartbeat interval 40", Page::RunParams, run::kHeartbeatInterval,
              [](DtuParams& p) { return Ref(p.heartbeatInterval); }, Repeat("9", 40), Repeat("9", 31)},
-            {"heartbeat content 70", Page::RunParams, 1021,
+            {"heartbeat content 70", Page::RunParams, run::kHeartbeatContent,
              [](DtuParams& p) { return Ref(p.heartbeatContent); }, Repeat("h", 70), Repeat("h", 63)},
-            {"dtu phone 70", Page::RunParams, 1045, [](DtuParams& p) { return Ref(p.dtuPhone); },
+            {"dtu phone 70", Page::RunParams, run::kPhone, [](DtuParams& p) { return Ref(p.dtuPhone); },
              Repeat("8", 70), Repeat("8", 63)},
-            {"reconnect 40", Page::RunParams, 1022, [](DtuParams& p) { return Ref(p.reconnectInterval); },
-             Repeat("3", 40), Repeat("3", 31)},
-            {"channel 1 host 200", Page::Channels, 1057, [](DtuParams& p) { return Ref(p.channel1Address); },
-             Repeat("h", 200), Repeat("h", 127)},
-            {"channel 1 port abc", Page::Channels, 1017, [](DtuParams& p) { return Ref(p.channel1Port); },
-             "abc", "abc"},
-            {"channel 3 address empty", Page::Channels, 1052,
+            {"reconnect 40", Page::RunParams, run::kReconnectInterval,
+             [](DtuParams& p) { return Ref(p.reconnectInterval); }, Repeat("3", 40), Repeat("3", 31)},
+            {"channel 1 host 200", Page::Channels, channels::kChannel1Address,
+             [](DtuParams& p) { return Ref(p.channel1Address); }, Repeat("h", 200), Repeat("h", 127)},
+            {"channel 1 port abc", Page::Channels, channels::kChannel1Port,
+             [](DtuParams& p) { return Ref(p.channel1Port); }, "abc", "abc"},
+            {"channel 3 address empty", Page::Channels, channels::kChannel3Address,
              [](DtuParams& p) { return Ref(p.channels[1].address); }, "", ""},
-            {"channel 5 port 40", Page::Channels, 1056, [](DtuParams& p) { return Ref(p.channels[3].port); },
-             Repeat("6", 40), Repeat("6", 31)},
+            {"channel 5 port 40", Page::Channels, channels::kChannel5Port,
+             [](DtuParams& p) { return Ref(p.channels[3].port); }, Repeat("6", 40), Repeat("6", 31)},
         };
         for (const auto& c : cases) {
             CAtDlg* page = PageOf(c.page);
@@ -184,7 +200,7 @@ private slots:
         host->pages.EnableAllPages(true);
         host->DoubleClick(QStringLiteral("移动服务参数"));
         CAtDlg* page = PageOf(Page::Net);
-        auto* box = ById<QComboBox>(page, 1034);
+        auto* box = ById<QComboBox>(page, net::kApn);
         for (const char* typed : {"CMNET", "uni", "Uninet", "cm", "cmnet2"}) {
             box->lineEdit()->clear();
             box->setFocus();
@@ -207,16 +223,22 @@ private slots:
             const char* item;
             const char* noItem;
         } cases[] = {
-            {"baud", Page::Serial, 1029, [](DtuParams& p) { return Ref(p.uartBaud); }, "115200", "230400"},
-            {"data bits", Page::Serial, 1031, [](DtuParams& p) { return Ref(p.uartDataBits); }, "7", "9"},
-            {"parity", Page::Serial, 1014, [](DtuParams& p) { return Ref(p.uartParity); }, "EVEN", "none"},
-            {"stop bits", Page::Serial, 1015, [](DtuParams& p) { return Ref(p.uartStopBits); }, "2", "1.5"},
-            {"flow control", Page::Serial, 1030, [](DtuParams& p) { return Ref(p.uartFlowControl); }, "ON",
-             "off"},
-            {"debug", Page::RunParams, 1013, [](DtuParams& p) { return Ref(p.debugMode); }, "ON", "on"},
-            {"protocol", Page::RunParams, 1014, [](DtuParams& p) { return Ref(p.workMode); }, "RQ", "sr"},
-            {"transport", Page::Channels, 1072, [](DtuParams& p) { return Ref(p.channelProtocol); }, "UDP",
-             "tcp"},
+            {"baud", Page::Serial, serial::kBaud, [](DtuParams& p) { return Ref(p.uartBaud); }, "115200",
+             "230400"},
+            {"data bits", Page::Serial, serial::kDataBits, [](DtuParams& p) { return Ref(p.uartDataBits); },
+             "7", "9"},
+            {"parity", Page::Serial, serial::kParity, [](DtuParams& p) { return Ref(p.uartParity); }, "EVEN",
+             "none"},
+            {"stop bits", Page::Serial, serial::kStopBits, [](DtuParams& p) { return Ref(p.uartStopBits); },
+             "2", "1.5"},
+            {"flow control", Page::Serial, serial::kFlowControl,
+             [](DtuParams& p) { return Ref(p.uartFlowControl); }, "ON", "off"},
+            {"debug", Page::RunParams, run::kDebug, [](DtuParams& p) { return Ref(p.debugMode); }, "ON",
+             "on"},
+            {"protocol", Page::RunParams, run::kProtocol, [](DtuParams& p) { return Ref(p.workMode); }, "RQ",
+             "sr"},
+            {"transport", Page::Channels, channels::kProtocol,
+             [](DtuParams& p) { return Ref(p.channelProtocol); }, "UDP", "tcp"},
         };
         for (const auto& c : cases) {
             CAtDlg* page = PageOf(c.page);
@@ -242,9 +264,10 @@ private slots:
             int id;
             FieldOf field;
         } cases[] = {
-            {"debug", Page::RunParams, 1013, [](DtuParams& p) { return Ref(p.debugMode); }},
-            {"protocol", Page::RunParams, 1014, [](DtuParams& p) { return Ref(p.workMode); }},
-            {"transport", Page::Channels, 1072, [](DtuParams& p) { return Ref(p.channelProtocol); }},
+            {"debug", Page::RunParams, run::kDebug, [](DtuParams& p) { return Ref(p.debugMode); }},
+            {"protocol", Page::RunParams, run::kProtocol, [](DtuParams& p) { return Ref(p.workMode); }},
+            {"transport", Page::Channels, channels::kProtocol,
+             [](DtuParams& p) { return Ref(p.channelProtocol); }},
         };
         for (const auto& c : cases) {
             QVERIFY2(ById<QComboBox>(PageOf(c.page), c.id)->currentIndex() == -1, c.name);
@@ -266,13 +289,13 @@ private slots:
             int id;
             QStringList items;
         } lists[] = {
-            {1029,
+            {serial::kBaud,
              {"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "28800", "38400", "57600",
               "115200"}},
-            {1031, {"6", "7", "8"}},
-            {1014, {"NONE", "ODD", "EVEN"}},
-            {1015, {"1", "2"}},
-            {1030, {"ON", "OFF"}},
+            {serial::kDataBits, {"6", "7", "8"}},
+            {serial::kParity, {"NONE", "ODD", "EVEN"}},
+            {serial::kStopBits, {"1", "2"}},
+            {serial::kFlowControl, {"ON", "OFF"}},
         };
         for (const auto& list : lists) {
             auto* box = ById<QComboBox>(&fresh, list.id);
@@ -282,11 +305,11 @@ private slots:
             QCOMPARE(box->currentIndex(), 0);
             QVERIFY(!box->isEditable());
         }
-        QVERIFY(ById<QLineEdit>(&fresh, 1033)->isHidden());
+        QVERIFY(ById<QLineEdit>(&fresh, serial::kMaxPacket)->isHidden());
         fresh.LoadParams();
-        QCOMPARE(ById<QComboBox>(&fresh, 1029)->currentText(), QStringLiteral("9600"));
-        QCOMPARE(ById<QComboBox>(&fresh, 1030)->currentText(), QStringLiteral("OFF"));
-        QCOMPARE(ById<QComboBox>(&fresh, 1031)->currentText(), QStringLiteral("8"));
+        QCOMPARE(ById<QComboBox>(&fresh, serial::kBaud)->currentText(), QStringLiteral("9600"));
+        QCOMPARE(ById<QComboBox>(&fresh, serial::kFlowControl)->currentText(), QStringLiteral("OFF"));
+        QCOMPARE(ById<QComboBox>(&fresh, serial::kDataBits)->currentText(), QStringLiteral("8"));
     }
 
     void otherListsHoldTheirItemsInOrder() {
@@ -295,10 +318,10 @@ private slots:
             int id;
             QStringList items;
         } lists[] = {
-            {Page::Net, 1034, {"cmnet", "uninet"}},
-            {Page::RunParams, 1013, {"OFF", "ON"}},
-            {Page::RunParams, 1014, {"NONE", "HD", "SR", "RM", "YN", "MD", "RQ"}},
-            {Page::Channels, 1072, {"TCP", "UDP"}},
+            {Page::Net, net::kApn, {"cmnet", "uninet"}},
+            {Page::RunParams, run::kDebug, {"OFF", "ON"}},
+            {Page::RunParams, run::kProtocol, {"NONE", "HD", "SR", "RM", "YN", "MD", "RQ"}},
+            {Page::Channels, channels::kProtocol, {"TCP", "UDP"}},
         };
         for (const auto& list : lists) {
             auto* box = ById<QComboBox>(PageOf(list.page), list.id);
@@ -311,7 +334,7 @@ private slots:
     // The access point is the edit part's text: any case, shown as stored.
     void accessPointIsItsEditText() {
         auto* net = PageOf(Page::Net);
-        auto* apn = ById<QComboBox>(net, 1034);
+        auto* apn = ById<QComboBox>(net, net::kApn);
         QVERIFY(apn->isEditable());
         QCOMPARE(apn->currentText(), QStringLiteral("cmnet"));
         net->LoadParams();
@@ -324,8 +347,8 @@ private slots:
     }
 
     void passwordsAreMasked() {
-        QCOMPARE(ById<QLineEdit>(PageOf(Page::Net), 1036)->echoMode(), QLineEdit::Password);
-        QCOMPARE(ById<QLineEdit>(PageOf(Page::Sms), 1043)->echoMode(), QLineEdit::Password);
+        QCOMPARE(ById<QLineEdit>(PageOf(Page::Net), net::kPassword)->echoMode(), QLineEdit::Password);
+        QCOMPARE(ById<QLineEdit>(PageOf(Page::Sms), sms::kPassword)->echoMode(), QLineEdit::Password);
     }
 
     void smsAuthorisationFollowsThePassword() {
@@ -346,14 +369,14 @@ private slots:
             SetField(Block().smsPassword, c.blockPassword);
             Block().smsAuthEnabled = c.blockFlag;
             sms->LoadParams();
-            if (c.typed) ById<QLineEdit>(sms, 1043)->setText(c.typed);
+            if (c.typed) ById<QLineEdit>(sms, sms::kPassword)->setText(c.typed);
             sms->StoreParams();
             QVERIFY2(Block().smsAuthEnabled == c.stored, c.name);
         }
         // A shorter password leaves no bytes of a longer one behind.
         SetField(Block().smsPassword, "abcdef");
         sms->LoadParams();
-        ById<QLineEdit>(sms, 1043)->setText("ab");
+        ById<QLineEdit>(sms, sms::kPassword)->setText("ab");
         sms->StoreParams();
         QCOMPARE(QByteArray(Block().smsPassword, sizeof Block().smsPassword), QByteArray("ab\0\0\0\0\0", 7));
     }
@@ -362,18 +385,18 @@ private slots:
         for (size_t i = 0; i < kSmsAuthNumbers; ++i)
             SetField(Block().smsAuthNumbers[i], QString("1380000000%1").arg(i));
         PageOf(Page::Sms)->LoadParams();
-        const int edits[] = {1038, 1039, 1040, 1041, 1042};
+        const int edits[] = {sms::kNumber1, sms::kNumber2, sms::kNumber3, sms::kNumber4, sms::kNumber5};
         for (size_t i = 0; i < kSmsAuthNumbers; ++i)
             QCOMPARE(ById<QLineEdit>(PageOf(Page::Sms), edits[i])->text(), QString("1380000000%1").arg(i));
     }
 
     void phoneRowFollowsTheProtocol() {
         auto* page = PageOf(Page::RunParams);
-        auto* protocol = ById<QComboBox>(page, 1014);
+        auto* protocol = ById<QComboBox>(page, run::kProtocol);
         const auto rowShown = [&] {
-            const bool label = !ControlOf(Page::RunParams, 1073)->isHidden();
-            const bool edit = !ControlOf(Page::RunParams, 1045)->isHidden();
-            const bool hint = !ControlOf(Page::RunParams, 1074)->isHidden();
+            const bool label = !ControlOf(Page::RunParams, run::kPhoneLabel)->isHidden();
+            const bool edit = !ControlOf(Page::RunParams, run::kPhone)->isHidden();
+            const bool hint = !ControlOf(Page::RunParams, run::kPhoneHint)->isHidden();
             return label && edit && hint ? 1 : !label && !edit && !hint ? 0 : -1;
         };
 
@@ -404,7 +427,7 @@ private slots:
         QCOMPARE(rowShown(), 0);
 
         // A hidden row keeps its text and is stored.
-        ById<QLineEdit>(page, 1045)->setText("13900000000");
+        ById<QLineEdit>(page, run::kPhone)->setText("13900000000");
         page->StoreParams();
         QCOMPARE(FieldUtf8(Block().workMode), QStringLiteral("HD"));
         QCOMPARE(FieldUtf8(Block().dtuPhone), QStringLiteral("13900000000"));
@@ -419,12 +442,12 @@ private slots:
             bool ticked;
             char stored;
         } cases[] = {
-            {"id hex on", &Block().dtuIdHex, 1066, '1', true, '1'},
-            {"id hex off", &Block().dtuIdHex, 1066, '0', false, '0'},
-            {"id hex other", &Block().dtuIdHex, 1066, 'x', false, '0'},
-            {"id hex zero byte", &Block().dtuIdHex, 1066, '\0', false, '0'},
-            {"heartbeat hex on", &Block().heartbeatHex, 1067, '1', true, '1'},
-            {"heartbeat hex other", &Block().heartbeatHex, 1067, '2', false, '0'},
+            {"id hex on", &Block().dtuIdHex, run::kDtuIdHex, '1', true, '1'},
+            {"id hex off", &Block().dtuIdHex, run::kDtuIdHex, '0', false, '0'},
+            {"id hex other", &Block().dtuIdHex, run::kDtuIdHex, 'x', false, '0'},
+            {"id hex zero byte", &Block().dtuIdHex, run::kDtuIdHex, '\0', false, '0'},
+            {"heartbeat hex on", &Block().heartbeatHex, run::kHeartbeatHex, '1', true, '1'},
+            {"heartbeat hex other", &Block().heartbeatHex, run::kHeartbeatHex, '2', false, '0'},
         };
         CAtDlg* page = PageOf(Page::RunParams);
         for (const auto& c : cases) {
@@ -435,8 +458,8 @@ private slots:
             QVERIFY2(*c.flag == c.stored, c.name);
         }
         // The text is stored as typed whatever the flag says.
-        ById<QCheckBox>(page, 1066)->setChecked(true);
-        ById<QLineEdit>(page, 1044)->setText("not hex");
+        ById<QCheckBox>(page, run::kDtuIdHex)->setChecked(true);
+        ById<QLineEdit>(page, run::kDtuId)->setText("not hex");
         page->StoreParams();
         QCOMPARE(FieldUtf8(Block().dtuId), QStringLiteral("not hex"));
         QCOMPARE(Block().dtuIdHex, '1');
@@ -449,15 +472,20 @@ private slots:
             FieldOf addressField;
             FieldOf portField;
         } rows[] = {
-            {1057, 1017, [](DtuParams& p) { return Ref(p.channel1Address); },
+            {channels::kChannel1Address, channels::kChannel1Port,
+             [](DtuParams& p) { return Ref(p.channel1Address); },
              [](DtuParams& p) { return Ref(p.channel1Port); }},
-            {1051, 1016, [](DtuParams& p) { return Ref(p.channels[0].address); },
+            {channels::kChannel2Address, channels::kChannel2Port,
+             [](DtuParams& p) { return Ref(p.channels[0].address); },
              [](DtuParams& p) { return Ref(p.channels[0].port); }},
-            {1052, 1055, [](DtuParams& p) { return Ref(p.channels[1].address); },
+            {channels::kChannel3Address, channels::kChannel3Port,
+             [](DtuParams& p) { return Ref(p.channels[1].address); },
              [](DtuParams& p) { return Ref(p.channels[1].port); }},
-            {1053, 1023, [](DtuParams& p) { return Ref(p.channels[2].address); },
+            {channels::kChannel4Address, channels::kChannel4Port,
+             [](DtuParams& p) { return Ref(p.channels[2].address); },
              [](DtuParams& p) { return Ref(p.channels[2].port); }},
-            {1054, 1056, [](DtuParams& p) { return Ref(p.channels[3].address); },
+            {channels::kChannel5Address, channels::kChannel5Port,
+             [](DtuParams& p) { return Ref(p.channels[3].address); },
              [](DtuParams& p) { return Ref(p.channels[3].port); }},
         };
         CAtDlg* page = PageOf(Page::Channels);
@@ -486,8 +514,8 @@ private slots:
 
     void customRowsEnableTheirEditsFromTheFirstShow() {
         auto* page = PageOf(Page::Custom);
-        const int ticks[] = {1060, 1011, 1012, 1013, 5};
-        const int edits[] = {1061, 1062, 1020, 1021, 1022};
+        const int ticks[] = {custom::kTick1, custom::kTick2, custom::kTick3, custom::kTick4, custom::kTick5};
+        const int edits[] = {custom::kLine1, custom::kLine2, custom::kLine3, custom::kLine4, custom::kLine5};
         // Enabled as far as the page goes, which is itself disabled until the port opens.
         for (int edit : edits) QVERIFY(ById<QLineEdit>(page, edit)->isEnabledTo(page));
         host->DoubleClick("命令交互");
@@ -498,11 +526,11 @@ private slots:
         host->pages.EnableAllPages(true);
         host->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host->window));
-        QTest::mouseClick(ById<QCheckBox>(page, 1012), Qt::LeftButton);
-        QVERIFY(ById<QLineEdit>(page, 1020)->isEnabled());
-        QVERIFY(!ById<QLineEdit>(page, 1061)->isEnabled());
-        QTest::mouseClick(ById<QCheckBox>(page, 1012), Qt::LeftButton);
-        QVERIFY(!ById<QLineEdit>(page, 1020)->isEnabled());
+        QTest::mouseClick(ById<QCheckBox>(page, custom::kTick3), Qt::LeftButton);
+        QVERIFY(ById<QLineEdit>(page, custom::kLine3)->isEnabled());
+        QVERIFY(!ById<QLineEdit>(page, custom::kLine1)->isEnabled());
+        QTest::mouseClick(ById<QCheckBox>(page, custom::kTick3), Qt::LeftButton);
+        QVERIFY(!ById<QLineEdit>(page, custom::kLine3)->isEnabled());
     }
 
     // Where a page states a length, typing stops at what the field can hold
@@ -516,11 +544,15 @@ private slots:
             int id;
             int bytes;
         } cases[] = {
-            {"access point", Page::Net, 1034, 31},    {"apn user", Page::Net, 1035, 63},
-            {"apn password", Page::Net, 1036, 63},    {"sms number 1", Page::Sms, 1038, 21},
-            {"sms number 5", Page::Sms, 1042, 21},    {"sms password", Page::Sms, 1043, 6},
-            {"dtu id", Page::RunParams, 1044, 63},    {"heartbeat content", Page::RunParams, 1021, 63},
-            {"dtu phone", Page::RunParams, 1045, 20},
+            {"access point", Page::Net, net::kApn, 31},
+            {"apn user", Page::Net, net::kUser, 63},
+            {"apn password", Page::Net, net::kPassword, 63},
+            {"sms number 1", Page::Sms, sms::kNumber1, 21},
+            {"sms number 5", Page::Sms, sms::kNumber5, 21},
+            {"sms password", Page::Sms, sms::kPassword, 6},
+            {"dtu id", Page::RunParams, run::kDtuId, 63},
+            {"heartbeat content", Page::RunParams, run::kHeartbeatContent, 63},
+            {"dtu phone", Page::RunParams, run::kPhone, 20},
         };
         const QRegularExpression stated(QStringLiteral("(\\d+)(字节|位)"));
         for (const auto& c : cases) {
@@ -559,11 +591,11 @@ private slots:
             QString typed;
             QString taken;
         } cases[] = {
-            {"access point", Page::Net, 1034, "CM,N#ET", "CMNET"},
-            {"dtu id", Page::RunParams, 1044, "a,b#c", "abc"},
-            {"sms password", Page::Sms, 1043, "12,3#", "123"},
-            {"channel 2 address", Page::Channels, 1051, "h,o#st", "host"},
-            {"dtu phone, sent alone", Page::RunParams, 1045, "138,1#", "138,1"},
+            {"access point", Page::Net, net::kApn, "CM,N#ET", "CMNET"},
+            {"dtu id", Page::RunParams, run::kDtuId, "a,b#c", "abc"},
+            {"sms password", Page::Sms, sms::kPassword, "12,3#", "123"},
+            {"channel 2 address", Page::Channels, channels::kChannel2Address, "h,o#st", "host"},
+            {"dtu phone, sent alone", Page::RunParams, run::kPhone, "138,1#", "138,1"},
         };
         for (const auto& c : cases) {
             QWidget* control = ControlOf(c.page, c.id);
@@ -583,9 +615,11 @@ private slots:
             Page page;
             int id;
         } cases[] = {
-            {"packet interval", Page::Serial, 1032},  {"heartbeat interval", Page::RunParams, 1020},
-            {"reconnect", Page::RunParams, 1022},     {"channel 1 port", Page::Channels, 1017},
-            {"channel 5 port", Page::Channels, 1056},
+            {"packet interval", Page::Serial, serial::kPacketInterval},
+            {"heartbeat interval", Page::RunParams, run::kHeartbeatInterval},
+            {"reconnect", Page::RunParams, run::kReconnectInterval},
+            {"channel 1 port", Page::Channels, channels::kChannel1Port},
+            {"channel 5 port", Page::Channels, channels::kChannel5Port},
         };
         for (const auto& c : cases) {
             auto* edit = qobject_cast<QLineEdit*>(ControlOf(c.page, c.id));
@@ -602,13 +636,20 @@ private slots:
             int id;
             const char* name;
         } cases[] = {
-            {Page::Serial, 1029, "波特率"},           {Page::Serial, 1032, "数据包间隔时间"},
-            {Page::Net, 1034, "GPRS访问接入点"},      {Page::Net, 1036, "GPRS访问密码"},
-            {Page::Sms, 1042, "服务授权号码5"},       {Page::Sms, 1043, "授权服务密码"},
-            {Page::RunParams, 1044, "DTU身份识别码"}, {Page::RunParams, 1014, "协议类型"},
-            {Page::RunParams, 1045, "DTU电话号码"},   {Page::Channels, 1072, "通讯方式"},
-            {Page::Channels, 1052, "数据通道3"},      {Page::Channels, 1055, "数据通道3 端口"},
-            {Page::Custom, 1020, "交互命令3"},        {Page::Custom, 1063, "发送"},
+            {Page::Serial, serial::kBaud, "波特率"},
+            {Page::Serial, serial::kPacketInterval, "数据包间隔时间"},
+            {Page::Net, net::kApn, "GPRS访问接入点"},
+            {Page::Net, net::kPassword, "GPRS访问密码"},
+            {Page::Sms, sms::kNumber5, "服务授权号码5"},
+            {Page::Sms, sms::kPassword, "授权服务密码"},
+            {Page::RunParams, run::kDtuId, "DTU身份识别码"},
+            {Page::RunParams, run::kProtocol, "协议类型"},
+            {Page::RunParams, run::kPhone, "DTU电话号码"},
+            {Page::Channels, channels::kProtocol, "通讯方式"},
+            {Page::Channels, channels::kChannel3Address, "数据通道3"},
+            {Page::Channels, channels::kChannel3Port, "数据通道3 端口"},
+            {Page::Custom, custom::kLine3, "交互命令3"},
+            {Page::Custom, custom::kSend, "发送"},
         };
         for (const auto& c : cases) QVERIFY2(ControlOf(c.page, c.id)->accessibleName() == c.name, c.name);
 
@@ -617,7 +658,8 @@ private slots:
             for (QWidget* input :
                  PageOf(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
                 if (!qobject_cast<QLineEdit*>(input) && !qobject_cast<QComboBox*>(input)) continue;
-                if (input->isHidden() && input->objectName() != "ctl1045") continue;  // never shown
+                if (input->isHidden() && input != ControlOf(Page::RunParams, run::kPhone))
+                    continue;  // never shown
                 QVERIFY2(!input->accessibleName().isEmpty(), qPrintable(input->objectName()));
             }
         }

@@ -16,12 +16,10 @@
 #include "pages/DtuOthersDlg.h"
 #include "pages/MultiCenterDlg.h"
 #include "params/ProgramDevice.h"
+#include "res/MobileServicePageIds.h"
+#include "res/SerialPageIds.h"
 
 namespace {
-
-constexpr int kPacketIntervalEdit = 1032;
-constexpr int kApnBox = 1034;
-constexpr int kBaudList = 1029;
 
 QStringList ChildLabels(const QTreeWidgetItem* item) {
     QStringList labels;
@@ -37,7 +35,7 @@ class PagesFrameworkTest : public QObject {
     std::unique_ptr<PageHost> host;
 
     QLineEdit* PacketInterval() const {
-        return ById<QLineEdit>(host->Find<CDtuComportDlg>(), kPacketIntervalEdit);
+        return ById<QLineEdit>(host->Find<CDtuComportDlg>(), serial_page::kPacketInterval);
     }
 
 private slots:
@@ -66,10 +64,11 @@ private slots:
         auto* serial = host->Find<CDtuComportDlg>();
         QCOMPARE(host->pages.CurrentPage(), serial);
         QVERIFY(!serial->isHidden());
-        QCOMPARE(ById<QComboBox>(serial, kBaudList)->currentText(), QStringLiteral("9600"));
+        QCOMPARE(ById<QComboBox>(serial, serial_page::kBaud)->currentText(), QStringLiteral("9600"));
         QCOMPARE(PacketInterval()->text(), QStringLiteral("100"));
         // The other pages have not loaded: the access point shows the page's own first item.
-        QCOMPARE(ById<QComboBox>(host->Find<CDtuNetDlg>(), kApnBox)->currentText(), QStringLiteral("cmnet"));
+        QCOMPARE(ById<QComboBox>(host->Find<CDtuNetDlg>(), mobile_service_page::kApn)->currentText(),
+                 QStringLiteral("cmnet"));
 
         const auto pages = host->window.findChildren<CAtDlg*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(pages.size(), 7);
@@ -117,14 +116,14 @@ private slots:
         QCOMPARE(host->pages.CurrentPage(), net);
         QVERIFY(host->Find<CDtuComportDlg>()->isHidden());
         QCOMPARE(FieldUtf8(ProgramDevice()->Params().packetInterval), QStringLiteral("250"));
-        QCOMPARE(ById<QComboBox>(net, kApnBox)->currentText(), QStringLiteral("INTERNET"));
+        QCOMPARE(ById<QComboBox>(net, mobile_service_page::kApn)->currentText(), QStringLiteral("INTERNET"));
 
         // A typed value survives any number of switches away and back.
-        ById<QComboBox>(net, kApnBox)->setEditText("my.apn");
+        ById<QComboBox>(net, mobile_service_page::kApn)->setEditText("my.apn");
         for (const char* label : {"运行参数", "DTU 参数设置", "命令交互", "数据采集", "移动服务参数"})
             host->DoubleClick(label);
         QCOMPARE(host->pages.CurrentPage(), net);
-        QCOMPARE(ById<QComboBox>(net, kApnBox)->currentText(), QStringLiteral("my.apn"));
+        QCOMPARE(ById<QComboBox>(net, mobile_service_page::kApn)->currentText(), QStringLiteral("my.apn"));
         QCOMPARE(FieldUtf8(ProgramDevice()->Params().apn), QStringLiteral("my.apn"));
     }
 
