@@ -36,8 +36,8 @@
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/PortLine.h"
 #include "platform/PortList.h"
-#include "platform/TermiosLine.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ Attempt ProvisionUnit(const Assignment& assignment, const RunSettings& run) {
     if (!assignment.unit->Sets("smsAuthEnabled")) TakeSmsFlagFromPassword(params);
 
     PortLog log{assignment.port, {}};
-    CDtuDevice device(MakeTermiosLine(), SystemClock(), params);
+    CDtuDevice device(MakePortLine(), SystemClock(), params);
     device.onLog = &PortLog::Sink;
     device.onLogContext = &log;
     device.fastReplies = run.fast;

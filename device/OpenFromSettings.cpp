@@ -21,6 +21,9 @@ int CDtuDevice::OpenFromSettings() {
 int CDtuDevice::OpenAndLog(const std::string& port, const std::string& speedText) {
     const int result = OpenPort(port, ParseLeadingDecimal(speedText));
     LogText("串口:" + port + ", 波特率:" + speedText + ", " + (result == 0 ? "打开成功" : "打开失败"));
-    if (result != 0) LogText(DescribeOpenFailure(lastOpenError, port));
+    if (result != 0) {
+        const std::string reason = line->OpenFailureReason();
+        LogText(reason.empty() ? DescribeOpenFailure(lastOpenError, port) : reason);
+    }
     return result;
 }

@@ -53,6 +53,10 @@ public:
 
     virtual bool DeviceGone() const = 0;
 
+    // Why the last Open failed, in the log's words, for a line that knows more
+    // than its OpenError says (a network server's own message); empty otherwise.
+    virtual std::string OpenFailureReason() const { return {}; }
+
     // From now on, while the port is open, `onHangUp` is called once per open
     // port, on a thread of the line's own, as soon as the port hangs up, even
     // when nobody uses it; nullptr stops that. Close waits for a running call.
