@@ -31,6 +31,9 @@ command line is traced as "RX <line>" on standard error (or --log FILE).
   --store FILE         load the parameters from FILE if it exists; save every change
   --log FILE           write the trace to FILE instead of standard error
   --trace-aa           trace every received 0xAA as "AA <microseconds>"
+  --trace-speed        trace the line speed set on the terminal as "SPEED <baud>"
+                       when bytes arrive at a speed not traced before (0: not a
+                       standard speed)
   --unplug-after N     close the terminal after the N-th command is answered, then exit
 
 Handshake:
@@ -116,6 +119,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             if (!needValue(options.logPath)) return false;
         } else if (option == "--trace-aa") {
             behaviour.traceAa = true;
+        } else if (option == "--trace-speed") {
+            behaviour.traceSpeed = true;
         } else if (option == "--unplug-after") {
             if (!needCount(std::numeric_limits<uint64_t>::max() >> 1, options.unplugAfter)) return false;
         } else if (option == "--boot-aa") {
