@@ -116,6 +116,7 @@ private:
     int closePortAfterWork = 0;
     bool portLost = false;     // the port was closed because its adapter went away
     bool reopenTried = false;  // since the lost port's name last came back
+    int looksSinceTry = 0;     // at a lost server port, since it was last tried
     bool connecting = false;   // the connect dialog's handshake may be using the port
     Branding branding;
     QFont bannerFont;

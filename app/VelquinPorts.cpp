@@ -2,7 +2,8 @@
 // as it hangs up or the system says a port went away, not only when the next
 // command meets the unplug: an adapter still held open would come back under
 // another number. With "RECONNECT" on, a port lost that way is reopened by
-// itself when its name leads to a terminal again.
+// itself when its name leads to a terminal again (a server's port: when a
+// connection to it succeeds again).
 
 #include <QApplication>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "device/DtuDevice.h"
 #include "device/ReconnectSetting.h"
 #include "device/Settings.h"
+#include "platform/NetworkPortName.h"
 #include "platform/PortList.h"
 
 namespace {
@@ -27,6 +29,10 @@ constexpr int kPortBackCheckMs = 500;
 // How soon a hang-up met while a worker or the connect dialog uses the port is
 // looked at again, in case it came after their last use of the line.
 constexpr int kBusyRetryMs = 200;
+
+// A serial device server's port shows that it is back only to a connection:
+// a failed try is made again after this many looks (5 s), not once per return.
+constexpr int kServerRetryLooks = 10;
 
 }  // namespace
 
@@ -72,8 +78,10 @@ void CVelquinDlg::ReconnectIfBack() {
         reopenTried = false;
         return;
     }
+    if (reopenTried && HasNetworkScheme(path) && ++looksSinceTry >= kServerRetryLooks) reopenTried = false;
     if (reopenTried || !AutoReconnectEnabled()) return;
     reopenTried = true;
+    looksSinceTry = 0;
     device->LogText(kReconnectLine);
     OnOpenPort();
 }
