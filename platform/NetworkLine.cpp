@@ -114,6 +114,7 @@ private:
     template <typename Condition>
     Result WaitFor(const NetworkPortName& port, uint64_t deadlineMs, Condition done);
     void Pump();
+    void AcknowledgeAtOnce() const;
     bool Flush(uint64_t deadlineMs);
     void StartWatch();
 
@@ -309,6 +310,7 @@ void NetworkLine::Pump() {
         const ssize_t count = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
         if (count > 0) {
             serverSpoke = true;
+            AcknowledgeAtOnce();
             if (telnet) {
                 codec.Receive(chunk, static_cast<size_t>(count), received);
                 outbox += codec.TakeAnswers();
@@ -323,6 +325,15 @@ void NetworkLine::Pump() {
         break;
     }
     if (!outbox.empty()) Flush(clock.NowMs());
+}
+
+// A server that sends without TCP_NODELAY (ser2net) holds a small write
+// until its previous one is acknowledged: an answer right after its
+// acknowledgement of a purge would wait for our delayed ACK, up to 40 ms. The
+// kernel falls back to delaying after a while, so this is asked per read.
+void NetworkLine::AcknowledgeAtOnce() const {
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
 }
 
 // Sends the outbox, waiting for room until the deadline. False when bytes are left.
