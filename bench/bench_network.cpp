@@ -27,7 +27,6 @@
 #include "params/DtuParams.h"
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
-#include "platform/FixedText.h"
 #include "platform/PortLine.h"
 #include "sim/Ser2netProcess.h"
 #include "sim/SimProcess.h"
@@ -68,22 +67,6 @@ struct Figures {
     double aaMinMs = 0;
     double aaMaxMs = 0;
 };
-
-// The defaults with all 16 collection commands in use.
-void FillBlock(DtuParams& params) {
-    ClearParams(params);
-    ApplyParamDefaults(params);
-    params.collectCount = static_cast<int8_t>(kCollectCmdSlots);
-    for (size_t i = 0; i < kCollectCmdSlots; ++i) {
-        CollectCmd& cmd = params.collectCmds[i];
-        CopyText(cmd.deviceAddress, std::to_string(i + 1));
-        CopyText(cmd.functionCode, "03");
-        CopyText(cmd.registerAddress, std::to_string(i * 100));
-        CopyText(cmd.registerCount, "10");
-        CopyText(cmd.preambleType, "0");
-        CopyText(cmd.preamble, "CMD" + std::to_string(i + 1));
-    }
-}
 
 // Wall time of one full read; negative when it did not complete.
 double TimeRead(CDtuDevice& device) {
@@ -137,7 +120,7 @@ bool Measure(const SimProcess& sim, const Route& route, Figures& figures) {
         figures.aaMinMs = *std::min_element(gaps.begin(), gaps.end());
         figures.aaMaxMs = *std::max_element(gaps.begin(), gaps.end());
     }
-    FillBlock(params);
+    FillBenchBlock(params);
     device.fastReplies = false;
     figures.fixedMs = TimeRead(device);
     device.fastReplies = true;
