@@ -1,6 +1,5 @@
 #include "platform/NetworkLine.h"
 
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -11,14 +10,12 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/Clock.h"
 #include "platform/HangUpWatch.h"
+#include "platform/HostLookup.h"
 #include "platform/NetworkPortName.h"
 #include "platform/Result.h"
 #include "platform/TelnetCodec.h"
@@ -42,40 +39,6 @@ constexpr uint64_t kVerdictMinMs = 10;
 constexpr uint64_t kVerdictMaxMs = 200;
 // The most of a server's farewell text that goes into the log.
 constexpr size_t kFarewellLimit = 200;
-
-using AddressList = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
-
-// getaddrinfo() has no time limit of its own (a dead DNS server holds it for
-// many seconds), so it runs on a thread that the open stops waiting for at its
-// deadline; the thread then frees its answer itself.
-struct Resolution {
-    std::mutex mutex;
-    bool done = false;
-    bool abandoned = false;
-    int error = 0;
-    addrinfo* list = nullptr;
-};
-
-int LookUp(const std::string& host, const std::string& port, int flags, addrinfo*& list) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV | flags;
-    return getaddrinfo(host.c_str(), port.c_str(), &hints, &list);
-}
-
-void ResolveInto(const std::shared_ptr<Resolution>& state, const std::string& host, const std::string& port) {
-    addrinfo* list = nullptr;
-    const int error = LookUp(host, port, 0, list);
-    const std::lock_guard<std::mutex> lock(state->mutex);
-    if (state->abandoned) {
-        if (error == 0) freeaddrinfo(list);
-        return;
-    }
-    state->done = true;
-    state->error = error;
-    state->list = error == 0 ? list : nullptr;
-}
 
 // Only printable ASCII of what a server said before closing, line ends trimmed.
 std::string Farewell(const std::string& text) {
@@ -106,7 +69,6 @@ public:
 private:
     bool Usable() const { return fd != kNoSocket && !gone; }
     Result Connect(const std::string& name, uint32_t baud);
-    Result Resolve(const NetworkPortName& port, uint64_t deadlineMs, AddressList& addresses);
     Result ConnectToAny(const NetworkPortName& port, const addrinfo* addresses, uint64_t deadlineMs);
     Result ConnectTo(const NetworkPortName& port, const addrinfo& address, uint64_t deadlineMs);
     Result Negotiate(const NetworkPortName& port, uint32_t baud, uint64_t deadlineMs);
@@ -163,7 +125,7 @@ Result NetworkLine::Connect(const std::string& name, uint32_t baud) {
     const uint64_t startMs = clock.NowMs();
     const uint64_t deadlineMs = startMs + kOpenLimitMs;
     AddressList addresses(nullptr, freeaddrinfo);
-    if (Result resolved = Resolve(port, deadlineMs, addresses); !resolved) return resolved;
+    if (Result resolved = LookUpHost(port, clock, deadlineMs, addresses); !resolved) return resolved;
     const uint64_t connectStartMs = clock.NowMs();
     if (Result connected = ConnectToAny(port, addresses.get(), deadlineMs); !connected) return connected;
     // The handshake's 0xAA every 10 ms must leave at once, not wait for the
@@ -179,37 +141,6 @@ Result NetworkLine::Connect(const std::string& name, uint32_t baud) {
     Purge(true, true);  // as a local port's open flushes both queues
     return gone ? Result::Failure(Status::kDeviceGone, "原因:串口服务器" + port.Canonical() + "关闭了连接")
                 : Result::Ok();
-}
-
-Result NetworkLine::Resolve(const NetworkPortName& port, uint64_t deadlineMs, AddressList& addresses) {
-    addrinfo* numeric = nullptr;
-    if (LookUp(port.host, port.port, AI_NUMERICHOST, numeric) == 0) {  // an address: nothing to wait for
-        addresses.reset(numeric);
-        return Result::Ok();
-    }
-    auto state = std::make_shared<Resolution>();
-    try {
-        std::thread(ResolveInto, state, port.host, port.port).detach();
-    } catch (const std::system_error&) {
-        ResolveInto(state, port.host, port.port);  // no thread to spare: wait as long as it takes
-    }
-    for (;;) {
-        {
-            const std::lock_guard<std::mutex> lock(state->mutex);
-            if (state->done) break;
-            if (clock.NowMs() >= deadlineMs) {
-                state->abandoned = true;
-                return Result::Failure(Status::kTimedOut, "原因:解析主机名" + port.host + "超时");
-            }
-        }
-        clock.SleepMs(kPollMs);
-    }
-    if (state->error != 0) {
-        return Result::Failure(Status::kNotFound,
-                               "原因:无法解析主机名" + port.host + "(" + gai_strerror(state->error) + ")");
-    }
-    addresses.reset(state->list);
-    return Result::Ok();
 }
 
 // Each address in turn (a name may have an IPv6 and an IPv4 one); the last
