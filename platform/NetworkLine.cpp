@@ -122,8 +122,7 @@ Result NetworkLine::Connect(const std::string& name, uint32_t baud) {
             Status::kRefused,
             "原因:" + name + "不是有效的网络串口名称(应为tcp://主机:端口或rfc2217://主机:端口)");
     }
-    const uint64_t startMs = clock.NowMs();
-    const uint64_t deadlineMs = startMs + kOpenLimitMs;
+    const uint64_t deadlineMs = clock.NowMs() + kOpenLimitMs;
     AddressList addresses(nullptr, freeaddrinfo);
     if (Result resolved = LookUpHost(port, clock, deadlineMs, addresses); !resolved) return resolved;
     const uint64_t connectStartMs = clock.NowMs();
