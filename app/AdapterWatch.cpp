@@ -9,6 +9,7 @@
 #include "device/DtuDevice.h"
 #include "device/ReconnectSetting.h"
 #include "device/Settings.h"
+#include "platform/NetworkPortName.h"
 #include "platform/PortList.h"
 
 namespace {
@@ -23,6 +24,10 @@ constexpr int kPortBackCheckMs = 500;
 // How soon a hang-up met while a worker or the connect dialog uses the port is
 // looked at again, in case it came after their last use of the line.
 constexpr int kBusyRetryMs = 200;
+
+// A serial device server's port shows that it is back only to a connection:
+// a failed try is made again after this many looks (5 s), not once per return.
+constexpr int kServerRetryLooks = 10;
 
 }  // namespace
 
@@ -69,8 +74,10 @@ void AdapterWatch::ReconnectIfBack() {
         reopenTried = false;
         return;
     }
+    if (reopenTried && HasNetworkScheme(path) && ++looksSinceTry >= kServerRetryLooks) reopenTried = false;
     if (reopenTried || !AutoReconnectEnabled()) return;
     reopenTried = true;
+    looksSinceTry = 0;
     device.LogText(kReconnectLine);
     emit portBack();
 }

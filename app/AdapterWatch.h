@@ -43,4 +43,5 @@ private:
     std::function<bool()> portInUse;
     bool portLost = false;     // the port was closed because its adapter went away
     bool reopenTried = false;  // since the lost port's name last came back
+    int looksSinceTry = 0;     // at a lost server port, since it was last tried
 };

@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "platform/FixedText.h"
 
 bool ParseBenchOptions(int argc, char** argv, const std::vector<BenchOption>& options, const char* usage) {
     for (int i = 1; i < argc; ++i) {
@@ -49,4 +52,19 @@ bool ConnectBenchDevice(const char* program, const SimProcess& sim, CDtuDevice& 
         return false;
     }
     return true;
+}
+
+void FillBenchBlock(DtuParams& params) {
+    ClearParams(params);
+    ApplyParamDefaults(params);
+    params.collectCount = static_cast<int8_t>(kCollectCmdSlots);
+    for (size_t i = 0; i < kCollectCmdSlots; ++i) {
+        CollectCmd& cmd = params.collectCmds[i];
+        CopyText(cmd.deviceAddress, std::to_string(i + 1));
+        CopyText(cmd.functionCode, "03");
+        CopyText(cmd.registerAddress, std::to_string(i * 100));
+        CopyText(cmd.registerCount, "10");
+        CopyText(cmd.preambleType, "0");
+        CopyText(cmd.preamble, "CMD" + std::to_string(i + 1));
+    }
 }

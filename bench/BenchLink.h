@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/DtuDevice.h"
+#include "params/DtuParams.h"
 #include "sim/SimProcess.h"
 
 // What the link benchmarks share: the simulated DTU they measure against and
@@ -33,3 +34,7 @@ bool StartBenchSim(const char* program, SimProcess& sim, const std::string& simu
 // and how loaded the machine is, and runs the handshake, as the window does
 // before its commands.
 bool ConnectBenchDevice(const char* program, const SimProcess& sim, CDtuDevice& device, uint32_t baud);
+
+// The block the read and write benchmarks measure with: the defaults with all
+// 16 collection commands in use.
+void FillBenchBlock(DtuParams& params);

@@ -24,7 +24,6 @@
 #include "params/DtuParams.h"
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
-#include "platform/FixedText.h"
 #include "platform/TermiosLine.h"
 #include "sim/SimProcess.h"
 
@@ -55,22 +54,6 @@ bool ParseArgs(int argc, char** argv, Settings& settings) {
 // Counts the commands the device sends: one "CMD->" log line each.
 void CountCommand(const char* text, void* context) {
     if (std::strncmp(text, "CMD->", 5) == 0) ++*static_cast<int*>(context);
-}
-
-// The defaults with all 16 collection commands in use.
-void FillBlock(DtuParams& params) {
-    ClearParams(params);
-    ApplyParamDefaults(params);
-    params.collectCount = static_cast<int8_t>(kCollectCmdSlots);
-    for (size_t i = 0; i < kCollectCmdSlots; ++i) {
-        CollectCmd& cmd = params.collectCmds[i];
-        CopyText(cmd.deviceAddress, std::to_string(i + 1));
-        CopyText(cmd.functionCode, "03");
-        CopyText(cmd.registerAddress, std::to_string(i * 100));
-        CopyText(cmd.registerCount, "10");
-        CopyText(cmd.preambleType, "0");
-        CopyText(cmd.preamble, "CMD" + std::to_string(i + 1));
-    }
 }
 
 struct Timed {
@@ -110,7 +93,7 @@ bool MeasureFastReplies(const Settings& settings) {
     device.onLog = CountCommand;
     device.onLogContext = &commands;
     if (!ConnectBenchDevice(kProgram, sim, device, kBaud)) return false;
-    FillBlock(params);
+    FillBenchBlock(params);
     device.fastReplies = true;
     if (WriteDeviceParams(device) != RunOutcome::Completed) {
         std::fprintf(stderr, "%s: the write to the late device failed\n", kProgram);
@@ -148,7 +131,7 @@ int main(int argc, char** argv) {
 
     for (int run = 1; run <= settings.runs; ++run) {
         std::printf("run %d of %d\n", run, settings.runs);
-        FillBlock(params);
+        FillBenchBlock(params);
         const Timed write = TimeRun(device, commands, WriteDeviceParams);
         if (!Report("  write", write, kReplyWaitMs * write.commands)) return 1;
 

@@ -27,7 +27,15 @@
 #include "cli/ProvisionPlan.h"
 #include "cli/ProvisionUnit.h"
 #include "device/DtuDevice.h"
+#include "device/Settings.h"
+#include "params/DeviceComparison.h"
+#include "params/DtuParams.h"
+#include "params/ParamTransfer.h"
 #include "params/ProgramDevice.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/PortLine.h"
+#include "platform/PortList.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
-#include "platform/TermiosLine.h"
+#include "platform/PortLine.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ Attempt RunUnit(const Assignment& assignment, const RunSettings& run) {
     if (!assignment.unit->Sets("smsAuthEnabled")) TakeSmsFlagFromPassword(params);
 
     PortLog log{assignment.port, {}};
-    CDtuDevice device(MakeTermiosLine(), SystemClock(), params);
+    CDtuDevice device(MakePortLine(), SystemClock(), params);
     device.onLog = &PortLog::Sink;
     device.onLogContext = &log;
 

@@ -1,5 +1,8 @@
 # bash completion for quorvel-cli: commands, options, and port names as
-# `quorvel-cli ports` lists them.
+# `quorvel-cli ports` lists them, with the schemes of a serial device server's
+# ports (tcp://, rfc2217://) beside them.
+
+_quorvel_cli_schemes=(tcp:// rfc2217://)
 
 # --ports takes a comma-separated list: its last entry is completed, as a path
 # when it begins with '/' (as --port), else as one of the ports the list does
@@ -16,16 +19,18 @@ _quorvel_cli_port_list() {
         done
         return
     fi
-    local unnamed=()
+    local unnamed=("${_quorvel_cli_schemes[@]}")
     for entry in $(quorvel-cli ports 2>/dev/null); do
         [[ ,$named == *,"$entry",* ]] || unnamed+=("$entry")
     done
     COMPREPLY=($(compgen -P "$named" -W "${unnamed[*]}" -- "$last"))
+    __ltrim_colon_completions "$cur"
 }
 
 _quorvel_cli() {
     local cur prev words cword split
-    _init_completion -s || return
+    # A server's port name holds ':'; it is one word here, not three.
+    _init_completion -s -n : || return
 
     case $prev in
         --config | --params | --audit)
@@ -43,7 +48,9 @@ _quorvel_cli() {
             if [[ $cur == /* ]]; then
                 _filedir
             else
-                COMPREPLY=($(compgen -W "$(quorvel-cli ports 2>/dev/null)" -- "$cur"))
+                COMPREPLY=($(compgen -W "$(quorvel-cli ports 2>/dev/null) ${_quorvel_cli_schemes[*]}" -- "$cur"))
+                [[ ${#COMPREPLY[@]} == 1 && ${COMPREPLY[0]} == *:// ]] && compopt -o nospace
+                __ltrim_colon_completions "$cur"
             fi
             return
             ;;

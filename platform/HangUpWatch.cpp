@@ -31,10 +31,12 @@ HangUpWatch::~HangUpWatch() {
     if (stopRead >= 0) close(stopRead);
 }
 
-// Events 0 on the terminal: poll() reports only POLLHUP, POLLERR and POLLNVAL
-// for it, so data arriving does not wake the thread.
+// Only POLLRDHUP is asked for: poll() then reports POLLHUP, POLLERR and
+// POLLNVAL besides, so data arriving does not wake the thread. A terminal never
+// reports POLLRDHUP; a socket reports it when the server closes the connection,
+// which alone is no POLLHUP.
 void HangUpWatch::Wait(int fd, const std::function<void()>& onHangUp) const {
-    pollfd watched[2] = {{fd, 0, 0}, {stopRead, POLLIN, 0}};
+    pollfd watched[2] = {{fd, POLLRDHUP, 0}, {stopRead, POLLIN, 0}};
     for (;;) {
         const int ready = poll(watched, 2, kForever);
         if (ready < 0 && errno == EINTR) continue;

@@ -3,9 +3,10 @@
 #include <functional>
 #include <thread>
 
-// Waits on a thread of its own for an open terminal to hang up (a USB adapter
-// pulled out, the other end of a pseudo-terminal or a network bridge closed)
-// and then calls `onHangUp` once, on that thread. It only polls for the
+// Waits on a thread of its own for an open terminal or socket to hang up (a
+// USB adapter pulled out, the other end of a pseudo-terminal or a network
+// bridge closed, a serial device server closing the connection) and then calls
+// `onHangUp` once, on that thread. It only polls for the
 // hang-up, never for data: the terminal's bytes stay for whoever reads them,
 // so it runs beside a worker that uses the port without touching its reads.
 //

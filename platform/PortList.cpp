@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/NetworkPortName.h"
+
 namespace {
 
 constexpr const char* kTtyClassDir = "/sys/class/tty";
@@ -143,6 +145,12 @@ std::vector<std::string> ListSerialPortsIn(const std::string& ttyClassDir) {
 // name is checked against the system's terminals before anything is opened: a
 // port name from the settings file must never open an arbitrary file.
 PortNameCheck CheckPortName(const std::string& name, std::string& devicePath) {
+    if (HasNetworkScheme(name)) {
+        NetworkPortName server;
+        if (!ParseNetworkPortName(name, server)) return PortNameCheck::Refused;
+        devicePath = server.Canonical();
+        return PortNameCheck::Accepted;
+    }
     std::string candidate;
     if (!CandidatePath(name, candidate)) return PortNameCheck::Refused;
     const std::unique_ptr<char, void (*)(void*)> resolved(realpath(candidate.c_str(), nullptr), std::free);

@@ -24,7 +24,10 @@ enum class PortNameCheck {
 // is opened. The program's own terminal is refused however it is named
 // (/dev/stdin, /proc/self/fd/0, /dev/fd/1): AT commands would reach the user's
 // shell and the raw mode would stay behind. On success `devicePath` is the
-// resolved path, free of symlinks.
+// resolved path, free of symlinks. A serial device server's port
+// ("tcp://HOST:PORT", "rfc2217://HOST:PORT") is accepted when well formed,
+// with its canonical name as `devicePath`; whether the server is there shows
+// only when it is opened.
 PortNameCheck CheckPortName(const std::string& name, std::string& devicePath);
 
 // CheckPortName's answer as yes or no.

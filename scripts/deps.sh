@@ -27,5 +27,7 @@ QUORVEL_BUILD_PACKAGES+=(nlohmann-json3-dev)  # the provisioning audit file's JS
 # The install check's tools (scripts/test.sh): menu entry, AppStream data,
 # manual pages, bash completion.
 QUORVEL_CHECK_PACKAGES=(desktop-file-utils appstream man-db groff-base bash-completion)
+# The tests of tcp:// and rfc2217:// ports serve the simulated DTU through it.
+QUORVEL_CHECK_PACKAGES+=(ser2net)
 # Making and checking the Debian package (scripts/package.sh).
 QUORVEL_PACKAGE_PACKAGES=(dpkg-dev file lintian)

@@ -30,6 +30,13 @@ DtuEngine::DtuEngine(const SimBehaviour& behaviour, ParamStore& store,
                      std::function<void(const std::string&)> trace)
     : behaviour(behaviour), commands(store), trace(std::move(trace)) {}
 
+void DtuEngine::SetLineSpeed(uint32_t baud) {
+    if (behaviour.traceSpeed && trace && (!speedTraced || baud != lineBaud))
+        trace("SPEED " + std::to_string(baud));
+    speedTraced = true;
+    lineBaud = baud;
+}
+
 void DtuEngine::Receive(const uint8_t* data, size_t length, uint64_t nowUs) {
     for (size_t i = 0; i < length; ++i) {
         const uint8_t byte = data[i];

@@ -31,7 +31,8 @@ public:
     static constexpr uint64_t kNoOutput = std::numeric_limits<uint64_t>::max();
 
     // `trace` receives one line (no line end) per received command ("RX ...")
-    // and, with traceAa, per 0xAA ("AA <us>").
+    // and, with traceAa, per 0xAA ("AA <us>"), and with traceSpeed per change
+    // of the line speed seen when bytes arrive ("SPEED <baud>").
     DtuEngine(const SimBehaviour& behaviour, ParamStore& store,
               std::function<void(const std::string&)> trace = {});
 
@@ -39,7 +40,7 @@ public:
 
     // The speed the PC set on the line (bits per second; 0 = unknown). Used
     // for pacing answers that are scheduled from now on.
-    void SetLineSpeed(uint32_t baud) { lineBaud = baud; }
+    void SetLineSpeed(uint32_t baud);
 
     // When the next byte is due, or kNoOutput.
     uint64_t NextOutputUs() const;
@@ -83,5 +84,6 @@ private:
     std::map<std::string, uint32_t> timesSeen;  // for answerFrom: "Q:NAME" / "S:NAME"
 
     uint32_t lineBaud = 0;
+    bool speedTraced = false;
     std::deque<Chunk> output;
 };

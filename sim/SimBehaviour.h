@@ -30,5 +30,6 @@ struct SimBehaviour {
     bool lineFeedOnly = false;                   // answers end in "\n" alone, as some firmware does
 
     // --- trace ---
-    bool traceAa = false;  // one "AA <microseconds>" trace line per 0xAA received
+    bool traceAa = false;     // one "AA <microseconds>" trace line per 0xAA received
+    bool traceSpeed = false;  // "SPEED <baud>" when bytes arrive at a speed not traced before
 };

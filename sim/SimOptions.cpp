@@ -105,7 +105,7 @@ constexpr BehaviourFlag kBehaviourFlags[] = {
     {"--strict-boot", &SimBehaviour::strictBoot}, {"--ok-after-query", &SimBehaviour::okAfterQuery},
     {"--silent", &SimBehaviour::silent},          {"--split", &SimBehaviour::split},
     {"--garbage", &SimBehaviour::garbage},        {"--pace", &SimBehaviour::pace},
-    {"--lf", &SimBehaviour::lineFeedOnly},
+    {"--lf", &SimBehaviour::lineFeedOnly},        {"--trace-speed", &SimBehaviour::traceSpeed},
 };
 
 Parsed ParseBehaviourFlag(const std::string& option, SimBehaviour& behaviour) {
@@ -174,6 +174,9 @@ command line is traced as "RX <line>" on standard error (or --log FILE).
   --store FILE         load the parameters from FILE if it exists; save every change
   --log FILE           write the trace to FILE instead of standard error
   --trace-aa           trace every received 0xAA as "AA <microseconds>"
+  --trace-speed        trace the line speed set on the terminal as "SPEED <baud>"
+                       when bytes arrive at a speed not traced before (0: not a
+                       standard speed)
   --unplug-after N     close the terminal after the N-th command is answered, then exit
 
 Handshake:

@@ -93,8 +93,16 @@ said=$(completes quorvel-cli help read "" 2>&1) || true
 said=$(completes quorvel-cli --port x write --v 2>&1) || true
 [ "$said" = "--version --verify" ] || fail "completion of \"quorvel-cli --port x write --v\": \"$said\""
 
+said=$(completes quorvel-cli --port rf 2>&1) || true
+[ "$said" = "rfc2217://" ] || fail "completion of \"--port rf\": \"$said\""
+said=$(completes quorvel-cli --port tt 2>&1) || true
+[ "$said" = "ttyS0 ttyS1 ttyUSB0" ] || fail "completion of \"--port tt\": \"$said\""
+
 said=$(completes quorvel-cli provision --ports ttyS0, 2>&1) || true
-[ "$said" = "ttyS0,ttyS1 ttyS0,ttyUSB0" ] || fail "completion of \"--ports ttyS0,\": \"$said\""
+[ "$said" = "ttyS0,tcp:// ttyS0,rfc2217:// ttyS0,ttyS1 ttyS0,ttyUSB0" ] || fail "completion of \"--ports ttyS0,\": \"$said\""
+# Bash replaces only what follows the word's last ':'.
+said=$(completes quorvel-cli provision --ports tcp://a:1,tc 2>&1) || true
+[ "$said" = "1,tcp://" ] || fail "completion of \"--ports tcp://a:1,tc\": \"$said\""
 said=$(completes quorvel-cli provision --ports ttyUSB0,ttyS0,tty 2>&1) || true
 [ "$said" = "ttyUSB0,ttyS0,ttyS1" ] || fail "completion of \"--ports ttyUSB0,ttyS0,tty\": \"$said\""
 said=$(completes quorvel-cli provision --ports "ttyS0,$usr/b" 2>&1) || true

@@ -9,11 +9,13 @@
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "platform/Clock.h"
+#include "platform/PortLine.h"
 #include "platform/TermiosLine.h"
 #include "platform/UiHooks.h"
 
-// A CDtuDevice over the real termios line and the real clock, as the programs
-// build it, with its log and message boxes recorded.
+// A CDtuDevice over the program's line (a terminal or a serial device
+// server's port) and the real clock, as the programs build it, with its log
+// and message boxes recorded.
 struct LinkRig {
     LinkRig() {
         device.onLog = &RecordLog;
@@ -77,7 +79,7 @@ struct LinkRig {
     }
 
     DtuParams params{};
-    CDtuDevice device{MakeTermiosLine(), SystemClock(), params};
+    CDtuDevice device{MakePortLine(), SystemClock(), params};
     std::vector<std::string> log;  // one entry per sink call
     std::string reply;
 };

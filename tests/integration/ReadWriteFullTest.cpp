@@ -171,9 +171,14 @@ std::vector<std::string> ReadCommands() {
     return lines;
 }
 
-TEST(ReadWriteFull, WriteThenReadGivesEveryGroupBackThroughTheMappings) {
+// The same block and the same lines on the local port and through a serial
+// device server, both kinds.
+class ReadWriteFull : public ::testing::TestWithParam<Route> {};
+
+TEST_P(ReadWriteFull, WriteThenReadGivesEveryGroupBackThroughTheMappings) {
     ReadWriteRig rig;
-    ASSERT_NO_FATAL_FAILURE(rig.Start({}));
+    ASSERT_NO_FATAL_FAILURE(rig.Start({}, {}, GetParam()));
+    if (IsSkipped()) return;
     rig.TickCustomLine();
 
     // --- write ---
@@ -205,5 +210,9 @@ TEST(ReadWriteFull, WriteThenReadGivesEveryGroupBackThroughTheMappings) {
     EXPECT_EQ(log.find("s3cret"), std::string::npos) << "the APN password in clear in the log";
     EXPECT_EQ(log.find("654321"), std::string::npos) << "the SMS password in clear in the log";
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, ReadWriteFull,
+                         ::testing::Values(Route::kLocal, Route::kRawTcp, Route::kRfc2217),
+                         [](const ::testing::TestParamInfo<Route>& info) { return RouteName(info.param); });
 
 }  // namespace

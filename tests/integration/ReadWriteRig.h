@@ -14,6 +14,7 @@
 #include "params/ParamTransfer.h"
 #include "tests/integration/LinkRig.h"
 #include "tests/integration/ReadWriteSimStore.h"
+#include "tests/integration/ServedSim.h"
 #include "tests/integration/SimFixture.h"
 
 // A parameter read or write against quorvel-dtusim over a real pseudo-terminal,
@@ -100,10 +101,14 @@ public:
     ReadWriteRig& operator=(const ReadWriteRig&) = delete;
 
     // Starts the simulator with `store` (nothing: factory values), opens the
-    // port and runs the handshake, as the window does before a read or write.
-    void Start(const std::vector<std::string>& options, const SimStore& store = {}) {
-        ASSERT_NO_FATAL_FAILURE(StartSimWithStore(sim, options, store));
-        ASSERT_TRUE(link.device.OpenPort(sim.Path(), kReadWriteBaud).ok()) << sim.Path();
+    // port (through `route`) and runs the handshake, as the window does before
+    // a read or write.
+    void Start(const std::vector<std::string>& options, const SimStore& store = {},
+               Route route = Route::kLocal) {
+        std::string port;
+        ASSERT_NO_FATAL_FAILURE(StartRoute(route, sim, server, WithSimStore(sim, options, store), port));
+        if (::testing::Test::IsSkipped()) return;
+        ASSERT_TRUE(link.device.OpenPort(port, kReadWriteBaud).ok()) << port << "\n" << link.LogText();
         ASSERT_TRUE(link.HandshakeStoppedAfter(kReadWriteHandshakeStopMs).ok()) << link.LogText();
     }
 
@@ -128,8 +133,9 @@ public:
     }
 
     // The simulator goes after the device, as a program closes its port
-    // before the adapter is pulled.
+    // before the adapter is pulled; ser2net between them.
     SimProcess sim;
+    Ser2netProcess server;
     LinkRig link;
 
 private:

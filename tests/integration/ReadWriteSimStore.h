@@ -24,13 +24,21 @@ inline void WriteSimStore(const std::string& path, const SimStore& store) {
     }
 }
 
-// Starts the simulator with `store` as its parameter store, or with its
-// factory values when `store` is empty.
-inline void StartSimWithStore(SimProcess& sim, std::vector<std::string> options, const SimStore& store) {
+// The simulator's `options` with `store` written into its folder as its
+// parameter store; as they are when `store` is empty (factory values).
+inline std::vector<std::string> WithSimStore(const SimProcess& sim, std::vector<std::string> options,
+                                             const SimStore& store) {
     if (!store.empty()) {
         const std::string path = sim.Folder() + "/store.txt";
         WriteSimStore(path, store);
         options.insert(options.end(), {"--store", path});
     }
-    StartSim(sim, options);
+    return options;
+}
+
+// Starts the simulator with `store` as its parameter store, or with its
+// factory values when `store` is empty.
+inline void StartSimWithStore(SimProcess& sim, const std::vector<std::string>& options,
+                              const SimStore& store) {
+    StartSim(sim, WithSimStore(sim, options, store));
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Pty.h"
@@ -145,6 +146,24 @@ TEST_F(PortNameTest, RefusesTheProgramsOwnTerminalHoweverNamed) {
     EXPECT_EQ(failed, 0) << (failed >= 1 && static_cast<size_t>(failed) <= own.size()
                                  ? own[failed - 1].what
                                  : "set-up or another terminal");
+}
+
+// A server's port is accepted by its form alone, under one name however its
+// scheme is spelt (provision tells two names of one port apart by it).
+TEST(ServerPortNameTest, WellFormedIsAcceptedUnderItsCanonicalName) {
+    const std::vector<std::pair<std::string, std::string>> accepted = {
+        {"tcp://127.0.0.1:7001", "tcp://127.0.0.1:7001"},
+        {"RFC2217://[::1]:7002", "rfc2217://[::1]:7002"},
+    };
+    for (const auto& [name, canonical] : accepted) {
+        std::string path;
+        EXPECT_EQ(CheckPortName(name, path), PortNameCheck::Accepted) << name;
+        EXPECT_EQ(path, canonical) << name;
+    }
+    for (const std::string name : {"tcp://127.0.0.1", "rfc2217://host:0", "tcp://a/b:1"}) {
+        std::string path;
+        EXPECT_EQ(CheckPortName(name, path), PortNameCheck::Refused) << name;
+    }
 }
 
 TEST_F(PortNameTest, NameOfNothingIsNotFound) {

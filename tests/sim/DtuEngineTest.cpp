@@ -148,6 +148,13 @@ TEST(DtuEngineTrace, EveryCommandLineIsTracedRaw) {
     EXPECT_EQ(sim.engine.CommandsReceived(), 2u);
 }
 
+TEST(DtuEngineTrace, LineSpeedIsTracedWhenItChanges) {
+    EngineHarness sim(Behaviour([](SimBehaviour& b) { b.traceSpeed = true; }));
+    for (const uint32_t baud : {9600u, 9600u, 115200u, 115200u, 0u, 9600u}) sim.engine.SetLineSpeed(baud);
+    const std::vector<std::string> expected = {"SPEED 9600", "SPEED 115200", "SPEED 0", "SPEED 9600"};
+    EXPECT_EQ(sim.trace, expected);
+}
+
 TEST(DtuEngineFaults, SilentAnswersNothingButSettingsTakeEffect) {
     EngineHarness sim(Behaviour([](SimBehaviour& b) { b.silent = true; }));
     sim.Handshake();

@@ -20,6 +20,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
         "--log",
         "l.txt",
         "--trace-aa",
+        "--trace-speed",
         "--unplug-after",
         "4",
         "--boot-aa",
@@ -61,6 +62,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
     EXPECT_EQ(options.storePath, "s.txt");
     EXPECT_EQ(options.logPath, "l.txt");
     EXPECT_TRUE(b.traceAa);
+    EXPECT_TRUE(b.traceSpeed);
     EXPECT_EQ(options.unplugAfter, 4u);
     EXPECT_EQ(b.bootAa, 7u);
     EXPECT_TRUE(b.noHandshake);
@@ -113,7 +115,7 @@ TEST(SimOptions, HelpNamesEveryOption) {
                                "--strict-boot",  "--ok-after-query", "--silent",       "--late",
                                "--late-answer",  "--split",          "--error",        "--ignore",
                                "--busy",         "--garbage",        "--answer-from",  "--bad-mdbcmd",
-                               "--pace",         "--help",           "--version"}) {
+                               "--pace",         "--trace-speed",    "--help",         "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -24,6 +24,7 @@
 #include "params/ProgramDevice.h"
 #include "res/MainDialogIds.h"
 #include "res/SerialSettingsDialogIds.h"
+#include "sim/Ser2netProcess.h"
 #include "sim/SimProcess.h"
 #include "tests/support/FakePorts.h"
 #include "tests/ui/TestSettings.h"
@@ -73,6 +74,7 @@ private slots:
     void RemovalClosesOnlyTheOpenPort();
     void ReconnectReopensThePortByItself();
     void PortBackButHeldIsTriedOnce();
+    void ServerPortIsTriedAgainUntilItsDeviceIsBack();
 
 private:
     QComboBox* PortBoxOf(CUartDlg& dialog) { return qobject_cast<QComboBox*>(dialog.Control(kPortBox)); }
@@ -307,6 +309,38 @@ void PortsTest::PortBackButHeldIsTriedOnce() {
     QCOMPARE(Log().count(QStringLiteral("打开失败")), 1);
     QCOMPARE(Log().count(QStringLiteral("自动重新打开")), 1);
     QVERIFY(!ProgramDevice()->IsOpen());
+}
+
+// ser2net in front of the simulator: the server closing the connection when
+// its terminal goes is an unplug. While the simulator is away a reopen finds
+// the server without its device; only a connection shows that it is back, so
+// the window tries again every few seconds.
+void PortsTest::ServerPortIsTriedAgainUntilItsDeviceIsBack() {
+    if (Ser2netProcess::Program().empty()) QSKIP("ser2net is not installed (scripts/test.sh installs it)");
+    QVERIFY(PlugSimulator());
+    Ser2netProcess server;
+    std::string error;
+    QVERIFY2(server.Start(linkFolder.path().toStdString(),
+                          linkFolder.filePath(QStringLiteral("ttyDTU")).toStdString(), error),
+             error.c_str());
+    settings = std::make_unique<TestSettings>(
+        PcSection(QByteArray::fromStdString(server.RawTcpName()), "RECONNECT=1\r\n"));
+    window = std::make_unique<CVelquinDlg>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Button(kOpenPort)->click();
+    QVERIFY(ProgramDevice()->IsOpen());
+
+    sim.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgramDevice()->IsOpen(), kEventWaitMs);
+    QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(Log().contains(QStringLiteral("Device open failure")), kEventWaitMs);
+
+    QVERIFY(PlugSimulator());
+    QTRY_VERIFY_WITH_TIMEOUT(ProgramDevice()->IsOpen(), kEventWaitMs);
+    QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
+    QVERIFY(Button(kReadParams)->isEnabled());
+    window.reset();  // closes the port before the server goes
 }
 
 void PortsTest::ExpectClosedPortButtons() {

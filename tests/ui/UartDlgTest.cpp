@@ -147,6 +147,15 @@ void UartDlgTest::EmptyChoices_data() {
         << QByteArray("[PC]\r\nCOM=ttyS3\r\nBDRT=9600\r\n" + tail) << QStringLiteral("/dev/ttyACM0")
         << "ttyS3"
         << "9600" << false << QByteArray("/dev/ttyACM0") << QByteArray("9600") << QByteArray("0");
+    // A serial device server's port, typed or stored, as a path is.
+    QTest::newRow("typed server port kept")
+        << QByteArray("[PC]\r\nCOM=ttyS3\r\nBDRT=9600\r\n" + tail) << QStringLiteral("rfc2217://[::1]:7002")
+        << "ttyS3"
+        << "9600" << false << QByteArray("rfc2217://[::1]:7002") << QByteArray("9600") << QByteArray("0");
+    QTest::newRow("stored server port kept")
+        << QByteArray("[PC]\r\nCOM=tcp://bench-3.lab:7001\r\nBDRT=9600\r\n" + tail) << QString()
+        << "tcp://bench-3.lab:7001"
+        << "9600" << false << QByteArray("tcp://bench-3.lab:7001") << QByteArray("9600") << QByteArray("0");
 }
 
 void UartDlgTest::EmptyChoices() {
