@@ -52,12 +52,6 @@ RunOutcome WriteDeviceParams(CDtuDevice& device, bool restart);
 // or 14 characters, the second exactly 12 hexadecimal digits, the third exactly
 // one character; the fourth, the preamble, may be missing (empty preamble).
 // The function code is stored in decimal, two digits at least (0x10 as "16",
-// 0x64 as "100"), the form FormatCollectCmd reads. Returns false, leaving `cmd`
+// 0x64 as "100"), the form the set command reads. Returns false, leaving `cmd`
 // untouched, for an answer of any other shape or a function code above 127.
 bool DecodeCollectCmdReply(std::string_view reply, CollectCmd& cmd);
-
-// The set command of collection command `number` (1 to 16), for example
-// "AT$MDBCMD=1,0103000A0014,0,ABC#\r\n": the four numbers are the decimal texts
-// of the entry cut to 8, 8, 16 and 16 bits and sent as hexadecimal digits.
-// `command` has CDtuDevice::kCommandSize bytes; returns the command's length.
-size_t FormatCollectCmd(char* command, int number, const CollectCmd& cmd);
