@@ -20,8 +20,7 @@ void CVelquinDlg::OnOpenParamSet() {
     if (path.isEmpty()) return;
     paramSetPath = path;
     // A load that failed leaves the block and what the page shows as they were.
-    if (LoadParamFileFrom(*device, path.toStdString(), ParamFileWording::kParameterFile) == 0)
-        LoadCurrentPage();
+    if (LoadParamFileFrom(*device, path.toStdString(), ParamFileWording::kParameterFile)) LoadCurrentPage();
 }
 
 void CVelquinDlg::OnSaveParamSetAs() {
@@ -31,5 +30,6 @@ void CVelquinDlg::OnSaveParamSetAs() {
     if (path.isEmpty()) return;
     paramSetPath = path;
     StoreCurrentPage();
-    SaveParamFileTo(*device, path.toStdString(), ParamFileWording::kParameterFile);
+    static_cast<void>(
+        SaveParamFileTo(*device, path.toStdString(), ParamFileWording::kParameterFile));  // said in the log
 }

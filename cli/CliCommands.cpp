@@ -46,14 +46,13 @@ int RunOnDevice(const CliArgs& args, CDtuDevice& device) {
         return kExitOk;
     }
     if (args.command == "read") {
-        if (ReadDeviceParams(device) != RunOutcome::Completed) return kExitFailed;
+        if (!ReadDeviceParams(device)) return kExitFailed;
         if (args.json) std::printf("%s\n", ParamsToJson(device.Params(), args.showSecrets).c_str());
-        if (args.save && SaveParamFileTo(device, ParamSetPath(args)) != 0) return kExitFailed;
+        if (args.save && !SaveParamFileTo(device, ParamSetPath(args))) return kExitFailed;
         return kExitOk;
     }
     if (args.command == "write" && args.verify) return RunWriteVerify(args, device);
-    if (args.command == "write")
-        return WriteDeviceParams(device) == RunOutcome::Completed ? kExitOk : kExitFailed;
+    if (args.command == "write") return WriteDeviceParams(device) ? kExitOk : kExitFailed;
     if (args.command == "diff") return RunDiff(args, device);
     return kExitOk;  // connect: the handshake was the whole command
 }

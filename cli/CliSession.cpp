@@ -76,7 +76,7 @@ std::string ParamSetPath(const CliArgs& args) {
 }
 
 int LoadParamSet(const CliArgs& args, CDtuDevice& device) {
-    if (LoadParamFileFrom(device, ParamSetPath(args)) != 0) return -1;
+    if (!LoadParamFileFrom(device, ParamSetPath(args))) return -1;
     TakeSmsFlagFromPassword(device.Params());
     return 0;
 }

@@ -36,7 +36,7 @@ Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool
     Verification verification;
     if (handshakeFirst && EnterConfigModeWithRetries(device) != kExitOk) return verification;
     DeviceComparison comparison = CompareDeviceWith(device, reference, showSecrets);
-    verification.read = comparison.outcome == RunOutcome::Completed;
+    verification.read = comparison.read.ok();
     verification.differences = std::move(comparison.differences);
     return verification;
 }
@@ -73,7 +73,7 @@ int RunDiff(const CliArgs& args, CDtuDevice& device) {
 // The block as written is the reference: the writer also settles which extra
 // channels are in use.
 int RunWriteVerify(const CliArgs& args, CDtuDevice& device) {
-    if (WriteDeviceParams(device) != RunOutcome::Completed) return kExitFailed;
+    if (!WriteDeviceParams(device)) return kExitFailed;
     const DtuParams written = device.Params();
     const Verification verification =
         ReadAndCompare(device, written, AutoRestartEnabled() && NeedsHandshake(LoadPortSettings().devicePort),

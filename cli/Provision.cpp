@@ -94,13 +94,14 @@ struct RunSettings {
     bool verify = true;
 };
 
-const char* WriteFailure(RunOutcome outcome) {
-    switch (outcome) {
-        case RunOutcome::DeviceGone:
+// By the writer's statuses (params/ParamTransfer.h).
+const char* WriteFailure(const Result& written) {
+    switch (written.status()) {
+        case Status::kDeviceGone:
             return "the serial adapter was unplugged during the write";
-        case RunOutcome::UartNotAccepted:
+        case Status::kRefused:
             return "the device did not accept the serial settings (错误[002])";
-        case RunOutcome::SettingNotTaken:
+        case Status::kNoAnswer:
             return "the device did not answer every setting with OK (错误[002])";
         default:
             return "a command of the write failed";
@@ -140,8 +141,8 @@ Attempt ProvisionUnit(const Assignment& assignment, const RunSettings& run) {
         return attempt;
     }
     attempt.version = VersionOf(device);
-    const RunOutcome written = WriteDeviceParams(device, run.restart);
-    if (written != RunOutcome::Completed) {
+    const Result written = WriteDeviceParams(device, run.restart);
+    if (!written) {
         attempt.error = WriteFailure(written);
     } else if (!run.verify) {
         attempt.result = kResultOk;

@@ -15,7 +15,7 @@ namespace {
 DtuParams AsReadBack(const DtuParams& params) {
     DtuParams block = params;
     for (const ParamGroup& group : ParamGroups()) {
-        const size_t entries = group.array.empty() ? 1 : group.slots;
+        const size_t entries = group.array.empty() ? 1 : group.entrySlots;
         for (size_t entry = 0; entry < entries; ++entry) {
             if (group.beforeSend != nullptr) group.beforeSend(block, entry);
             if (group.afterRead != nullptr) group.afterRead(block, entry);

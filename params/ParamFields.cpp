@@ -53,7 +53,7 @@ std::vector<NamedField> NamedFields(DtuParams& p) {
     std::vector<Placed> placed;
     for (const ParamGroup& group : ParamGroups()) {
         for (const ParamField& spec : group.fields) {
-            const size_t count = group.array.empty() ? spec.items : group.slots;
+            const size_t count = group.array.empty() ? spec.items : group.entrySlots;
             for (size_t index = 0; index < count; ++index)
                 placed.push_back({spec.at(p, index).area, Named(p, group, spec, index)});
         }

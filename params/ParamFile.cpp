@@ -93,18 +93,19 @@ void LoadField(const IniFile& file, const KeyedField& entry) {
     }
 }
 
-// Why the file at `path` holds no parameter set to load; empty when it does.
-std::string LoadProblem(const std::string& path, IniFile& file) {
+// Why the file at `path` holds no parameter set to load.
+Result LoadProblem(const std::string& path, IniFile& file) {
     IniReadError error;
     switch (LoadIniFile(path, file, &error)) {
         case IniLoad::kMissing:
-            return "文件不存在";
+            return Result::Failure(Status::kNotFound, "文件不存在");
         case IniLoad::kFailed:
-            return DescribeReadError(error);
+            return Result::Failure(Status::kFailed, DescribeReadError(error));
         case IniLoad::kLoaded:
             break;
     }
-    return file.HasSection(kSection) ? "" : "文件中没有[" + std::string(kSection) + "]节";
+    if (file.HasSection(kSection)) return Result::Ok();
+    return Result::Failure(Status::kRefused, "文件中没有[" + std::string(kSection) + "]节");
 }
 
 std::string FileWord(ParamFileWording wording) {
@@ -169,7 +170,7 @@ std::string UnsendableValue(DtuParams& p) {
 
 // Keys of commands behind collectCount that an earlier, larger save left in the
 // section stay there; a load ignores them.
-int SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
+Result SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
     DtuParams& params = device.Params();
     device.LogText("开始写入" + FileWord(wording) + "...");
     SettingsBatch batch(path);
@@ -181,42 +182,44 @@ int SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWordin
         device.LogText("提示:文件中保存了密码,已取消其他用户的读写权限(" + OctalMode(before) + "改为" +
                        OctalMode(before & S_IRWXU) + ")");
     }
-    return written ? 0 : -1;
+    return written ? Result::Ok() : Result::Failure(Status::kFailed, SettingsSaveFailedLine());
 }
 
 // smsAuthEnabled and the channels' enabled flags have no key and keep their
 // values. The set goes to a copy first, so that a refused one leaves the
 // block as it was.
-std::string LoadParamBlock(DtuParams& params, const std::string& path) {
+Result LoadParamBlock(DtuParams& params, const std::string& path) {
     IniFile file;
-    if (std::string problem = LoadProblem(path, file); !problem.empty()) return problem;
+    if (Result problem = LoadProblem(path, file); !problem) return problem;
     DtuParams loaded = params;
     const std::string countKey = CountKey(FileKeys(loaded)).key;
     loaded.collectCount = static_cast<int8_t>(DecimalValue(file.Value(kSection, countKey).value_or("")));
     const std::vector<KeyedField> keys = FileKeys(loaded);
-    if (std::string problem = SetProblem(file, keys); !problem.empty()) return problem;
+    if (std::string problem = SetProblem(file, keys); !problem.empty())
+        return Result::Failure(Status::kRefused, problem);
     for (const KeyedField& entry : keys)
         if (!IsCount(entry)) LoadField(file, entry);
-    if (std::string problem = UnsendableValue(loaded); !problem.empty()) return problem;
+    if (std::string problem = UnsendableValue(loaded); !problem.empty())
+        return Result::Failure(Status::kRefused, problem);
     params = loaded;
-    return "";
+    return Result::Ok();
 }
 
-int LoadParamFileFrom(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
+Result LoadParamFileFrom(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
     device.LogText("开始读取" + FileWord(wording) + "...");
-    if (const std::string problem = LoadParamBlock(device.Params(), path); !problem.empty()) {
-        device.LogText(std::string(kLoadFailedLine) + "(" + path + "," + problem + ")...\n");
-        return -1;
+    if (Result loaded = LoadParamBlock(device.Params(), path); !loaded) {
+        device.LogText(std::string(kLoadFailedLine) + "(" + path + "," + loaded.message() + ")...\n");
+        return loaded;
     }
     device.LogText("读取" + FileWord(wording) + "完成");
     Pages().OnTreeDoubleClick();
-    return 0;
+    return Result::Ok();
 }
 
-int CDtuDevice::SaveParamFile() {
-    return SaveParamFileTo(*this, SettingsFilePath());
+Result SaveParamFile(CDtuDevice& device) {
+    return SaveParamFileTo(device, SettingsFilePath());
 }
 
-int CDtuDevice::LoadParamFile() {
-    return LoadParamFileFrom(*this, SettingsFilePath());
+Result LoadParamFile(CDtuDevice& device) {
+    return LoadParamFileFrom(device, SettingsFilePath());
 }

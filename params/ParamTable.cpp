@@ -211,7 +211,7 @@ std::vector<ParamGroup> MakeGroups() {
                      "采集指令%d 前导码", "AT_MDBCMD%d_TOKEN"}},
          .fileRank = 15,
          .array = "collectCmds",
-         .slots = kCollectCmdSlots,
+         .entrySlots = kCollectCmdSlots,
          .entries = CollectCmdsInUse,
          .query = "READMDBCMD=%d#",
          .numberFirst = true,
@@ -241,7 +241,7 @@ std::vector<ParamGroup> MakeGroups() {
                      .emptyNotSent = true}},
          .fileRank = 14,
          .array = "channels",
-         .slots = kExtraChannels,
+         .entrySlots = kExtraChannels,
          .firstNumber = kFirstExtraChannel,
          .beforeSend = SettleChannelFlag,
          .afterRead = DropAddressOfChannelOff},
@@ -299,7 +299,7 @@ const std::vector<ParamGroup>& ParamGroups() {
 }
 
 size_t EntriesInUse(const ParamGroup& group, const DtuParams& params) {
-    return group.entries != nullptr ? group.entries(params) : group.slots;
+    return group.entries != nullptr ? group.entries(params) : group.entrySlots;
 }
 
 std::string Numbered(std::string_view pattern, int number) {

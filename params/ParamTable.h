@@ -68,7 +68,7 @@ struct ParamGroup {
 
     // --- a repeated group -----------------------------------------------
     std::string_view array = {};  // its JSON array ("channels"); empty: a group of one command
-    size_t slots = 1;             // entries in the block
+    size_t entrySlots = 1;        // entries in the block
     size_t (*entries)(const DtuParams& params) = nullptr;  // entries in use (nullptr: all)
     int firstNumber = 1;                                   // the number of entry 0
     std::string_view query = {};  // a query of its own, "%d" the number ("READMDBCMD=%d#")

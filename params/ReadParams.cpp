@@ -33,6 +33,7 @@ namespace {
 constexpr uint32_t kSettleMs = 200;
 
 constexpr char kReadFailedLine[] = "错误[001]:参数读取失败...\n";
+constexpr char kGoneText[] = "串口连接已断开";
 constexpr char kValuesKeptLine[] = "读取未完成,页面和已有参数保持不变\n";
 // Said like the other read errors, so that a read stopped here is not taken for a complete one.
 constexpr char kBadCollectAnswerLine[] = "错误[003]:采集指令读取失败...\n";
@@ -42,22 +43,26 @@ public:
     ParamReader(CDtuDevice& device, DtuParams& target)
         : device(device), target(target), withPages(&target == &device.Params()) {}
 
-    RunOutcome Run();
+    Result Run();
 
 private:
-    RunOutcome ReadAll();
+    Result ReadAll();
     // One query; false when its transaction failed or the reply is not the
     // query's own answer line, which ends the read.
     bool Query(const std::string& command);
     std::string_view Reply() const { return ReplyText(reply, sizeof reply); }
-    RunOutcome Stopped() const {
-        if (device.DeviceGone()) return RunOutcome::DeviceGone;
-        return answerMissing ? RunOutcome::NoAnswer : RunOutcome::TransactionFailed;
+    Result Stopped() const {
+        if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
+        if (answerMissing) return Result::Failure(Status::kNoAnswer, "设备的回答不是所查询参数的回答");
+        return Result::Failure(Status::kFailed, "查询命令失败");
+    }
+    Result Finished() const {
+        return device.DeviceGone() ? Result::Failure(Status::kDeviceGone, kGoneText) : Result::Ok();
     }
 
-    RunOutcome ReadGroup(const ParamGroup& group);
+    Result ReadGroup(const ParamGroup& group);
     // The first group: asked again until its answer comes.
-    RunOutcome QueryRepeated(const ParamGroup& group);
+    Result QueryRepeated(const ParamGroup& group);
 
     CDtuDevice& device;
     DtuParams& target;
@@ -73,66 +78,61 @@ bool ParamReader::Query(const std::string& command) {
     return !answerMissing;
 }
 
-RunOutcome ParamReader::Run() {
-    const RunOutcome outcome = ReadAll();
-    if (outcome != RunOutcome::Completed) {
-        if (outcome != RunOutcome::NoUartAnswer) device.LogText(kReadFailedLine);
+Result ParamReader::Run() {
+    if (Result result = ReadAll(); !result) {
+        device.LogText(kReadFailedLine);
         if (withPages) device.LogText(kValuesKeptLine);
-        return outcome;
+        return result;
     }
     target = params;
     if (withPages) {
         if (collectPageShown) Pages().LoadCollectPage();
         Pages().SendCustomCommands();
     }
-    return device.DeviceGone() ? RunOutcome::DeviceGone : RunOutcome::Completed;
+    return Finished();
 }
 
-RunOutcome ParamReader::ReadAll() {
+Result ParamReader::ReadAll() {
     device.TheClock().SleepMs(kSettleMs);
     for (const ParamGroup& group : ParamGroups()) {
-        if (const RunOutcome outcome = ReadGroup(group); outcome != RunOutcome::Completed) return outcome;
+        if (Result result = ReadGroup(group); !result) return result;
     }
-    return device.DeviceGone() ? RunOutcome::DeviceGone : RunOutcome::Completed;
+    return Finished();
 }
 
-RunOutcome ParamReader::ReadGroup(const ParamGroup& group) {
-    if (group.queried != nullptr && !group.queried(params)) return RunOutcome::Completed;
+Result ParamReader::ReadGroup(const ParamGroup& group) {
+    if (group.queried != nullptr && !group.queried(params)) return Result::Ok();
     if (group.tries > 1) return QueryRepeated(group);
     const size_t entries = EntriesInUse(group, params);
     for (size_t entry = 0; entry < entries; ++entry) {
         if (!Query(QueryCommand(group, entry))) return Stopped();
         if (!StoreAnswer(group, Reply(), params, entry)) {
             device.LogText(kBadCollectAnswerLine);
-            return RunOutcome::BadCollectAnswer;
+            return Result::Failure(Status::kNoAnswer, "采集指令的回答格式不对");
         }
     }
-    return RunOutcome::Completed;
+    return Result::Ok();
 }
 
-RunOutcome ParamReader::QueryRepeated(const ParamGroup& group) {
+// Its failure is said by Run's "错误[001]" line.
+Result ParamReader::QueryRepeated(const ParamGroup& group) {
     const std::string query = QueryCommand(group, 0);
     for (int attempt = 0; attempt < group.tries; ++attempt) {
         if (device.SendCommand(query.c_str(), reply) != 0) return Stopped();
         if (IsAnswerTo(query, Reply())) {
             StoreAnswer(group, Reply(), params, 0);
-            return RunOutcome::Completed;
+            return Result::Ok();
         }
     }
-    device.LogText(kReadFailedLine);
-    return RunOutcome::NoUartAnswer;
+    return Result::Failure(Status::kNoAnswer, "设备没有回答" + query.substr(0, query.size() - 2));
 }
 
 }  // namespace
 
-RunOutcome ReadDeviceParams(CDtuDevice& device) {
+Result ReadDeviceParams(CDtuDevice& device) {
     return ParamReader(device, device.Params()).Run();
 }
 
-RunOutcome ReadDeviceParamsInto(CDtuDevice& device, DtuParams& block) {
+Result ReadDeviceParamsInto(CDtuDevice& device, DtuParams& block) {
     return ParamReader(device, block).Run();
-}
-
-int CDtuDevice::ReadParams() {
-    return ResultCode(ReadDeviceParams(*this));
 }

@@ -37,6 +37,7 @@ constexpr char kSettingNotTakenStart[] = "错误[002]:设备未接受设置";
 constexpr char kSettingNotTakenEnd[] = ",参数写入失败...\n";
 constexpr char kSettingRefusedStart[] = "错误[002]:设备拒绝了设置";
 constexpr char kSettingRefusedEnd[] = ",写入已停止:其余设置未发送,设备未重启...\n";
+constexpr char kGoneText[] = "串口连接已断开";
 constexpr size_t kCommandEndLength = 2;  // "\r\n"
 
 class ParamWriter {
@@ -44,7 +45,7 @@ public:
     ParamWriter(CDtuDevice& device, bool restart)
         : device(device), params(device.Params()), restart(restart) {}
 
-    RunOutcome Run();
+    Result Run();
 
 private:
     // Sends `text` (SendSetting); false when its transaction failed, which ends the write.
@@ -56,13 +57,14 @@ private:
     bool SendSetting();
     // The command as its "CMD->" line shows it: without its line end, password masked.
     std::string ShownCommand() const;
-    RunOutcome Stopped() const {
-        return device.DeviceGone() ? RunOutcome::DeviceGone : RunOutcome::TransactionFailed;
+    Result Stopped() const {
+        if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
+        return Result::Failure(Status::kFailed, "设备拒绝了设置,写入已停止");
     }
 
     bool SendGroup(const ParamGroup& group);
     // The first group: sent again until the device takes it.
-    RunOutcome SendRepeated(const ParamGroup& group);
+    Result SendRepeated(const ParamGroup& group);
 
     CDtuDevice& device;
     DtuParams& params;
@@ -101,29 +103,29 @@ std::string ParamWriter::ShownCommand() const {
     return DeviceToUtf8(shown);
 }
 
-RunOutcome ParamWriter::Run() {
+Result ParamWriter::Run() {
     for (const ParamGroup& group : ParamGroups()) {
         if (group.tries > 1) {
-            if (const RunOutcome outcome = SendRepeated(group); outcome != RunOutcome::Completed)
-                return outcome;
+            if (Result result = SendRepeated(group); !result) return result;
         } else if (!SendGroup(group)) {
             return Stopped();
         }
     }
     Pages().SendCustomCommands();
     if (restart) device.RestartDevice();
-    if (device.DeviceGone()) return RunOutcome::DeviceGone;
-    return settingNotTaken ? RunOutcome::SettingNotTaken : RunOutcome::Completed;
+    if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
+    if (settingNotTaken) return Result::Failure(Status::kNoAnswer, "设备未接受全部设置");
+    return Result::Ok();
 }
 
-RunOutcome ParamWriter::SendRepeated(const ParamGroup& group) {
+Result ParamWriter::SendRepeated(const ParamGroup& group) {
     command = *SetCommand(group, params, 0);
     for (int attempt = 0; attempt < group.tries; ++attempt) {
         if (!SendFormatted()) return Stopped();
-        if (std::string_view(reply).find("OK") != std::string_view::npos) return RunOutcome::Completed;
+        if (std::string_view(reply).find("OK") != std::string_view::npos) return Result::Ok();
     }
     device.LogText(kUartNotAcceptedLine);
-    return RunOutcome::UartNotAccepted;
+    return Result::Failure(Status::kRefused, "设备没有接受串口设置,其余设置未发送");
 }
 
 bool ParamWriter::SendGroup(const ParamGroup& group) {
@@ -141,14 +143,10 @@ bool ParamWriter::SendGroup(const ParamGroup& group) {
 
 }  // namespace
 
-RunOutcome WriteDeviceParams(CDtuDevice& device) {
+Result WriteDeviceParams(CDtuDevice& device) {
     return WriteDeviceParams(device, AutoRestartEnabled());
 }
 
-RunOutcome WriteDeviceParams(CDtuDevice& device, bool restart) {
+Result WriteDeviceParams(CDtuDevice& device, bool restart) {
     return ParamWriter(device, restart).Run();
-}
-
-int CDtuDevice::WriteParams() {
-    return ResultCode(WriteDeviceParams(*this));
 }

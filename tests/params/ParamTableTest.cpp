@@ -18,8 +18,8 @@ DtuParams FullBlock() {
     std::memset(&p, '9', sizeof p);
     for (const ParamGroup& group : ParamGroups()) {
         for (const ParamField& field : group.fields) {
-            for (size_t index = 0; index < std::max(group.slots, field.items); ++index) {
-                if (group.slots == 1 && index >= field.items) break;
+            for (size_t index = 0; index < std::max(group.entrySlots, field.items); ++index) {
+                if (group.entrySlots == 1 && index >= field.items) break;
                 const FieldRef place = field.at(p, index);
                 if (place.terminated) place.area[place.room] = '\0';
             }
@@ -49,7 +49,7 @@ TEST(ParamTable, FileKeysAreUnique) {
     for (const ParamGroup& group : ParamGroups()) {
         for (const ParamField& field : group.fields) {
             if (field.fileKey.empty()) continue;
-            const size_t count = std::max(group.slots, field.items);
+            const size_t count = std::max(group.entrySlots, field.items);
             for (size_t index = 0; index < count; ++index) {
                 const std::string key = Numbered(field.fileKey, group.firstNumber + static_cast<int>(index));
                 EXPECT_TRUE(keys.insert(key).second) << key;

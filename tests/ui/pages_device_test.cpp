@@ -17,6 +17,7 @@
 #include "device/Settings.h"
 #include "device/UiHooks.h"
 #include "pages/CustomAtDlg.h"
+#include "params/ParamTransfer.h"
 #include "sim/SimProcess.h"
 
 namespace {
@@ -175,7 +176,7 @@ private slots:
                  "DBGMODE=1", "HBTIME=120", "HBHEAD=AA55,1", "REDIALGAP=30", "WKMODE=3", "PHNO=13700000000",
                  "SERVER1=UDP,host1.example,7001", "SERVER2=1,host2.example,7002", "SERVER3=0,,",
                  "SERVER4=1,10.0.0.4,7004", "SERVER5=0,old.example,7005"});
-        RunOnWorker([] { CDtuDevice::Instance()->ReadParams(); });
+        RunOnWorker([] { static_cast<void>(ReadDeviceParams(*CDtuDevice::Instance())); });
         host->pages.CurrentPage()->LoadParams();
 
         const PageValue expected[] = {
@@ -260,7 +261,7 @@ private slots:
         for (const PageValue& v : typed) SetValue(Control(v.page, v.id), v.value);
         // As the write command does: the visible page stores first.
         host->pages.CurrentPage()->StoreParams();
-        RunOnWorker([] { CDtuDevice::Instance()->WriteParams(); });
+        RunOnWorker([] { static_cast<void>(WriteDeviceParams(*CDtuDevice::Instance())); });
 
         const std::vector<std::string> received = sim->ReceivedCommands();
         const char* expected[] = {
@@ -289,10 +290,10 @@ private slots:
                        {1013, 1021, true, "AT$LAST=1#"},
                        {5, 1022, false, ""}});
 
-        RunOnWorker([] { CDtuDevice::Instance()->ReadParams(); });
+        RunOnWorker([] { static_cast<void>(ReadDeviceParams(*CDtuDevice::Instance())); });
         QVERIFY(SimReceivedEnding({"AT$SERVER5?", "AT$VERSION?", "AT$LAST=1#"}));
 
-        RunOnWorker([] { CDtuDevice::Instance()->WriteParams(); });
+        RunOnWorker([] { static_cast<void>(WriteDeviceParams(*CDtuDevice::Instance())); });
         QVERIFY(SimReceivedEnding({"AT$VERSION?", "AT$LAST=1#", "AT$RESTART=1#"}));
         const std::vector<std::string> received = sim->ReceivedCommands();
         QCOMPARE(std::count(received.begin(), received.end(), "AT$NOT=1#"), 0);
