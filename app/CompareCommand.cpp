@@ -16,8 +16,8 @@ CompareCommand::CompareCommand(QWidget* window, CDtuDevice& device)
 std::function<void()> CompareCommand::Prepare() {
     DtuParams reference{};
     const std::string path = SettingsFilePath();
-    if (const std::string problem = LoadParamBlock(reference, path); !problem.empty()) {
-        device.LogText("无法比较:配置文件读取失败(" + path + "," + problem + ")");
+    if (const Result loaded = LoadParamBlock(reference, path); !loaded) {
+        device.LogText("无法比较:配置文件读取失败(" + path + "," + loaded.message() + ")");
         return {};
     }
     TakeSmsFlagFromPassword(reference);

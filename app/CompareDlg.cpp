@@ -31,7 +31,7 @@ QTableWidget* DifferenceTable(const std::vector<ParamDifference>& differences, Q
 }
 
 QString Summary(const DeviceComparison& comparison) {
-    if (comparison.outcome != RunOutcome::Completed) return QStringLiteral("读取设备参数失败,无法比较");
+    if (!comparison.read) return QStringLiteral("读取设备参数失败,无法比较");
     if (comparison.differences.empty()) return QStringLiteral("设备参数与配置文件一致");
     return QStringLiteral("设备参数与配置文件有%1处不同:").arg(comparison.differences.size());
 }
@@ -44,7 +44,7 @@ CCompareDlg::CCompareDlg(const DeviceComparison& comparison, QWidget* parent) : 
     auto* layout = new QVBoxLayout(this);
     auto* summary = new QLabel(Summary(comparison), this);
     layout->addWidget(summary);
-    if (comparison.outcome == RunOutcome::Completed && !comparison.differences.empty()) {
+    if (comparison.read && !comparison.differences.empty()) {
         QTableWidget* table = DifferenceTable(comparison.differences, this);
         summary->setBuddy(table);
         layout->addWidget(table);

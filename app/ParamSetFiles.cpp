@@ -18,7 +18,7 @@ bool ParamSetFiles::Open() {
         QFileDialog::getOpenFileName(dialogParent, QStringLiteral("打开参数文件"), start, kFilter);
     if (path.isEmpty()) return false;
     lastPath = path;
-    return LoadParamFileFrom(device, path.toStdString(), ParamFileWording::kParameterFile) == 0;
+    return LoadParamFileFrom(device, path.toStdString(), ParamFileWording::kParameterFile).ok();
 }
 
 void ParamSetFiles::SaveAs(const std::function<void()>& beforeSave) {
@@ -28,5 +28,6 @@ void ParamSetFiles::SaveAs(const std::function<void()>& beforeSave) {
     if (path.isEmpty()) return;
     lastPath = path;
     beforeSave();
-    SaveParamFileTo(device, path.toStdString(), ParamFileWording::kParameterFile);
+    static_cast<void>(
+        SaveParamFileTo(device, path.toStdString(), ParamFileWording::kParameterFile));  // said in the log
 }

@@ -18,6 +18,8 @@
 #include "device/Settings.h"
 #include "pages/AtDlg.h"
 #include "pages/FieldInput.h"
+#include "params/ParamFile.h"
+#include "params/ParamTransfer.h"
 #include "res/MainDialogIds.h"
 #include "res/MainMenuIds.h"
 
@@ -126,13 +128,13 @@ void CVelquinDlg::OnWriteParams() {
     }
     setEnabled(false);
     if (AutoRestartEnabled()) closePortAfterWork = 1;
-    StartDeviceWorker(&CDtuDevice::WriteWorker);
+    StartDeviceWorker(&WriteWorker);
     UpdateMenuState();
 }
 
 void CVelquinDlg::OnReadParams() {
     setEnabled(false);
-    StartDeviceWorker(&CDtuDevice::ReadWorker);
+    StartDeviceWorker(&ReadWorker);
     UpdateMenuState();
 }
 
@@ -153,13 +155,13 @@ void CVelquinDlg::OnClearLog() {
 
 // A load that failed leaves the block and what the page shows as they were.
 void CVelquinDlg::OnLoadParamFile() {
-    if (device->LoadParamFile() == 0) LoadCurrentPage();
+    if (LoadParamFile(*device)) LoadCurrentPage();
     UpdateMenuState();
 }
 
 void CVelquinDlg::OnSaveParamFile() {
     StoreCurrentPage();
-    device->SaveParamFile();
+    static_cast<void>(SaveParamFile(*device));  // said in the log
     UpdateMenuState();
 }
 

@@ -71,9 +71,9 @@ struct Figures {
 // Wall time of one full read; negative when it did not complete.
 double TimeRead(CDtuDevice& device) {
     const auto start = std::chrono::steady_clock::now();
-    const RunOutcome outcome = ReadDeviceParams(device);
+    const Result read = ReadDeviceParams(device);
     const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
-    return outcome == RunOutcome::Completed ? wall.count() : -1.0;
+    return read ? wall.count() : -1.0;
 }
 
 // The gaps between the 0xAA bytes traced after the first `skipLines` trace lines.

@@ -57,23 +57,23 @@ void CountCommand(const char* text, void* context) {
 }
 
 struct Timed {
-    RunOutcome outcome;
+    Result outcome;
     double wallMs;
     int commands;
 };
 
-Timed TimeRun(CDtuDevice& device, int& counter, RunOutcome (*run)(CDtuDevice&)) {
+Timed TimeRun(CDtuDevice& device, int& counter, Result (*run)(CDtuDevice&)) {
     counter = 0;
     const auto start = std::chrono::steady_clock::now();
-    const RunOutcome outcome = run(device);
+    Result outcome = run(device);
     const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
-    return {outcome, wall.count(), counter};
+    return {std::move(outcome), wall.count(), counter};
 }
 
 // Prints one run's figure; false when the run did not complete.
 bool Report(const char* what, const Timed& timed, double floorMs, double goal = kRatioGoal) {
-    if (timed.outcome != RunOutcome::Completed) {
-        std::printf("%s: did not complete (outcome %d)\n", what, static_cast<int>(timed.outcome));
+    if (!timed.outcome) {
+        std::printf("%s: did not complete (%s)\n", what, timed.outcome.message().c_str());
         return false;
     }
     const double ratio = timed.wallMs / floorMs;
@@ -95,7 +95,7 @@ bool MeasureFastReplies(const Settings& settings) {
     if (!ConnectBenchDevice(kProgram, sim, device, kBaud)) return false;
     FillBenchBlock(params);
     device.fastReplies = true;
-    if (WriteDeviceParams(device) != RunOutcome::Completed) {
+    if (!WriteDeviceParams(device)) {
         std::fprintf(stderr, "%s: the write to the late device failed\n", kProgram);
         return false;
     }

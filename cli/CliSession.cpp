@@ -68,8 +68,7 @@ Result PrepareSession(const CliArgs& args, const CliCommand& command, CDtuDevice
     const bool needsParamSet = command.paramSet == ParamSetNeed::kAlways ||
                                (command.paramSet == ParamSetNeed::kWithLoad && args.load);
     if (needsParamSet) {
-        if (LoadParamFileFrom(device, ParamSetPath(args)) != 0)
-            return Result::Failure(Status::kRefused, "the parameter set cannot be loaded");
+        if (Result loaded = LoadParamFileFrom(device, ParamSetPath(args)); !loaded) return loaded;
         // The file does not carry the SMS flag: a loaded password is written
         // as the SMS page would write it (flag on).
         TakeSmsFlagFromPassword(device.Params());

@@ -34,7 +34,7 @@ Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool
     Verification verification;
     if (handshakeFirst && !EnterConfigModeWithRetries(device)) return verification;
     DeviceComparison comparison = CompareDeviceWith(device, reference, showSecrets);
-    verification.read = comparison.outcome == RunOutcome::Completed;
+    verification.read = comparison.read.ok();
     verification.differences = std::move(comparison.differences);
     return verification;
 }
@@ -71,7 +71,7 @@ Outcome RunDiff(const CliArgs& args, CDtuDevice& device, const SessionSettings&)
 // The block as written is the reference: the writer also settles which extra
 // channels are in use.
 Outcome RunWriteVerify(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings) {
-    if (WriteDeviceParams(device) != RunOutcome::Completed) return Outcome::kFailed;
+    if (!WriteDeviceParams(device)) return Outcome::kFailed;
     const DtuParams written = device.Params();
     const Verification verification =
         ReadAndCompare(device, written, settings.handshakeAfterRestart, args.showSecrets);

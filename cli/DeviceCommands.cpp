@@ -39,15 +39,15 @@ Outcome RunConnect(const CliArgs&, CDtuDevice&, const SessionSettings&) {
 }
 
 Outcome RunRead(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {
-    if (ReadDeviceParams(device) != RunOutcome::Completed) return Outcome::kFailed;
+    if (!ReadDeviceParams(device)) return Outcome::kFailed;
     if (args.json) std::printf("%s\n", ParamsToJson(device.Params(), args.showSecrets).c_str());
-    if (args.save && SaveParamFileTo(device, ParamSetPath(args)) != 0) return Outcome::kFailed;
+    if (args.save && !SaveParamFileTo(device, ParamSetPath(args))) return Outcome::kFailed;
     return Outcome::kDone;
 }
 
 Outcome RunWrite(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings) {
     if (args.verify) return RunWriteVerify(args, device, settings);
-    return WriteDeviceParams(device) == RunOutcome::Completed ? Outcome::kDone : Outcome::kFailed;
+    return WriteDeviceParams(device) ? Outcome::kDone : Outcome::kFailed;
 }
 
 Outcome RunVersion(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {

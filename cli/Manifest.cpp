@@ -108,11 +108,13 @@ void ManifestUnit::ApplyTo(DtuParams& params) const {
     }
 }
 
-bool ParseManifest(std::string_view bytes, std::vector<ManifestUnit>& units, std::string& error) {
+namespace {
+
+// The manifest's text as UTF-8 records.
+bool ReadRecords(std::string_view bytes, std::vector<Record>& records, std::string& error) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a byte-order mark some editors write
     // A spreadsheet on a Chinese desktop saves its CSV in the code page.
     const std::string csv = IsUtf8(bytes) ? std::string(bytes) : DeviceToUtf8(bytes);
-    std::vector<Record> records;
     if (!SplitCsv(csv, records)) {
         error = "a quoted value is not closed";
         return false;
@@ -121,11 +123,14 @@ bool ParseManifest(std::string_view bytes, std::vector<ManifestUnit>& units, std
         error = "no header row";
         return false;
     }
+    return true;
+}
 
-    DtuParams probe{};
-    const std::vector<NamedField> fields = NamedFields(probe);
-    const Record& header = records[0];
-    size_t unitColumn = header.size();
+// Checks the header row: every column a field once, and the unit column there.
+// Sets `unitColumn` to the unit column's position.
+bool CheckHeader(const Record& header, const std::vector<NamedField>& fields, size_t& unitColumn,
+                 std::string& error) {
+    unitColumn = header.size();
     std::set<std::string> seenColumns;
     for (size_t column = 0; column < header.size(); ++column) {
         const std::string& name = header[column];
@@ -147,63 +152,86 @@ bool ParseManifest(std::string_view bytes, std::vector<ManifestUnit>& units, std
         error = At(1, kUnitColumn) + "the column is missing";
         return false;
     }
+    return true;
+}
 
-    std::set<std::string> seenUnits;
-    units.clear();
-    for (size_t index = 1; index < records.size(); ++index) {
-        const Record& record = records[index];
-        const size_t row = index + 1;
-        if (record.size() == 1 && record[0].empty()) continue;  // an empty line
+// Why `label` cannot name a unit; empty when it can.
+std::string UnitLabelProblem(const std::string& label) {
+    if (label.empty()) return "the unit has no label";
+    if (HasLineBreak(label)) return "the label holds a line break";
+    if (HasNul(label)) return "the label holds a NUL byte";
+    return "";
+}
+
+// Why `value` cannot go into `field`; empty when it can.
+std::string CellProblem(const NamedField& field, const std::string& value) {
+    if (HasLineBreak(value)) return "the value holds a line break";
+    if (HasNul(value)) return "the value holds a NUL byte";
+    if (std::string problem = SyntaxProblem(field, value); !problem.empty()) return problem;
+    if (!DeviceCanHold(value))
+        return "the device code page (" + DeviceCodePage() + ") cannot hold a character of the value";
+    if (!Fits(field, value))
+        return "the value is longer than the field (" + std::to_string(field.field.room) + " bytes)";
+    return "";
+}
+
+// The rows after the header, checked against it one by one.
+class UnitRows {
+public:
+    UnitRows(const Record& header, size_t unitColumn, const std::vector<NamedField>& fields)
+        : header(header), unitColumn(unitColumn), fields(fields) {}
+
+    // Row number `row` (the header is row 1) into `unit`.
+    bool Parse(const Record& record, size_t row, ManifestUnit& unit, std::string& error) {
         if (record.size() != header.size()) {
             error = "row " + std::to_string(row) + ": " + std::to_string(record.size()) +
                     " values, the header has " + std::to_string(header.size());
             return false;
         }
-        ManifestUnit unit;
         unit.unit = record[unitColumn];
-        if (unit.unit.empty()) {
-            error = At(row, kUnitColumn) + "the unit has no label";
-            return false;
-        }
-        if (HasLineBreak(unit.unit)) {
-            error = At(row, kUnitColumn) + "the label holds a line break";
-            return false;
-        }
-        if (HasNul(unit.unit)) {
-            error = At(row, kUnitColumn) + "the label holds a NUL byte";
-            return false;
-        }
-        if (!seenUnits.insert(unit.unit).second) {
-            error = At(row, kUnitColumn) + "unit " + unit.unit + " is given twice";
+        std::string problem = UnitLabelProblem(unit.unit);
+        if (problem.empty() && !seenUnits.insert(unit.unit).second)
+            problem = "unit " + unit.unit + " is given twice";
+        if (!problem.empty()) {
+            error = At(row, kUnitColumn) + problem;
             return false;
         }
         for (size_t column = 0; column < header.size(); ++column) {
             if (column == unitColumn || record[column].empty()) continue;
             const NamedField* field = FindNamedField(fields, header[column]);
-            if (HasLineBreak(record[column])) {
-                error = At(row, header[column]) + "the value holds a line break";
-                return false;
-            }
-            if (HasNul(record[column])) {
-                error = At(row, header[column]) + "the value holds a NUL byte";
-                return false;
-            }
-            if (const std::string problem = SyntaxProblem(*field, record[column]); !problem.empty()) {
-                error = At(row, header[column]) + problem;
-                return false;
-            }
-            if (!DeviceCanHold(record[column])) {
-                error = At(row, header[column]) + "the device code page (" + DeviceCodePage() +
-                        ") cannot hold a character of the value";
-                return false;
-            }
-            if (!Fits(*field, record[column])) {
-                error = At(row, header[column]) + "the value is longer than the field (" +
-                        std::to_string(field->field.room) + " bytes)";
+            if (const std::string cellProblem = CellProblem(*field, record[column]); !cellProblem.empty()) {
+                error = At(row, header[column]) + cellProblem;
                 return false;
             }
             unit.cells.emplace_back(header[column], record[column]);
         }
+        return true;
+    }
+
+private:
+    const Record& header;
+    const size_t unitColumn;
+    const std::vector<NamedField>& fields;
+    std::set<std::string> seenUnits;
+};
+
+}  // namespace
+
+bool ParseManifest(std::string_view bytes, std::vector<ManifestUnit>& units, std::string& error) {
+    std::vector<Record> records;
+    if (!ReadRecords(bytes, records, error)) return false;
+    DtuParams probe{};
+    const std::vector<NamedField> fields = NamedFields(probe);
+    size_t unitColumn = 0;
+    if (!CheckHeader(records[0], fields, unitColumn, error)) return false;
+
+    UnitRows rows(records[0], unitColumn, fields);
+    units.clear();
+    for (size_t index = 1; index < records.size(); ++index) {
+        const Record& record = records[index];
+        if (record.size() == 1 && record[0].empty()) continue;  // an empty line
+        ManifestUnit unit;
+        if (!rows.Parse(record, index + 1, unit, error)) return false;
         units.push_back(std::move(unit));
     }
     return true;

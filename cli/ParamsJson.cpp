@@ -1,13 +1,15 @@
 #include "cli/ParamsJson.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "params/DtuParams.h"
 #include "params/ParamDiff.h"
+#include "params/ParamTable.h"
 #include "platform/CodePage.h"
 #include "platform/ControlChars.h"
-#include "platform/FixedText.h"
 
 namespace {
 
@@ -23,21 +25,11 @@ public:
         AppendJsonString(out, key);
         out += ':';
     }
-    template <size_t N>
-    void Text(std::string_view key, const char (&field)[N], bool secret = false) {
-        Key(key);
-        const std::string utf8 = DeviceToUtf8(FieldText(field));
-        AppendJsonString(out, secret ? MaskedText(utf8) : utf8);
-    }
     // A flag holds whatever byte the device sent: decoded like the texts, so
     // that a byte outside ASCII cannot make the output invalid UTF-8.
-    void Flag(std::string_view key, char flag) {
+    void Field(std::string_view key, const ParamField& field, DtuParams& p, size_t index, bool showSecrets) {
         Key(key);
-        AppendJsonString(out, flag ? DeviceToUtf8(std::string_view(&flag, 1)) : std::string());
-    }
-    void Number(std::string_view key, long value) {
-        Key(key);
-        out += std::to_string(value);
+        AppendValue(out, field, p, index, showSecrets);
     }
     // An array of `count` items, item `i` appended to the output by `appendItem(i)`.
     template <typename AppendItem>
@@ -51,10 +43,55 @@ public:
         out += ']';
     }
 
+    static void AppendValue(std::string& out, const ParamField& field, DtuParams& p, size_t index,
+                            bool showSecrets) {
+        const FieldRef place = field.at(p, index);
+        if (place.room == 0) {
+            out += std::to_string(NumberOf(field, p, index));
+            return;
+        }
+        const std::string utf8 = DeviceToUtf8(TextOf(place));
+        AppendJsonString(out, field.secret && !showSecrets ? MaskedText(utf8) : utf8);
+    }
+
 private:
     std::string& out;
     bool first = true;
 };
+
+// One member of the object: a field of a group of one command, or a repeated
+// group's array of entries.
+struct Member {
+    const char* at;  // where it lives in the block: members go in declared order
+    const ParamGroup* group;
+    const ParamField* field;  // nullptr for the group's array
+};
+
+std::vector<Member> Members(DtuParams& p) {
+    std::vector<Member> members;
+    for (const ParamGroup& group : ParamGroups()) {
+        if (!group.array.empty()) {
+            const char* first = group.fields[0].at(p, 0).area;
+            for (const ParamField& field : group.fields)
+                first = std::min<const char*>(first, field.at(p, 0).area);
+            members.push_back({first, &group, nullptr});
+            continue;
+        }
+        for (const ParamField& field : group.fields) members.push_back({field.at(p, 0).area, &group, &field});
+    }
+    std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.at < b.at; });
+    return members;
+}
+
+// An entry of a repeated group as an object, its fields in declared order.
+void AppendEntry(std::string& out, const ParamGroup& group, DtuParams& p, size_t entry, bool showSecrets) {
+    std::vector<const ParamField*> fields;
+    for (const ParamField& field : group.fields) fields.push_back(&field);
+    std::sort(fields.begin(), fields.end(),
+              [&](const ParamField* a, const ParamField* b) { return a->at(p, 0).area < b->at(p, 0).area; });
+    JsonObject object(out);
+    for (const ParamField* field : fields) object.Field(field->name, *field, p, entry, showSecrets);
+}
 
 }  // namespace
 
@@ -83,54 +120,24 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
-std::string ParamsToJson(const DtuParams& p, bool showSecrets) {
+std::string ParamsToJson(const DtuParams& params, bool showSecrets) {
+    DtuParams p = params;
     std::string out;
     {
         JsonObject o(out);
-        o.Text("uartBaud", p.uartBaud);
-        o.Text("uartFlowControl", p.uartFlowControl);
-        o.Text("uartDataBits", p.uartDataBits);
-        o.Text("uartParity", p.uartParity);
-        o.Text("uartStopBits", p.uartStopBits);
-        o.Text("channelProtocol", p.channelProtocol);
-        o.Text("apn", p.apn);
-        o.Text("apnUser", p.apnUser);
-        o.Text("apnPassword", p.apnPassword, !showSecrets);
-        o.Text("channel1Address", p.channel1Address);
-        o.Text("channel1Port", p.channel1Port);
-        o.Text("dtuId", p.dtuId);
-        o.Flag("dtuIdHex", p.dtuIdHex);
-        o.Text("heartbeatInterval", p.heartbeatInterval);
-        o.Text("heartbeatContent", p.heartbeatContent);
-        o.Flag("heartbeatHex", p.heartbeatHex);
-        o.Text("dtuPhone", p.dtuPhone);
-        o.Text("packetInterval", p.packetInterval);
-        o.Text("debugMode", p.debugMode);
-        o.Text("workMode", p.workMode);
-        o.Text("reconnectInterval", p.reconnectInterval);
-        o.Array("smsAuthNumbers", kSmsAuthNumbers,
-                [&](size_t i) { AppendJsonString(out, DeviceToUtf8(FieldText(p.smsAuthNumbers[i]))); });
-        o.Text("smsPassword", p.smsPassword, !showSecrets);
-        o.Flag("smsAuthEnabled", p.smsAuthEnabled);
-        o.Array("channels", kExtraChannels, [&](size_t i) {
-            JsonObject channel(out);
-            channel.Number("enabled", p.channels[i].enabled);
-            channel.Text("address", p.channels[i].address);
-            channel.Text("port", p.channels[i].port);
-        });
-        o.Text("reportInterval", p.reportInterval);
-        o.Text("collectInterval", p.collectInterval);
-        o.Number("collectCount", p.collectCount);
-        o.Array("collectCmds", ValidCollectCount(p), [&](size_t i) {
-            const CollectCmd& cmd = p.collectCmds[i];
-            JsonObject entry(out);
-            entry.Text("deviceAddress", cmd.deviceAddress);
-            entry.Text("functionCode", cmd.functionCode);
-            entry.Text("registerAddress", cmd.registerAddress);
-            entry.Text("registerCount", cmd.registerCount);
-            entry.Text("preamble", cmd.preamble);
-            entry.Text("preambleType", cmd.preambleType);
-        });
+        for (const Member& member : Members(p)) {
+            if (member.field == nullptr) {
+                const ParamGroup& group = *member.group;
+                o.Array(group.array, EntriesInUse(group, p),
+                        [&](size_t entry) { AppendEntry(out, group, p, entry, showSecrets); });
+            } else if (member.field->items > 1) {
+                const ParamField& field = *member.field;
+                o.Array(field.name, field.items,
+                        [&](size_t item) { JsonObject::AppendValue(out, field, p, item, showSecrets); });
+            } else {
+                o.Field(member.field->name, *member.field, p, 0, showSecrets);
+            }
+        }
     }
     return out;
 }

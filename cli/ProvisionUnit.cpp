@@ -18,13 +18,14 @@ namespace {
 
 constexpr const char* kVersionQuery = "AT$VERSION?\r\n";
 
-const char* WriteFailure(RunOutcome outcome) {
-    switch (outcome) {
-        case RunOutcome::DeviceGone:
+// By the writer's statuses (params/ParamTransfer.h).
+const char* WriteFailure(const Result& written) {
+    switch (written.status()) {
+        case Status::kDeviceGone:
             return "the serial adapter was unplugged during the write";
-        case RunOutcome::UartNotAccepted:
+        case Status::kRefused:
             return "the device did not accept the serial settings (错误[002])";
-        case RunOutcome::SettingNotTaken:
+        case Status::kNoAnswer:
             return "the device did not answer every setting with OK (错误[002])";
         default:
             return "a command of the write failed";
@@ -45,8 +46,8 @@ std::string VersionOf(CDtuDevice& device) {
 Attempt WriteAndVerify(CDtuDevice& device, const RunSettings& run) {
     Attempt attempt;
     attempt.version = VersionOf(device);
-    const RunOutcome written = WriteDeviceParams(device, run.session.restart);
-    if (written != RunOutcome::Completed) {
+    const Result written = WriteDeviceParams(device, run.session.restart);
+    if (!written) {
         attempt.error = WriteFailure(written);
         return attempt;
     }

@@ -27,7 +27,8 @@ enum PurgeFlags : unsigned { kPurgeRx = 1, kPurgeTx = 2 };
 
 // The one object through which the program talks to the DTU: the serial port,
 // the configuration-mode handshake, the command transaction, the log sink and
-// the worker routines.
+// the workers' completion. What reads and writes the block is params/ code
+// that takes the device.
 //
 // Threads: the UI thread, the connect dialog's handshake worker and one reader
 // or writer worker use it, never two at once (the callers keep them apart);
@@ -118,18 +119,9 @@ public:
     // "AT$RESTART=1#\r\n", one second, receive queue emptied.
     void RestartDevice();
 
-    // --- parameter block (params/) ---------------------------------------
-    int ReadParams();
-    int WriteParams();
-    int SaveParamFile();
-    int LoadParamFile();
-
-    // Worker entry routines: run ReadParams / WriteParams, then call
-    // onComplete once and clear it. Each returns 0.
-    static int ReadWorker(CDtuDevice* device);
-    static int WriteWorker(CDtuDevice* device);
-    // The end of every worker: calls onComplete once, whatever the run's
-    // outcome, and clears it.
+    // --- workers ------------------------------------------------------------
+    // The end of every worker (the reader and writer of params/ParamTransfer.h):
+    // calls onComplete once, whatever the run's outcome, and clears it.
     void ReportCompletion();
 
     DtuParams& Params() { return params; }

@@ -68,16 +68,3 @@ bool DecodeCollectCmdReply(std::string_view reply, CollectCmd& cmd) {
     CopyText(cmd.preamble, preamble);
     return true;
 }
-
-size_t FormatCollectCmd(char* command, int number, const CollectCmd& cmd) {
-    const unsigned deviceAddress = static_cast<uint32_t>(DecimalValue(FieldText(cmd.deviceAddress))) & 0xFFu;
-    const unsigned functionCode = static_cast<uint32_t>(DecimalValue(FieldText(cmd.functionCode))) & 0xFFu;
-    const unsigned registerAddress =
-        static_cast<uint32_t>(DecimalValue(FieldText(cmd.registerAddress))) & 0xFFFFu;
-    const unsigned registerCount =
-        static_cast<uint32_t>(DecimalValue(FieldText(cmd.registerCount))) & 0xFFFFu;
-    const int length = std::snprintf(command, CDtuDevice::kCommandSize, "%s%d,%02X%02X%04X%04X,%c,%s#\r\n",
-                                     "AT$MDBCMD=", number, deviceAddress, functionCode, registerAddress,
-                                     registerCount, FlagForCommand(cmd.preambleType[0]), cmd.preamble);
-    return static_cast<size_t>(length);
-}

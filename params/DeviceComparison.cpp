@@ -3,9 +3,8 @@
 DeviceComparison CompareDeviceWith(CDtuDevice& device, const DtuParams& reference, bool showSecrets) {
     DeviceComparison comparison;
     DtuParams reported{};
-    comparison.outcome = ReadDeviceParamsInto(device, reported);
-    if (comparison.outcome == RunOutcome::Completed)
-        comparison.differences = CompareParams(reference, reported, showSecrets);
+    comparison.read = ReadDeviceParamsInto(device, reported);
+    if (comparison.read) comparison.differences = CompareParams(reference, reported, showSecrets);
     return comparison;
 }
 

@@ -14,7 +14,7 @@ class CDtuDevice;
 // in the window) stays as it was, and no page takes part.
 
 struct DeviceComparison {
-    RunOutcome outcome = RunOutcome::Completed;  // the read's outcome; differences only when Completed
+    Result read;  // the read's result; differences only when it is ok
     std::vector<ParamDifference> differences;
 };
 

@@ -1,73 +1,42 @@
 #include "params/ParamDiff.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 
-#include "params/ParamCodes.h"
 #include "params/ParamFields.h"
+#include "params/ParamTable.h"
 #include "platform/CodePage.h"
-#include "platform/FixedText.h"
 
 namespace {
 
-bool ChannelInUse(const DataChannel& channel) {
-    return channel.address[0] != '\0' && channel.port[0] != '\0';
-}
-
-std::string Number(uint32_t value, const char* format) {
-    char text[16];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-// What a write sends for the field, or nothing when it sends nothing
-// that a read could give back.
-std::optional<std::string> SentForm(const NamedField& f, const DtuParams& p) {
-    const std::string_view text = f.field.area ? TextOf(f.field) : std::string_view();
-    switch (f.form) {
-        case DeviceForm::Text:
-            return std::string(text);
-        case DeviceForm::Flag:
-            return std::string(1, FlagForCommand(text.empty() ? '\0' : text[0]));
-        case DeviceForm::Parity:
-            return std::string(1, ParityToDevice(text));
-        case DeviceForm::DebugMode:
-            return std::string(1, DebugModeToDevice(text));
-        case DeviceForm::WorkMode:
-            if (const char* code = WorkModeToDevice(text)) return code;
-            return std::nullopt;
-        case DeviceForm::Optional:
-            if (text.empty()) return std::nullopt;
-            return std::string(text);
-        case DeviceForm::Phone:
-            if (FieldText(p.workMode) != kPhoneWorkMode || text.empty()) return std::nullopt;
-            return std::string(text);
-        case DeviceForm::SmsPassword:
-            return p.smsAuthEnabled == '1' ? std::string(text) : std::string();
-        case DeviceForm::ChannelText:
-            return ChannelInUse(p.channels[f.index]) ? std::string(text) : std::string();
-        case DeviceForm::ChannelInUse:
-            return ChannelInUse(p.channels[f.index]) ? "1" : "0";
-        case DeviceForm::CollectCount:
-            return std::to_string(ValidCollectCount(p));
-        case DeviceForm::Byte:
-            return Number(static_cast<uint32_t>(DecimalValue(text)) & 0xFFu, "%u");
-        case DeviceForm::HexByte:
-            return Number(static_cast<uint32_t>(DecimalValue(text)) & 0xFFu, "%02X");
-        case DeviceForm::Word:
-            return Number(static_cast<uint32_t>(DecimalValue(text)) & 0xFFFFu, "%u");
-        case DeviceForm::NotReported:
-            return std::nullopt;
+// The block as a read would give it back after a write of it: what the writer
+// settles (a channel's flag) settled, what the reader drops (an address of a
+// channel off) dropped.
+DtuParams AsReadBack(const DtuParams& params) {
+    DtuParams block = params;
+    for (const ParamGroup& group : ParamGroups()) {
+        const size_t entries = group.array.empty() ? 1 : group.entrySlots;
+        for (size_t entry = 0; entry < entries; ++entry) {
+            if (group.beforeSend != nullptr) group.beforeSend(block, entry);
+            if (group.afterRead != nullptr) group.afterRead(block, entry);
+        }
     }
-    return std::nullopt;
+    return block;
+}
+
+// What a write sends for the field and a read gives back, or nothing when
+// the write sends nothing that a read could give back. A field its command
+// leaves out reads back empty.
+std::optional<std::string> ReadBackForm(const NamedField& f, const DtuParams& p) {
+    if (f.form == DeviceForm::FlowControl) return std::nullopt;  // never given back
+    if (f.group->sent != nullptr && !f.group->sent(p)) return std::nullopt;
+    if (!IsSent(*f.spec, p)) return std::string();
+    return SentValue(*f.spec, p, f.index);
 }
 
 // The block's own text, as a person reads it.
 std::string Shown(const NamedField& f, const DtuParams& p, bool showSecrets) {
-    if (f.form == DeviceForm::ChannelInUse) return std::to_string(p.channels[f.index].enabled);
-    if (f.form == DeviceForm::CollectCount) return std::to_string(p.collectCount);
+    if (f.field.area == nullptr) return std::to_string(NumberOf(*f.spec, p, f.index));
     const std::string utf8 = DeviceToUtf8(TextOf(f.field));
     return f.secret && !showSecrets ? MaskedText(utf8) : utf8;
 }
@@ -78,6 +47,8 @@ std::vector<ParamDifference> CompareParams(const DtuParams& reference, const Dtu
                                            bool showSecrets) {
     DtuParams expected = reference;
     DtuParams actual = device;
+    const DtuParams expectedBack = AsReadBack(reference);
+    const DtuParams actualBack = AsReadBack(device);
     const std::vector<NamedField> expectedFields = NamedFields(expected);
     const std::vector<NamedField> actualFields = NamedFields(actual);
     const size_t comparedCmds = std::min(ValidCollectCount(expected), ValidCollectCount(actual));
@@ -87,8 +58,8 @@ std::vector<ParamDifference> CompareParams(const DtuParams& reference, const Dtu
         const NamedField& e = expectedFields[i];
         const NamedField& a = actualFields[i];
         if (IsCollectCmdField(e) && e.index >= comparedCmds) continue;
-        const std::optional<std::string> sent = SentForm(e, expected);
-        if (!sent || sent == SentForm(a, actual)) continue;
+        const std::optional<std::string> sent = ReadBackForm(e, expectedBack);
+        if (!sent || sent == ReadBackForm(a, actualBack)) continue;
         differences.push_back(
             {e.name, e.label, Shown(e, expected, showSecrets), Shown(a, actual, showSecrets)});
     }

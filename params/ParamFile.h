@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/Result.h"
+
 class CDtuDevice;
 struct DtuParams;
 
@@ -11,8 +13,8 @@ struct DtuParams;
 // settings file's section "AT" and a parameter file of the user's choice have
 // the same form, so a set saved in one loads from the other.
 //
-// CDtuDevice::SaveParamFile and LoadParamFile use the settings file (the menu
-// items "保存配置文件" and "读取配置文件"); the two functions below take the
+// SaveParamFile and LoadParamFile use the settings file (the menu items
+// "保存配置文件" and "读取配置文件"); SaveParamFileTo and LoadParamFileFrom take the
 // file's path ("参数另存为...", "打开参数文件...", quorvel-cli --params FILE) and
 // otherwise do exactly the same. All of them use the device's block
 // (device.Params()) and log through the device; call them on the thread that
@@ -25,24 +27,28 @@ enum class ParamFileWording { kSettingsFile, kParameterFile };
 // Saves the block as section "AT" of the file at `path`; every other line of
 // that file stays as it was, and a new file is readable by its owner only.
 // Logs "开始写入配置文件..." and "写入配置文件完成" (参数文件 after `wording`).
-// Returns 0, or -1 after logging "错误[004]:配置文件写入失败..." with the file
+// Fails (kFailed) after logging "错误[004]:配置文件写入失败..." with the file
 // left as it was (no such folder, no permission, a read-only file, a value
 // that is not one line).
-int SaveParamFileTo(CDtuDevice& device, const std::string& path,
-                    ParamFileWording wording = ParamFileWording::kSettingsFile);
+Result SaveParamFileTo(CDtuDevice& device, const std::string& path,
+                       ParamFileWording wording = ParamFileWording::kSettingsFile);
 
 // Loads the block from section "AT" of the file at `path`, then has the window
 // show it (PageHooks::OnTreeDoubleClick). Logs "开始读取配置文件..." and
-// "读取配置文件完成" (参数文件 after `wording`). Returns 0, or -1 when the file
-// does not exist, cannot be read, has no section "AT", lacks a key that a save
-// writes (the count's commands' keys included) or holds a value with a NUL: the
-// block is then unchanged, no page is touched, and the log says
-// "错误[006]:配置文件读取失败..." and why (naming the first missing keys and how
-// many there are).
-int LoadParamFileFrom(CDtuDevice& device, const std::string& path,
-                      ParamFileWording wording = ParamFileWording::kSettingsFile);
+// "读取配置文件完成" (参数文件 after `wording`). Fails when the file does not
+// exist (kNotFound), cannot be read (kFailed), has no section "AT", lacks a
+// key that a save writes (the count's commands' keys included) or holds a
+// value with a NUL or one a command cannot carry (kRefused): the block is then
+// unchanged, no page is touched, and the log says "错误[006]:配置文件读取失败..."
+// and why (naming the first missing keys and how many there are).
+Result LoadParamFileFrom(CDtuDevice& device, const std::string& path,
+                         ParamFileWording wording = ParamFileWording::kSettingsFile);
+
+// The same two for the settings file.
+Result SaveParamFile(CDtuDevice& device);
+Result LoadParamFile(CDtuDevice& device);
 
 // The load alone, into any block, with no log line and no page touched (the
 // window's comparison with the saved set keeps the pages' block as it is).
-// Returns "" when loaded; otherwise why not, the block unchanged.
-std::string LoadParamBlock(DtuParams& params, const std::string& path);
+// Fails as LoadParamFileFrom does, saying why; the block is then unchanged.
+Result LoadParamBlock(DtuParams& params, const std::string& path);

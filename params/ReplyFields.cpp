@@ -24,7 +24,7 @@ std::string_view ReplyText(const char* reply, size_t areaSize) {
     return std::string_view(reply, strnlen(reply, areaSize));
 }
 
-void SplitReplyFields(std::string_view reply, std::initializer_list<FieldRef> destinations) {
+void SplitReplyFields(std::string_view reply, const std::vector<FieldRef>& destinations) {
     const size_t colon = reply.find(':');
     if (colon == std::string_view::npos) return;
     size_t pos = colon + 1;

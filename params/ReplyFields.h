@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "params/FieldRef.h"
 
@@ -21,7 +21,7 @@ std::string_view ReplyText(const char* reply, size_t areaSize);
 // destination still starts at the next field. No terminator is written: the
 // destinations must be all zero beforehand (the reader clears the block and
 // its local buffers), and a text destination always keeps its last byte zero.
-void SplitReplyFields(std::string_view reply, std::initializer_list<FieldRef> destinations);
+void SplitReplyFields(std::string_view reply, const std::vector<FieldRef>& destinations);
 
 // True when `reply` is the answer line of the query `command`: a '+' line that
 // carries the query's own name ("+APN:" for "AT$APN?\r\n", "+READMDBCMD:" for

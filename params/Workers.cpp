@@ -1,19 +1,15 @@
 #include "device/DtuDevice.h"
+#include "params/ParamTransfer.h"
 
-// The completion function runs once per start, whether the run succeeded or not.
-void CDtuDevice::ReportCompletion() {
-    if (onComplete != nullptr) onComplete(onCompleteContext);
-    onComplete = nullptr;
-}
-
-int CDtuDevice::ReadWorker(CDtuDevice* device) {
-    device->ReadParams();
+// The run's result is said in the log; the completion function looks at the block.
+int ReadWorker(CDtuDevice* device) {
+    static_cast<void>(ReadDeviceParams(*device));
     device->ReportCompletion();
     return 0;
 }
 
-int CDtuDevice::WriteWorker(CDtuDevice* device) {
-    device->WriteParams();
+int WriteWorker(CDtuDevice* device) {
+    static_cast<void>(WriteDeviceParams(*device));
     device->ReportCompletion();
     return 0;
 }

@@ -119,7 +119,7 @@ struct ReadCase {
     const char* name;
     std::vector<std::string> options;
     SimStore store;
-    RunOutcome outcome;
+    Status outcome;
     std::vector<std::string> received;
     std::vector<std::string> errorLines;
 };
@@ -135,38 +135,38 @@ std::vector<ReadCase> ReadCases() {
         {"UartAnsweredFromTheThirdQuery",
          {"--answer-from", "UART:3"},
          {},
-         RunOutcome::Completed,
+         Status::kOk,
          Join({Repeated("AT$UART?", 2), FactoryQueries(0, kAllGroups), {kCustomLine}}),
          {}},
         {"NoUartInFiveAnswers",
          {"--answer-from", "UART:6"},
          {},
-         RunOutcome::NoUartAnswer,
+         Status::kNoAnswer,
          Repeated("AT$UART?", kRetriesUntilFailure),
          {kReadFailed}},
         {"TransactionFailsAtTheDtuId",
          {"--error", "DTUID"},
          {},
-         RunOutcome::TransactionFailed,
+         Status::kFailed,
          FactoryQueries(0, kThroughDtuId),
          {kReadFailed}},
         {"MalformedSecondCollectCmd",
          {"--bad-mdbcmd", "2"},
          threeCollectCmds,
-         RunOutcome::BadCollectAnswer,
+         Status::kNoAnswer,
          Join({FactoryQueries(0, kGroupsBeforeCollectCmds), {"AT$READMDBCMD=1#", "AT$READMDBCMD=2#"}}),
          {kBadCollectAnswer, kReadFailed}},
         {"UnpluggedAfterTheThirdAnswer",
          {"--unplug-after", "3"},
          {},
-         RunOutcome::DeviceGone,
+         Status::kDeviceGone,
          FactoryQueries(0, 3),
          {kDeviceGone, kReadFailed}},
         // "OK" is no answer to a query: the APN is not read as empty.
         {"QueryAnsweredWithoutItsLine",
          {"--answer-from", "APN:2"},
          {},
-         RunOutcome::NoAnswer,
+         Status::kNoAnswer,
          FactoryQueries(0, 3),
          {kReadFailed}},
         // Its answer comes after the wait: taken for the next query's, it
@@ -174,7 +174,7 @@ std::vector<ReadCase> ReadCases() {
         {"LateAnswer",
          {"--late-answer", "DFI:400"},
          {},
-         RunOutcome::NoAnswer,
+         Status::kNoAnswer,
          FactoryQueries(0, 2),
          {kReadFailed}},
     };
@@ -202,7 +202,7 @@ TEST_P(ReadFaults, RetriesOrStopsAndSaysWhy) {
     EXPECT_EQ(rig.Received(c.received), c.received) << c.name;
     ExpectErrorLines(rig.link, c.errorLines, c.name);
 
-    if (c.outcome == RunOutcome::Completed) {
+    if (c.outcome == Status::kOk) {
         DtuParams expected;
         FillFactoryRead(expected, kAllGroups);
         ExpectSameBlock(expected, rig.Block(), c.name);
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadFaults, ::testing::ValuesIn(ReadCases()),
 struct WriteCase {
     const char* name;
     std::vector<std::string> options;
-    RunOutcome outcome;
+    Status outcome;
     std::vector<std::string> received;
     std::vector<std::string> errorLines;
 };
@@ -230,36 +230,36 @@ std::vector<WriteCase> WriteCases() {
     return {
         {"OkFromTheSecondUartCommand",
          {"--answer-from", "UART:2"},
-         RunOutcome::Completed,
+         Status::kOk,
          Join({{kDefaultBlockWrite.front()}, kDefaultBlockWrite, {kCustomLine}}),
          {}},
         {"NoOkInFiveAnswers",
          {"--answer-from", "UART:6"},
-         RunOutcome::UartNotAccepted,
+         Status::kRefused,
          Repeated(kDefaultBlockWrite.front(), kRetriesUntilFailure),
          {kUartNotAccepted}},
         {"RefusedHeartbeatTime",
          {"--error", "HBTIME"},
-         RunOutcome::TransactionFailed,
+         Status::kFailed,
          DefaultWrite(kThroughHeartbeatTime),
          {"错误[002]:设备拒绝了设置" + kDefaultBlockWrite[kThroughHeartbeatTime - 1] +
           ",写入已停止:其余设置未发送,设备未重启..."}},
         {"UnpluggedAfterTheFifthAnswer",
          {"--unplug-after", "5"},
-         RunOutcome::DeviceGone,
+         Status::kDeviceGone,
          DefaultWrite(5),
          {kDeviceGone}},
         // Every answer comes after the wait: none is credited to the command
         // after it, so the serial settings are never taken.
         {"EveryAnswerLate",
          {"--late", "400"},
-         RunOutcome::UartNotAccepted,
+         Status::kRefused,
          Repeated(kDefaultBlockWrite.front(), kRetriesUntilFailure),
          {kUartNotAccepted}},
         // The late "OK" of the heartbeat time is not the heartbeat content's.
         {"OneAnswerLate",
          {"--late-answer", "HBTIME:400"},
-         RunOutcome::SettingNotTaken,
+         Status::kNoAnswer,
          Join({kDefaultBlockWrite, {kCustomLine}}),
          {"错误[002]:设备未接受设置" + kDefaultBlockWrite[kThroughHeartbeatTime - 1]}},
     };

@@ -183,7 +183,7 @@ TEST_P(ReadWriteFull, WriteThenReadGivesEveryGroupBackThroughTheMappings) {
 
     // --- write ---
     FillBlockToWrite(rig.Block());
-    EXPECT_EQ(rig.Write(), RunOutcome::Completed) << rig.link.LogText();
+    EXPECT_EQ(rig.Write(), Status::kOk) << rig.link.LogText();
     const std::vector<std::string> written = WriteCommands();
     EXPECT_EQ(rig.Received(written), written);
 
@@ -199,7 +199,7 @@ TEST_P(ReadWriteFull, WriteThenReadGivesEveryGroupBackThroughTheMappings) {
     std::vector<std::string> all = written;
     const std::vector<std::string> read = ReadCommands();
     all.insert(all.end(), read.begin(), read.end());
-    EXPECT_EQ(rig.Read(), RunOutcome::Completed) << rig.link.LogText();
+    EXPECT_EQ(rig.Read(), Status::kOk) << rig.link.LogText();
     EXPECT_EQ(rig.Received(all), all);
     DtuParams readBack;
     FillBlockReadBack(readBack);

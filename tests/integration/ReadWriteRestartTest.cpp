@@ -28,7 +28,7 @@ TEST(ReadWriteRestart, WriteEndsWithTheRestartAfterTheCustomCommands) {
     ClearParams(rig.Block());
     ApplyParamDefaults(rig.Block());
 
-    EXPECT_EQ(rig.Write(), RunOutcome::Completed) << rig.link.LogText();
+    EXPECT_EQ(rig.Write(), Status::kOk) << rig.link.LogText();
 
     std::vector<std::string> expected = kDefaultBlockWrite;
     expected.insert(expected.end(), {kCustomLine, kRestartLine});

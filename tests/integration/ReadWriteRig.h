@@ -20,34 +20,26 @@
 // A parameter read or write against quorvel-dtusim over a real pseudo-terminal,
 // with the device built as the programs build it.
 
-inline void PrintTo(RunOutcome outcome, std::ostream* out) {
-    switch (outcome) {
-        case RunOutcome::Completed:
-            *out << "Completed";
+inline void PrintTo(Status status, std::ostream* out) {
+    switch (status) {
+        case Status::kOk:
+            *out << "kOk";
             return;
-        case RunOutcome::TransactionFailed:
-            *out << "TransactionFailed";
+        case Status::kFailed:
+            *out << "kFailed";
             return;
-        case RunOutcome::DeviceGone:
-            *out << "DeviceGone";
+        case Status::kDeviceGone:
+            *out << "kDeviceGone";
             return;
-        case RunOutcome::NoUartAnswer:
-            *out << "NoUartAnswer";
+        case Status::kNoAnswer:
+            *out << "kNoAnswer";
             return;
-        case RunOutcome::UartNotAccepted:
-            *out << "UartNotAccepted";
+        case Status::kRefused:
+            *out << "kRefused";
             return;
-        case RunOutcome::BadCollectAnswer:
-            *out << "BadCollectAnswer";
-            return;
-        case RunOutcome::NoAnswer:
-            *out << "NoAnswer";
-            return;
-        case RunOutcome::SettingNotTaken:
-            *out << "SettingNotTaken";
-            return;
+        default:
+            *out << "status " << static_cast<int>(status);
     }
-    *out << static_cast<int>(outcome);
 }
 
 // The custom command page with one ticked line, as the window would install
@@ -122,8 +114,8 @@ public:
     }
 
     DtuParams& Block() { return link.params; }
-    RunOutcome Read() { return ReadDeviceParams(link.device); }
-    RunOutcome Write() { return WriteDeviceParams(link.device); }
+    Status Read() { return ReadDeviceParams(link.device).status(); }
+    Status Write() { return WriteDeviceParams(link.device).status(); }
 
     // The command lines the simulator received (without "\r\n"), once they
     // equal `expected` or the wait ran out.

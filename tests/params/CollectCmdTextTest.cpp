@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <stdexcept>
 #include <string>
 
-#include "device/DtuDevice.h"
+#include "params/ParamTable.h"
 #include "params/ParamTransfer.h"
 #include "platform/FixedText.h"
 #include "tests/params/ParamBlocks.h"
@@ -97,7 +97,14 @@ CollectCmd Cmd(const char* address, const char* function, const char* registerAd
     return cmd;
 }
 
-TEST(FormatCollectCmd, NumbersAsHexadecimalDigits) {
+// The collection commands' group of the parameter table.
+const ParamGroup& CollectCmdGroup() {
+    for (const ParamGroup& group : ParamGroups())
+        if (group.command == "MDBCMD") return group;
+    throw std::logic_error("no collection command group");
+}
+
+TEST(CollectCmdSetCommand, NumbersAsHexadecimalDigits) {
     const struct {
         const char* name;
         int number;
@@ -120,10 +127,10 @@ TEST(FormatCollectCmd, NumbersAsHexadecimalDigits) {
          "AT$MDBCMD=16,F704FFFF007D,0,ID#\r\n"},
     };
     for (const auto& c : cases) {
-        char command[CDtuDevice::kCommandSize];
-        const size_t length = FormatCollectCmd(command, c.number, c.cmd);
-        EXPECT_STREQ(command, c.command) << c.name;
-        EXPECT_EQ(length, std::strlen(c.command)) << c.name;
+        DtuParams block{};
+        const size_t entry = static_cast<size_t>(c.number - 1);
+        block.collectCmds[entry] = c.cmd;
+        EXPECT_EQ(SetCommand(CollectCmdGroup(), block, entry), c.command) << c.name;
     }
 }
 

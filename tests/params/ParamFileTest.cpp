@@ -123,14 +123,14 @@ std::string WithEveryOtherKey(std::string text) {
 
 class ParamFileTest : public ::testing::Test {
 protected:
-    int Save(const DtuParams& block) {
+    Result Save(const DtuParams& block) {
         rig.params = block;
-        return rig.device->SaveParamFile();
+        return SaveParamFile(*rig.device);
     }
     // Loads into `before` and returns the block afterwards.
     DtuParams Load(const DtuParams& before) {
         rig.params = before;
-        rig.device->LoadParamFile();
+        static_cast<void>(LoadParamFile(*rig.device));
         return rig.params;
     }
 
@@ -153,13 +153,13 @@ DtuParams OtherBlock() {
 TEST_F(ParamFileTest, SaveWritesSectionAtInTheTableOrder) {
     WriteBytes(file, "[PC]\r\nCOM=ttyUSB0\r\nRESETDEV=1\r\n");
     ASSERT_EQ(chmod(file.c_str(), 0600), 0);  // already its owner's only: nothing to say about it
-    EXPECT_EQ(Save(SavedBlock()), 0);
+    EXPECT_TRUE(Save(SavedBlock()));
     EXPECT_EQ(ReadBytes(file), std::string("[PC]\r\nCOM=ttyUSB0\r\nRESETDEV=1\r\n") + kSavedSection);
     EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成\r\n");
 }
 
 TEST_F(ParamFileTest, LoadGivesTheSavedValuesBack) {
-    ASSERT_EQ(Save(SavedBlock()), 0);
+    ASSERT_TRUE(Save(SavedBlock()));
     rig.log.clear();
     const DtuParams loaded = Load(OtherBlock());
 
@@ -174,7 +174,7 @@ TEST_F(ParamFileTest, LoadGivesTheSavedValuesBack) {
 
 TEST_F(ParamFileTest, ChinesePreambleSavedAndLoadedUnchanged) {
     DtuParams block = SavedBlock();
-    ASSERT_EQ(Save(block), 0);
+    ASSERT_TRUE(Save(block));
     const DtuParams loaded = Load(OtherBlock());
     EXPECT_EQ(FieldText(loaded.collectCmds[1].preamble), kPreambleGbk);
     EXPECT_EQ(FieldText(loaded.heartbeatContent), kHeartbeatGbk);
@@ -187,7 +187,7 @@ TEST_F(ParamFileTest, GbkTextThatIsAlsoValidUtf8LoadsAsSaved) {
     CopyText(block.heartbeatContent, "HB");
     CopyText(block.collectCmds[1].preamble, "P");
     CopyText(block.apnUser, "\xCB\xB5");
-    ASSERT_EQ(Save(block), 0);
+    ASSERT_TRUE(Save(block));
     EXPECT_EQ(FieldText(Load(OtherBlock()).apnUser), "\xCB\xB5");
 }
 
@@ -195,11 +195,11 @@ TEST_F(ParamFileTest, KeysOfALargerEarlierSaveStayAndAreIgnored) {
     DtuParams five = SavedBlock();
     five.collectCount = 5;
     for (int i = 2; i < 5; ++i) SetCollectCmd(five.collectCmds[i], "7", "03", "7", "7", "0", "five");
-    ASSERT_EQ(Save(five), 0);
+    ASSERT_TRUE(Save(five));
     DtuParams three = five;
     three.collectCount = 3;
     SetCollectCmd(three.collectCmds[2], "3", "03", "3", "3", "0", "three");
-    ASSERT_EQ(Save(three), 0);
+    ASSERT_TRUE(Save(three));
 
     const std::string text = ReadBytes(file);
     EXPECT_NE(text.find("AT_MDBCMD5_TOKEN=five\r\n"), std::string::npos) << text;
@@ -257,7 +257,7 @@ TEST_F(ParamFileTest, FileWithoutAWholeParameterSetLoadsNothing) {
         rig.log.clear();
         rig.Commands().clear();
         rig.params = OtherBlock();
-        EXPECT_EQ(LoadParamFileFrom(*rig.device, path), -1) << c.name;
+        EXPECT_FALSE(LoadParamFileFrom(*rig.device, path)) << c.name;
         EXPECT_EQ(BlockText(rig.params), BlockText(OtherBlock())) << c.name;
         EXPECT_EQ(rig.log,
                   "开始读取配置文件...\r\n错误[006]:配置文件读取失败(" + path + "," + c.why + ")...\n\r\n")
@@ -266,7 +266,7 @@ TEST_F(ParamFileTest, FileWithoutAWholeParameterSetLoadsNothing) {
     }
 
     rig.params = OtherBlock();
-    EXPECT_EQ(rig.device->LoadParamFile(), -1) << "the settings file, missing";
+    EXPECT_EQ(LoadParamFile(*rig.device).status(), Status::kNotFound) << "the settings file, missing";
     EXPECT_EQ(BlockText(rig.params), BlockText(OtherBlock())) << "the settings file, missing";
 }
 
@@ -327,17 +327,17 @@ TEST_F(ParamFileTest, ValuesACommandCannotCarryRefuseTheSet) {
 // section "AT" holds, loads as it does, and the settings file is not touched.
 TEST_F(ParamFileTest, SaveToAndLoadFromAParameterFile) {
     const std::string path = settings.folder.Path("customer.ini");
-    ASSERT_EQ(Save(SavedBlock()), 0);
+    ASSERT_TRUE(Save(SavedBlock()));
     const std::string settingsBytes = ReadBytes(file);
     rig.params = SavedBlock();
-    EXPECT_EQ(SaveParamFileTo(*rig.device, path), 0);
+    EXPECT_TRUE(SaveParamFileTo(*rig.device, path));
     EXPECT_EQ(ReadBytes(path), kSavedSection) << "GBK, CRLF, as in the settings file";
     EXPECT_EQ(ReadBytes(file), settingsBytes) << "the settings file is not touched";
 
     const DtuParams fromSettings = Load(OtherBlock());
     rig.params = OtherBlock();
     rig.Commands().clear();
-    EXPECT_EQ(LoadParamFileFrom(*rig.device, path), 0);
+    EXPECT_TRUE(LoadParamFileFrom(*rig.device, path));
     EXPECT_EQ(BlockText(rig.params), BlockText(fromSettings));
     EXPECT_EQ(FieldText(rig.params.apnPassword), "secret");
     EXPECT_EQ(rig.Commands(), std::vector<std::string>{RecordingPages::kOnTreeDoubleClick});
@@ -350,7 +350,7 @@ TEST_F(ParamFileTest, FailedSaveChangesNothing) {
     WriteBytes(file, before);
     DtuParams block = SavedBlock();
     CopyText(block.heartbeatInterval, "12\n0");
-    EXPECT_EQ(Save(block), -1);
+    EXPECT_FALSE(Save(block));
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + file +
                            ",AT_BEATTIME的值含有换行符)...\n\r\n");
@@ -447,7 +447,7 @@ TEST_F(ParamFileTest, SaveWithCountOutsideTheTable) {
     DtuParams block = SavedBlock();
     for (CollectCmd& cmd : block.collectCmds) SetCollectCmd(cmd, "1", "03", "0", "1", "0", "x");
     block.collectCount = 20;
-    ASSERT_EQ(Save(block), 0);
+    ASSERT_TRUE(Save(block));
     std::string text = ReadBytes(file);
     EXPECT_NE(text.find("AT_COLL_CMDNUM=20\r\n"), std::string::npos);
     EXPECT_NE(text.find("AT_MDBCMD16_TOKEN=x\r\n"), std::string::npos);
@@ -455,7 +455,7 @@ TEST_F(ParamFileTest, SaveWithCountOutsideTheTable) {
 
     block.collectCount = -1;
     WriteBytes(file, "");
-    ASSERT_EQ(Save(block), 0);
+    ASSERT_TRUE(Save(block));
     text = ReadBytes(file);
     EXPECT_NE(text.find("AT_COLL_CMDNUM=-1\r\n"), std::string::npos);
     EXPECT_EQ(text.find("AT_MDBCMD"), std::string::npos);
@@ -465,7 +465,7 @@ TEST_F(ParamFileTest, FailedSaveIsReported) {
     WriteBytes(settings.folder.Path("not-a-folder"), "");
     const std::string inFile = settings.folder.Path("not-a-folder/config.ini");
     SetSettingsFile(inFile);
-    EXPECT_EQ(Save(SavedBlock()), -1);
+    EXPECT_FALSE(Save(SavedBlock()));
     EXPECT_EQ(rig.log,
               "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + inFile + ",文件夹不存在)...\n\r\n");
 }
@@ -479,7 +479,7 @@ TEST_F(ParamFileTest, FirstSaveMakesTheSettingsFolder) {
     const std::string userFile = SettingsFilePath();
     ASSERT_EQ(userFile, settings.folder.Path("conf/quorvel/config.ini"))
         << "no settings beside the test program";
-    EXPECT_EQ(Save(SavedBlock()), 0) << rig.log;
+    EXPECT_TRUE(Save(SavedBlock())) << rig.log;
     EXPECT_EQ(ReadBytes(userFile), kSavedSection);
     struct stat info {};
     ASSERT_EQ(stat(settings.folder.Path("conf/quorvel").c_str(), &info), 0);
@@ -496,7 +496,7 @@ TEST_F(ParamFileTest, LoneCarriageReturnEndsTheValue) {
     EXPECT_EQ(FieldText(loaded.heartbeatInterval), "12");
     EXPECT_EQ(FieldText(loaded.channel1Address), "host");
     EXPECT_EQ(FieldText(loaded.channel1Port), "7000");
-    EXPECT_EQ(Save(loaded), 0);
+    EXPECT_TRUE(Save(loaded));
 }
 
 // A parameter file named through another user's link in /tmp: the save
@@ -511,7 +511,7 @@ TEST_F(ParamFileTest, SaveThroughALinkPlantedInTmpIsRefused) {
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     if (lchown(link.c_str(), 4242, static_cast<gid_t>(-1)) != 0) GTEST_SKIP() << "needs root";
     rig.params = SavedBlock();
-    EXPECT_EQ(SaveParamFileTo(*rig.device, link), -1);
+    EXPECT_FALSE(SaveParamFileTo(*rig.device, link));
     EXPECT_EQ(ReadBytes(target), "[PC]\r\nCOM=ttyS0\r\n");
     EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + link +
                            ",它是其他用户在公共可写文件夹中放置的符号链接,不予跟随)...\n\r\n");
@@ -521,7 +521,7 @@ TEST_F(ParamFileTest, ReadOnlyFileIsNotReplaced) {
     const std::string before = "[PC]\r\nCOM=ttyS0\r\n";
     WriteBytes(file, before);
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    EXPECT_EQ(Save(SavedBlock()), -1);
+    EXPECT_FALSE(Save(SavedBlock()));
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_EQ(rig.log,
               "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + file + ",没有写入权限)...\n\r\n");
@@ -542,16 +542,16 @@ TEST_F(ParamFileTest, PasswordsMakeTheFileTheOwnersOnly) {
 
     WriteBytes(file, "[PC]\r\nCOM=ttyS0\r\n");
     ASSERT_EQ(chmod(file.c_str(), 0644), 0);
-    ASSERT_EQ(Save(noPasswords), 0);
+    ASSERT_TRUE(Save(noPasswords));
     EXPECT_EQ(mode(), 0644u) << "no password: the mode stays";
 
     rig.log.clear();
-    ASSERT_EQ(Save(SavedBlock()), 0);
+    ASSERT_TRUE(Save(SavedBlock()));
     EXPECT_EQ(mode(), 0600u);
     EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成\r\n" + notice);
 
     rig.log.clear();
-    ASSERT_EQ(Save(SavedBlock()), 0);
+    ASSERT_TRUE(Save(SavedBlock()));
     EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成\r\n") << "said once";
 }
 

@@ -126,13 +126,13 @@ TEST_F(ParamsOverPty, WriteThenReadGivesTheValuesBack) {
     // Both the first setting and the first query are answered only at their third time.
     ASSERT_NO_FATAL_FAILURE(Open({"--answer-from", "UART:3"}));
     rig.params = WrittenBlock();
-    EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+    EXPECT_EQ(WriteDeviceParams(rig.device).status(), Status::kOk) << rig.LogText();
     const std::vector<std::string> written = WriteCommands();
     EXPECT_EQ(SimCommands(written.size()), written);
 
     ApplyParamDefaults(rig.params);
     collectPageShown = true;
-    EXPECT_EQ(ReadDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+    EXPECT_EQ(ReadDeviceParams(rig.device).status(), Status::kOk) << rig.LogText();
     collectPageShown = false;
     std::vector<std::string> all = written;
     const std::vector<std::string> read = ReadCommands();
@@ -152,12 +152,12 @@ TEST_F(ParamsOverPty, ValuesHoldingErrorAreReadBack) {
     CopyText(rig.params.dtuId, "ERROR-7");
     rig.params.dtuIdHex = '0';
     CopyText(rig.params.heartbeatContent, "no Error here");
-    EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+    EXPECT_EQ(WriteDeviceParams(rig.device).status(), Status::kOk) << rig.LogText();
 
     DtuParams expected = rig.params;
     CopyText(expected.uartFlowControl, "OFF");
     ApplyParamDefaults(rig.params);
-    EXPECT_EQ(ReadDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+    EXPECT_EQ(ReadDeviceParams(rig.device).status(), Status::kOk) << rig.LogText();
     EXPECT_EQ(BlockText(rig.params), BlockText(expected));
 }
 
@@ -165,7 +165,7 @@ TEST_F(ParamsOverPty, SettingsNotTakenAreSaidAndTheWriteGoesOn) {
     // The access point's setting gets no answer the first time, the DTU id a busy reply.
     ASSERT_NO_FATAL_FAILURE(Open({"--answer-from", "APN:2", "--busy", "DTUID"}));
     rig.params = NonDefaultBlock();
-    EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::SettingNotTaken) << rig.LogText();
+    EXPECT_EQ(WriteDeviceParams(rig.device).status(), Status::kNoAnswer) << rig.LogText();
     const std::string log = rig.LogText();
     for (const char* said : {"错误[002]:设备未接受设置AT$APN=UNINET,user1,******#,参数写入失败...\n",
                              "错误[002]:设备未接受设置AT$DTUID=ABCDEF,1#,参数写入失败...\n"}) {
@@ -186,7 +186,7 @@ TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
         std::vector<std::string> options;
         std::vector<std::string> settingsBefore;
         Run run;
-        RunOutcome outcome;
+        Status outcome;
         const char* errorLine;  // or nullptr
         const char* lastCommand;
     } cases[] = {
@@ -194,35 +194,35 @@ TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
          {"--silent"},
          {},
          Run::Read,
-         RunOutcome::NoUartAnswer,
+         Status::kNoAnswer,
          "错误[001]:参数读取失败...\n",
          "AT$UART?"},
         {"answers without OK",
          {"--garbage"},
          {},
          Run::Write,
-         RunOutcome::UartNotAccepted,
+         Status::kRefused,
          "错误[002]:参数写入失败...\n",
          "AT$UART=9600,8,0,1,0#"},
         {"malformed collection answer",
          {"--bad-mdbcmd", "2"},
          {"AT$MDBCMD=0#", "AT$MDBCMD=1,0103000A0014,0,A#", "AT$MDBCMD=2,0103000B0014,0,B#"},
          Run::Read,
-         RunOutcome::BadCollectAnswer,
+         Status::kNoAnswer,
          "错误[003]:采集指令读取失败...\n",
          "AT$READMDBCMD=2#"},
         {"query failing in the middle",
          {"--error", "HBTIME"},
          {},
          Run::Read,
-         RunOutcome::TransactionFailed,
+         Status::kFailed,
          "错误[001]:参数读取失败...\n",
          "AT$HBTIME?"},
         {"setting failing in the middle",
          {"--error", "APN"},
          {},
          Run::Write,
-         RunOutcome::TransactionFailed,
+         Status::kFailed,
          "错误[002]:设备拒绝了设置AT$APN=CMNET,,#,写入已停止:其余设置未发送,设备未重启...\n",
          "AT$APN=CMNET,,#"},
     };
@@ -236,8 +236,8 @@ TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {
         for (const std::string& setting : c.settingsBefore) static_cast<void>(caseRig.Send(setting + "\r\n"));
         ApplyParamDefaults(caseRig.params);
 
-        const RunOutcome outcome =
-            c.run == Run::Read ? ReadDeviceParams(caseRig.device) : WriteDeviceParams(caseRig.device);
+        const Status outcome = c.run == Run::Read ? ReadDeviceParams(caseRig.device).status()
+                                                  : WriteDeviceParams(caseRig.device).status();
         EXPECT_EQ(outcome, c.outcome) << c.name;
         const std::string log = caseRig.LogText();
         EXPECT_EQ(log.find("错误") != std::string::npos, c.errorLine != nullptr) << c.name << log;
@@ -268,11 +268,11 @@ TEST_F(ParamsOverPty, ReadThenWriteKeepsTheFunctionCode) {
         SimProcess caseSim;
         ASSERT_NO_FATAL_FAILURE(StartSimWithStore(caseSim, {}, {{"MDBCOLL", "2,60"}, {"MDBCMD1", c.stored}}));
         ASSERT_TRUE(rig.device.OpenPort(caseSim.Path(), kBaud).ok()) << caseSim.Path();
-        ASSERT_EQ(ReadDeviceParams(rig.device), RunOutcome::Completed) << c.stored << rig.LogText();
+        ASSERT_EQ(ReadDeviceParams(rig.device).status(), Status::kOk) << c.stored << rig.LogText();
         ASSERT_EQ(rig.params.collectCount, 1) << c.stored;
         EXPECT_EQ(FieldText(rig.params.collectCmds[0].functionCode), c.read) << c.stored;
 
-        EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::Completed) << c.stored << rig.LogText();
+        EXPECT_EQ(WriteDeviceParams(rig.device).status(), Status::kOk) << c.stored << rig.LogText();
         WaitUntil(kTraceTimeoutMs, [&] { return caseSim.ReceivedCommands().back() == "AT$SERVER5=0,,#"; });
         const std::vector<std::string> commands = caseSim.ReceivedCommands();
         const std::string command = std::string("AT$MDBCMD=1,") + c.stored + "#";
@@ -286,7 +286,7 @@ TEST_F(ParamsOverPty, RestartAfterTheWriteWhenSettingsAskForIt) {
     settings.SetRestart("1");
     ASSERT_NO_FATAL_FAILURE(Open({}));
     ApplyParamDefaults(rig.params);
-    EXPECT_EQ(WriteDeviceParams(rig.device), RunOutcome::Completed) << rig.LogText();
+    EXPECT_EQ(WriteDeviceParams(rig.device).status(), Status::kOk) << rig.LogText();
     const std::vector<std::string> commands = SimCommands(19);
     ASSERT_EQ(commands.size(), 19u);
     EXPECT_EQ(commands[17], "AT$SERVER5=0,,#");
@@ -309,7 +309,7 @@ TEST_F(ParamsOverPty, FastRepliesReadTheSameBlockAsTheFixedWait) {
         StartSimWithStore(caseSim, options, store);
         EXPECT_TRUE(caseRig.device.OpenPort(caseSim.Path(), kBaud).ok());
         caseRig.device.fastReplies = fast;
-        EXPECT_EQ(ReadDeviceParams(caseRig.device), RunOutcome::Completed) << caseRig.LogText();
+        EXPECT_EQ(ReadDeviceParams(caseRig.device).status(), Status::kOk) << caseRig.LogText();
         return BlockText(caseRig.params);
     };
     const std::string fixedWait = readBlock({}, false);

@@ -100,10 +100,10 @@ DtuParams UsedBlock() {
 class ReadParamsTest : public ::testing::Test {
 protected:
     // Runs a read against `answers` starting from UsedBlock().
-    RunOutcome Read(const Answers& answers) {
+    Status Read(const Answers& answers) {
         for (const auto& [command, reply] : answers) rig.dtu->Answer(command, reply);
         rig.params = UsedBlock();
-        return ReadDeviceParams(rig.Device());
+        return ReadDeviceParams(rig.Device()).status();
     }
     std::vector<std::string>& Commands() { return rig.Commands(); }
 
@@ -112,7 +112,7 @@ protected:
 
 TEST_F(ReadParamsTest, FullReadQueriesEveryGroupInOrderAndFillsTheBlock) {
     collectPageShown = true;
-    EXPECT_EQ(Read(FullDevice()), RunOutcome::Completed);
+    EXPECT_EQ(Read(FullDevice()), Status::kOk);
     EXPECT_EQ(Commands(), kFullReadCommands);
     EXPECT_EQ(BlockText(rig.params), BlockText(FullDeviceBlock()));
     EXPECT_EQ(rig.log.find("错误"), std::string::npos) << rig.log;
@@ -130,7 +130,7 @@ TEST_F(ReadParamsTest, WaitsBeforeTheFirstQuery) {
 
 TEST_F(ReadParamsTest, CollectPageRefreshedOnlyWhenShown) {
     collectPageShown = false;
-    EXPECT_EQ(Read(FullDevice()), RunOutcome::Completed);
+    EXPECT_EQ(Read(FullDevice()), Status::kOk);
     EXPECT_EQ(rig.dtu->Count(RecordingPages::kLoadCollectPage), 0u);
     EXPECT_EQ(rig.dtu->Count(RecordingPages::kSendCustomCommands), 1u);
 }
@@ -139,7 +139,7 @@ TEST_F(ReadParamsTest, UartQueryRepeatedUntilAnswered) {
     rig.dtu->AnswerInTurn("AT$UART?", {"", "garbage\r\n", "+UART:9600,8,0,1,0\r\n"});
     Answers answers = FullDevice();
     answers.erase("AT$UART?");
-    EXPECT_EQ(Read(answers), RunOutcome::Completed);
+    EXPECT_EQ(Read(answers), Status::kOk);
     EXPECT_EQ(rig.dtu->Count("AT$UART?"), 3u);
     EXPECT_EQ(Commands().at(3), "AT$DFI?");
     EXPECT_EQ(FieldText(rig.params.uartBaud), "9600");
@@ -148,9 +148,8 @@ TEST_F(ReadParamsTest, UartQueryRepeatedUntilAnswered) {
 TEST_F(ReadParamsTest, FiveQueriesWithoutUartEndTheReadWithError001) {
     Answers answers = FullDevice();
     answers["AT$UART?"] = "+UARX:9600,8,0,1,0\r\n";
-    const RunOutcome outcome = Read(answers);
-    EXPECT_EQ(outcome, RunOutcome::NoUartAnswer);
-    EXPECT_EQ(ResultCode(outcome), 0);
+    const Status outcome = Read(answers);
+    EXPECT_EQ(outcome, Status::kNoAnswer);
     EXPECT_EQ(Commands(), std::vector<std::string>(5, "AT$UART?"));
     EXPECT_NE(rig.log.find("错误[001]:参数读取失败...\n\r\n"), std::string::npos) << rig.log;
     EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock())) << "block unchanged";
@@ -159,9 +158,8 @@ TEST_F(ReadParamsTest, FiveQueriesWithoutUartEndTheReadWithError001) {
 TEST_F(ReadParamsTest, FailedFirstTransactionLeavesTheBlock) {
     Answers answers = FullDevice();
     answers["AT$UART?"] = "ERROR,1\r\n";
-    const RunOutcome outcome = Read(answers);
-    EXPECT_EQ(outcome, RunOutcome::TransactionFailed);
-    EXPECT_EQ(ResultCode(outcome), -1);
+    const Status outcome = Read(answers);
+    EXPECT_EQ(outcome, Status::kFailed);
     EXPECT_EQ(Commands(), std::vector<std::string>{"AT$UART?"});
     EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock()));
 }
@@ -174,9 +172,8 @@ TEST_F(ReadParamsTest, FailedTransactionInTheMiddleLeavesTheBlock) {
     Answers answers = FullDevice();
     answers["AT$HBTIME?"] = "ERROR,3\r\n";
     collectPageShown = true;
-    const RunOutcome outcome = Read(answers);
-    EXPECT_EQ(outcome, RunOutcome::TransactionFailed);
-    EXPECT_EQ(ResultCode(outcome), -1);
+    const Status outcome = Read(answers);
+    EXPECT_EQ(outcome, Status::kFailed);
     EXPECT_EQ(Commands(), std::vector<std::string>(kFullReadCommands.begin(), kFullReadCommands.begin() + 8))
         << "no collection page refresh, no custom commands";
     EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock()));
@@ -205,7 +202,7 @@ TEST_F(ReadParamsTest, QueryWithoutItsOwnAnswerEndsTheRead) {
         fresh.params = UsedBlock();
         collectPageShown = true;
         const std::string label = std::string(c.query) + " / " + c.reply;
-        EXPECT_EQ(ReadDeviceParams(fresh.Device()), RunOutcome::NoAnswer) << label;
+        EXPECT_EQ(ReadDeviceParams(fresh.Device()).status(), Status::kNoAnswer) << label;
         EXPECT_EQ(fresh.Commands().back(), c.query) << label << ": nothing after it";
         EXPECT_EQ(BlockText(fresh.params), BlockText(UsedBlock())) << label;
         EXPECT_NE(fresh.log.find(kReadFailedLine), std::string::npos) << label << fresh.log;
@@ -226,9 +223,8 @@ TEST_F(ReadParamsTest, MalformedCollectionAnswerEndsTheReadWithError003) {
         fresh.dtu->Answer("AT$READMDBCMD=2#", reply);
         fresh.params = UsedBlock();
         collectPageShown = true;
-        const RunOutcome outcome = ReadDeviceParams(fresh.Device());
-        EXPECT_EQ(outcome, RunOutcome::BadCollectAnswer) << reply;
-        EXPECT_EQ(ResultCode(outcome), 0) << reply;
+        const Status outcome = ReadDeviceParams(fresh.Device()).status();
+        EXPECT_EQ(outcome, Status::kNoAnswer) << reply;
         EXPECT_NE(fresh.log.find("错误[003]:采集指令读取失败...\n\r\n"), std::string::npos) << reply;
         EXPECT_NE(fresh.log.find(kReadFailedLine), std::string::npos) << reply;
         EXPECT_EQ(fresh.Commands().back(), "AT$READMDBCMD=2#") << reply << ": nothing after it";
@@ -255,7 +251,7 @@ TEST_F(ReadParamsTest, CommandCountCutToEightBitsAndNeverBeyondSixteenEntries) {
             fresh.dtu->Answer("AT$READMDBCMD=" + n + "#",
                               "+READMDBCMD:" + n + ",0103000A0014,0,P" + n + "\r\n");
         }
-        EXPECT_EQ(ReadDeviceParams(fresh.Device()), RunOutcome::Completed) << c.count;
+        EXPECT_EQ(ReadDeviceParams(fresh.Device()).status(), Status::kOk) << c.count;
         EXPECT_EQ(fresh.params.collectCount, c.collectCount) << c.count;
         size_t queries = 0;
         for (const std::string& command : fresh.Commands()) queries += command.starts_with("AT$READMDBCMD=");
@@ -285,7 +281,7 @@ TEST_F(ReadParamsTest, WorkModeCodes) {
         DtuRig fresh;
         for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
         fresh.dtu->Answer("AT$WKMODE?", c.reply);
-        EXPECT_EQ(ReadDeviceParams(fresh.Device()), RunOutcome::Completed) << c.reply;
+        EXPECT_EQ(ReadDeviceParams(fresh.Device()).status(), Status::kOk) << c.reply;
         EXPECT_EQ(FieldText(fresh.params.workMode), c.workMode) << c.reply;
         EXPECT_EQ(fresh.dtu->Count("AT$PHNO?"), c.phoneQueried ? 1u : 0u) << c.reply;
         EXPECT_EQ(FieldText(fresh.params.dtuPhone), c.phoneQueried ? "13700000000" : "") << c.reply;
@@ -298,7 +294,7 @@ TEST_F(ReadParamsTest, DigitMappingsAndDroppedValues) {
     answers["AT$DBGMODE?"] = "+DBGMODE:0\r\n";
     answers["AT$PSWDAUTH?"] = "+PSWDAUTH:0,654321\r\n";
     answers["AT$SERVER2?"] = "+SERVER2:2,10.0.0.2,7002\r\n";
-    EXPECT_EQ(Read(answers), RunOutcome::Completed);
+    EXPECT_EQ(Read(answers), Status::kOk);
     EXPECT_EQ(FieldText(rig.params.uartParity), "ODD");
     EXPECT_EQ(FieldText(rig.params.uartFlowControl), "OFF") << "the device's flow field is not taken over";
     EXPECT_EQ(FieldText(rig.params.debugMode), "OFF");
@@ -314,7 +310,7 @@ TEST_F(ReadParamsTest, OverLongValuesAreCutToTheirFields) {
     answers["AT$APN?"] = "+APN:" + std::string(40, 'A') + ",user1,secret\r\n";
     answers["AT$DTUID?"] = "+DTUID:ABCDEF,10\r\n";
     answers["AT$PSWDAUTH?"] = "+PSWDAUTH:1,12345678\r\n";
-    EXPECT_EQ(Read(answers), RunOutcome::Completed);
+    EXPECT_EQ(Read(answers), Status::kOk);
     EXPECT_EQ(FieldText(rig.params.apn), std::string(31, 'A'));
     EXPECT_EQ(FieldText(rig.params.apnUser), "user1");
     EXPECT_EQ(FieldText(rig.params.apnPassword), "secret");
@@ -328,9 +324,8 @@ TEST_F(ReadParamsTest, UnpluggedAdapterEndsTheRead) {
     rig.dtu->onCommand = [&](const std::string& command) {
         if (command == "AT$APN?") rig.line->Unplug();
     };
-    const RunOutcome outcome = Read(FullDevice());
-    EXPECT_EQ(outcome, RunOutcome::DeviceGone);
-    EXPECT_EQ(ResultCode(outcome), -1);
+    const Status outcome = Read(FullDevice());
+    EXPECT_EQ(outcome, Status::kDeviceGone);
     EXPECT_EQ(Commands().back(), "AT$APN?");
     EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock()));
 }
@@ -338,8 +333,8 @@ TEST_F(ReadParamsTest, UnpluggedAdapterEndsTheRead) {
 TEST_F(ReadParamsTest, AdapterUnpluggedDuringTheCustomCommandsIsReported) {
     collectPageShown = true;
     rig.pages->whileSendingCustomCommands = [&] { rig.line->Unplug(); };
-    const RunOutcome outcome = Read(FullDevice());
-    EXPECT_EQ(outcome, RunOutcome::DeviceGone);
+    const Status outcome = Read(FullDevice());
+    EXPECT_EQ(outcome, Status::kDeviceGone);
     EXPECT_EQ(Commands(), kFullReadCommands);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "params/ParamTransfer.h"
 #include "tests/params/DtuRig.h"
 #include "tests/support/ScopedSettingsFile.h"
 
@@ -26,10 +27,10 @@ TEST(Workers, CompletionRunsOnceAfterTheRunWhetherItSucceededOrNot) {
         const char* answer;    // to every command
         const char* lastSeen;  // the last command when the completion ran
     } cases[] = {
-        {"read, silent device", CDtuDevice::ReadWorker, "", "AT$UART?"},
-        {"read, failed transaction", CDtuDevice::ReadWorker, "ERROR,1\r\n", "AT$UART?"},
-        {"write, complete", CDtuDevice::WriteWorker, "OK\r\n", RecordingPages::kSendCustomCommands},
-        {"write, failed transaction", CDtuDevice::WriteWorker, "ERROR,1\r\n", "AT$UART=9600,8,0,1,0#"},
+        {"read, silent device", ReadWorker, "", "AT$UART?"},
+        {"read, failed transaction", ReadWorker, "ERROR,1\r\n", "AT$UART?"},
+        {"write, complete", WriteWorker, "OK\r\n", RecordingPages::kSendCustomCommands},
+        {"write, failed transaction", WriteWorker, "ERROR,1\r\n", "AT$UART=9600,8,0,1,0#"},
     };
     const ScopedSettingsFile settings;  // no restart after the write
     for (const auto& c : cases) {

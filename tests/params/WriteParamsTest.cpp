@@ -64,9 +64,9 @@ protected:
         rig.dtu->otherwise = "OK\r\n";
     }
 
-    RunOutcome Write(const DtuParams& block) {
+    Status Write(const DtuParams& block) {
         rig.params = block;
-        return WriteDeviceParams(rig.Device());
+        return WriteDeviceParams(rig.Device()).status();
     }
     std::vector<std::string>& Commands() { return rig.Commands(); }
     // The commands from the first that starts with `prefix` on, or none.
@@ -82,8 +82,8 @@ protected:
 };
 
 TEST_F(WriteParamsTest, FullWriteSendsEveryGroupInOrder) {
-    const RunOutcome outcome = Write(FullBlock());
-    EXPECT_EQ(outcome, RunOutcome::Completed);
+    const Status outcome = Write(FullBlock());
+    EXPECT_EQ(outcome, Status::kOk);
     EXPECT_EQ(Commands(), kFullWriteCommands);
     EXPECT_EQ(rig.log.find("错误"), std::string::npos) << rig.log;
 }
@@ -97,7 +97,7 @@ TEST_F(WriteParamsTest, ChannelFlagsAreComputedAndKeptInTheBlock) {
 TEST_F(WriteParamsTest, DefaultsOfAFreshDevice) {
     DtuParams defaults{};
     ApplyParamDefaults(defaults);
-    EXPECT_EQ(Write(defaults), RunOutcome::Completed);
+    EXPECT_EQ(Write(defaults), Status::kOk);
     const std::vector<std::string> expected = {
         "AT$UART=9600,8,0,1,0#",
         "AT$DFI=100#",
@@ -124,16 +124,15 @@ TEST_F(WriteParamsTest, DefaultsOfAFreshDevice) {
 
 TEST_F(WriteParamsTest, SerialCommandRepeatedUntilOk) {
     rig.dtu->AnswerInTurn("AT$UART=115200,7,1,2,1#", {"", "BUSY\r\n", "OK\r\n"});
-    EXPECT_EQ(Write(FullBlock()), RunOutcome::Completed);
+    EXPECT_EQ(Write(FullBlock()), Status::kOk);
     EXPECT_EQ(rig.dtu->Count("AT$UART=115200,7,1,2,1#"), 3u);
     EXPECT_EQ(Commands().at(3), "AT$DFI=250#");
 }
 
 TEST_F(WriteParamsTest, FiveSerialCommandsWithoutOkEndTheWriteWithError002) {
     rig.dtu->Answer("AT$UART=115200,7,1,2,1#", "+UART:BUSY\r\n");
-    const RunOutcome outcome = Write(FullBlock());
-    EXPECT_EQ(outcome, RunOutcome::UartNotAccepted);
-    EXPECT_EQ(ResultCode(outcome), 0);
+    const Status outcome = Write(FullBlock());
+    EXPECT_EQ(outcome, Status::kRefused);
     EXPECT_EQ(Commands(), std::vector<std::string>(5, "AT$UART=115200,7,1,2,1#"));
     EXPECT_NE(rig.log.find("错误[002]:参数写入失败...\n\r\n"), std::string::npos) << rig.log;
     EXPECT_EQ(rig.params.channels[0].enabled, 0) << "block unchanged";
@@ -143,8 +142,8 @@ TEST_F(WriteParamsTest, SettingsNotTakenAreSaidAndTheWriteGoesOn) {
     settings.SetRestart("1");
     rig.dtu->Answer("AT$APN=UNINET,user1,secret#", "");
     rig.dtu->Answer("AT$MDBCMD=1,0103000A0014,0,ABC#", "BUSY\r\n");
-    const RunOutcome outcome = Write(FullBlock());
-    EXPECT_EQ(outcome, RunOutcome::SettingNotTaken);
+    const Status outcome = Write(FullBlock());
+    EXPECT_EQ(outcome, Status::kNoAnswer);
     std::vector<std::string> expected = kFullWriteCommands;
     expected.push_back("AT$RESTART=1#");
     EXPECT_EQ(Commands(), expected) << "every setting, the custom commands and the restart still go out";
@@ -177,9 +176,8 @@ TEST_F(WriteParamsTest, RefusedSettingEndsTheWriteAndIsNamed) {
         fresh.dtu->Answer(kFullWriteCommands[c.failing], "ERROR,1\r\n");
         settings.SetRestart("1");
         fresh.params = FullBlock();
-        const RunOutcome outcome = WriteDeviceParams(fresh.Device());
-        EXPECT_EQ(outcome, RunOutcome::TransactionFailed) << c.shown;
-        EXPECT_EQ(ResultCode(outcome), -1) << c.shown;
+        const Status outcome = WriteDeviceParams(fresh.Device()).status();
+        EXPECT_EQ(outcome, Status::kFailed) << c.shown;
         EXPECT_EQ(fresh.Commands(), std::vector<std::string>(kFullWriteCommands.begin(),
                                                              kFullWriteCommands.begin() + c.failing + 1))
             << c.shown << ": neither custom commands nor restart after a failure";
@@ -242,7 +240,7 @@ TEST_F(WriteParamsTest, WorkModeCommands) {
         fresh.params = FullBlock();
         CopyText(fresh.params.workMode, c.workMode);
         CopyText(fresh.params.dtuPhone, c.phone);
-        EXPECT_EQ(WriteDeviceParams(fresh.Device()), RunOutcome::Completed) << c.workMode;
+        EXPECT_EQ(WriteDeviceParams(fresh.Device()).status(), Status::kOk) << c.workMode;
         const std::vector<std::string> sent(fresh.Commands().begin() + 10, fresh.Commands().end() - 11);
         EXPECT_EQ(sent, c.sent) << c.workMode;
         EXPECT_EQ(fresh.log.find("设备的工作模式保持不变") != std::string::npos, c.logged)
@@ -289,7 +287,7 @@ TEST_F(WriteParamsTest, NeverMoreThanSixteenNumberedCommands) {
             SetCollectCmd(block.collectCmds[i], "1", "03", "0", "1", "0", "");
         block.collectCount = c.count;
         Commands().clear();
-        EXPECT_EQ(Write(block), RunOutcome::Completed) << int(c.count);
+        EXPECT_EQ(Write(block), Status::kOk) << int(c.count);
         std::vector<std::string> list = From("AT$MDBCMD=0#");
         ASSERT_GE(list.size(), 2u + c.numbered) << int(c.count);
         for (size_t i = 1; i <= c.numbered; ++i)
@@ -315,7 +313,7 @@ TEST_F(WriteParamsTest, CommandsAtFullFieldCapacitiesAreSentWhole) {
     block.collectCount = 16;
     for (CollectCmd& cmd : block.collectCmds)
         SetCollectCmd(cmd, "1", "03", "0", "1", "1", std::string(64, 'P'));
-    EXPECT_EQ(Write(block), RunOutcome::Completed);
+    EXPECT_EQ(Write(block), Status::kOk);
 
     EXPECT_EQ(Commands().at(2), "AT$APN=" + std::string(31, 'a') + "," + std::string(63, 'u') + "," +
                                     std::string(63, 'p') + "#");
@@ -337,7 +335,7 @@ TEST_F(WriteParamsTest, RestartAfterTheWriteWhenSettingsAskForIt) {
     for (const auto& c : cases) {
         settings.SetRestart(c.resetdev);
         Commands().clear();
-        EXPECT_EQ(Write(FullBlock()), RunOutcome::Completed) << c.resetdev;
+        EXPECT_EQ(Write(FullBlock()), Status::kOk) << c.resetdev;
         std::vector<std::string> expected = kFullWriteCommands;
         if (c.restarted) expected.push_back("AT$RESTART=1#");
         EXPECT_EQ(Commands(), expected) << '"' << c.resetdev << '"';
@@ -348,17 +346,16 @@ TEST_F(WriteParamsTest, UnpluggedAdapterEndsTheWrite) {
     rig.dtu->onCommand = [&](const std::string& command) {
         if (command.starts_with("AT$HBTIME=")) rig.line->Unplug();
     };
-    const RunOutcome outcome = Write(FullBlock());
-    EXPECT_EQ(outcome, RunOutcome::DeviceGone);
-    EXPECT_EQ(ResultCode(outcome), -1);
+    const Status outcome = Write(FullBlock());
+    EXPECT_EQ(outcome, Status::kDeviceGone);
     EXPECT_EQ(Commands().back(), "AT$HBTIME=120#");
 }
 
 TEST_F(WriteParamsTest, AdapterUnpluggedBeforeTheRestartIsReported) {
     settings.SetRestart("1");
     rig.pages->whileSendingCustomCommands = [&] { rig.line->Unplug(); };
-    const RunOutcome outcome = Write(FullBlock());
-    EXPECT_EQ(outcome, RunOutcome::DeviceGone);
+    const Status outcome = Write(FullBlock());
+    EXPECT_EQ(outcome, Status::kDeviceGone);
     EXPECT_EQ(Commands(), kFullWriteCommands) << "the restart cannot reach a device that is gone";
 }
 

@@ -80,7 +80,7 @@ void CompareCommandTest::TableComesAfterTheWorkerReturned() {
     QVERIFY2(sim.Start(QUORVEL_DTUSIM, {}, error), error.c_str());
     settings = std::make_unique<TestSettings>(PcSection(sim.Path()));
     CDtuDevice* device = ProgramDevice();
-    QCOMPARE(SaveParamFileTo(*device, settings->Path()), 0);
+    QVERIFY(SaveParamFileTo(*device, settings->Path()).ok());
     QVERIFY(device->OpenFromSettings().ok());
 
     QWidget window;

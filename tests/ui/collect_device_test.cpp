@@ -15,6 +15,8 @@
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "params/PageHooks.h"
+#include "params/ParamFile.h"
+#include "params/ParamTransfer.h"
 #include "platform/Clock.h"
 #include "platform/FixedText.h"
 #include "platform/TermiosLine.h"
@@ -99,7 +101,7 @@ private slots:
         QCOMPARE(preambles, (QStringList{"中文", "0a0B"}));
 
         // The write: the intervals, the emptied device list, then one line per command.
-        QCOMPARE(device.WriteParams(), 0);
+        QVERIFY(WriteDeviceParams(device));
         const std::vector<std::string> expected = {
             "AT$MDBCOLL=5,30#",
             "AT$MDBCMD=0#",
@@ -112,7 +114,7 @@ private slots:
 
         // A read while the page is not the chosen one leaves the list alone.
         ClearParams(g_params);
-        QCOMPARE(ReadOnAWorker(), 0);
+        QCOMPARE(ReadOnAWorker(), Status::kOk);
         QCOMPARE(f.Column(1), addresses);
 
         // A read while it is shown brings the commands back into it; numbers
@@ -123,7 +125,7 @@ private slots:
         f.page->LoadCollectPage();
         QCOMPARE(f.List().rowCount(), 0);
         collectPageShown = true;
-        QCOMPARE(ReadOnAWorker(), 0);
+        QCOMPARE(ReadOnAWorker(), Status::kOk);
         QCOMPARE(CommandCount(), 2);
         QCOMPARE(f.Column(0), (QStringList{" 1", " 2"}));
         QCOMPARE(f.Column(1), (QStringList{"7", "255"}));
@@ -138,11 +140,11 @@ private slots:
         // Saved and loaded back: the file load rebuilds the list through the tree handler.
         const QStringList columns[] = {f.Column(1), f.Column(2), f.Column(3),
                                        f.Column(4), f.Column(5), f.Column(6)};
-        QCOMPARE(device.SaveParamFile(), 0);
+        QVERIFY(SaveParamFile(device));
         ClearParams(g_params);
         f.page->LoadCollectPage();
         QCOMPARE(f.List().rowCount(), 0);
-        QCOMPARE(device.LoadParamFile(), 0);
+        QVERIFY(LoadParamFile(device));
         QCOMPARE(CommandCount(), 2);
         for (int c = 1; c <= 6; ++c) QCOMPARE(f.Column(c), columns[c - 1]);
         QCOMPARE(std::string(FieldText(g_params.collectCmds[0].preamble)), kChinesePreambleGbk);
@@ -180,11 +182,11 @@ private:
 
     // The read as the window runs it: on a worker, whose page refresh is
     // carried out on this thread while it waits.
-    int ReadOnAWorker() {
+    Status ReadOnAWorker() {
         std::atomic<bool> done = false;
-        int result = -2;
+        Status result = Status::kFailed;
         std::thread worker([&] {
-            result = device.ReadParams();
+            result = ReadDeviceParams(device).status();
             done = true;
         });
         WaitServingEvents([&] { return done.load(); });

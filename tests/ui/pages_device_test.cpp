@@ -16,6 +16,7 @@
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "pages/CustomAtDlg.h"
+#include "params/ParamTransfer.h"
 #include "params/ProgramDevice.h"
 #include "platform/UiHooks.h"
 #include "res/CustomCommandPageIds.h"
@@ -188,7 +189,7 @@ private slots:
                  "DBGMODE=1", "HBTIME=120", "HBHEAD=AA55,1", "REDIALGAP=30", "WKMODE=3", "PHNO=13700000000",
                  "SERVER1=UDP,host1.example,7001", "SERVER2=1,host2.example,7002", "SERVER3=0,,",
                  "SERVER4=1,10.0.0.4,7004", "SERVER5=0,old.example,7005"});
-        RunOnWorker([] { ProgramDevice()->ReadParams(); });
+        RunOnWorker([] { static_cast<void>(ReadDeviceParams(*ProgramDevice())); });
         host->pages.CurrentPage()->LoadParams();
 
         const PageValue expected[] = {
@@ -273,7 +274,7 @@ private slots:
         for (const PageValue& v : typed) SetValue(Control(v.page, v.id), v.value);
         // As the write command does: the visible page stores first.
         host->pages.CurrentPage()->StoreParams();
-        RunOnWorker([] { ProgramDevice()->WriteParams(); });
+        RunOnWorker([] { static_cast<void>(WriteDeviceParams(*ProgramDevice())); });
 
         const std::vector<std::string> received = sim->ReceivedCommands();
         const char* expected[] = {
@@ -302,10 +303,10 @@ private slots:
                        {custom::kTick4, custom::kLine4, true, "AT$LAST=1#"},
                        {custom::kTick5, custom::kLine5, false, ""}});
 
-        RunOnWorker([] { ProgramDevice()->ReadParams(); });
+        RunOnWorker([] { static_cast<void>(ReadDeviceParams(*ProgramDevice())); });
         QVERIFY(SimReceivedEnding({"AT$SERVER5?", "AT$VERSION?", "AT$LAST=1#"}));
 
-        RunOnWorker([] { ProgramDevice()->WriteParams(); });
+        RunOnWorker([] { static_cast<void>(WriteDeviceParams(*ProgramDevice())); });
         QVERIFY(SimReceivedEnding({"AT$VERSION?", "AT$LAST=1#", "AT$RESTART=1#"}));
         const std::vector<std::string> received = sim->ReceivedCommands();
         QCOMPARE(std::count(received.begin(), received.end(), "AT$NOT=1#"), 0);

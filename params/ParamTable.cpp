@@ -1,0 +1,415 @@
+#include "params/ParamTable.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "params/ParamCodes.h"
+#include "params/ParamTransfer.h"
+#include "params/ReplyFields.h"
+#include "platform/CodePage.h"
+#include "platform/FixedText.h"
+
+namespace {
+
+constexpr ValueRange kPortRange{1, 65535};
+constexpr ValueRange kHeartbeatRange{0, 65535};
+constexpr ValueRange kReconnectRange{1, 65535};
+constexpr ValueRange kPacketIntervalRange{20, 2000};
+// Lengths the pages state that are shorter than their fields' room.
+constexpr size_t kSmsNumberBytes = 21;
+constexpr size_t kPhoneBytes = 20;
+constexpr size_t kCodeAreaSize = 10;  // a code or a number of an answer: work mode, command count
+
+// A number of the block seen as a field with no room: no answer or file value is copied into it.
+template <typename Number>
+FieldRef NumberField(Number& number) {
+    return FieldRef{reinterpret_cast<char*>(&number), 0, false};
+}
+
+// --- PSWDAUTH: the password goes out only while authorisation is on --------
+bool SmsAuthOn(const DtuParams& p) {
+    return p.smsAuthEnabled == '1';
+}
+// The device may keep a password while authorisation is off; the block shows none then.
+void DropSmsPasswordWhenOff(DtuParams& p, size_t) {
+    if (p.smsAuthEnabled == '0') CopyText(p.smsPassword, "");
+}
+
+// --- DFI: sent only with a packet interval --------------------------------
+bool HasPacketInterval(const DtuParams& p) {
+    return p.packetInterval[0] != '\0';
+}
+
+// --- WKMODE: a mode outside the table has no code ---------------------------
+// Sending a made-up code would switch the device into some other protocol, so
+// its mode is left as it is.
+bool WorkModeKnown(const DtuParams& p) {
+    return WorkModeToDevice(FieldText(p.workMode)) != nullptr;
+}
+std::string WorkModeNotSent(const DtuParams& p) {
+    return "工作模式\"" + DeviceToUtf8(FieldText(p.workMode)) +
+           "\"不在协议类型表中,未写入工作模式,设备的工作模式保持不变";
+}
+
+// --- PHNO: only mode "SR" has a phone number ---------------------------------
+bool InPhoneMode(const DtuParams& p) {
+    return FieldText(p.workMode) == kPhoneWorkMode;
+}
+bool PhoneSent(const DtuParams& p) {
+    return InPhoneMode(p) && p.dtuPhone[0] != '\0';
+}
+
+// --- SERVER2..5: a channel is in use exactly when it has an address and a port
+// The flag is settled in the block, where the pages and the file find it.
+void SettleChannelFlag(DtuParams& p, size_t entry) {
+    DataChannel& channel = p.channels[entry];
+    channel.enabled = channel.address[0] != '\0' && channel.port[0] != '\0' ? 1 : 0;
+}
+// A channel whose flag is not '1' is off: whatever address the device still holds is not shown.
+void DropAddressOfChannelOff(DtuParams& p, size_t entry) {
+    DataChannel& channel = p.channels[entry];
+    if (channel.enabled != 0) return;
+    CopyText(channel.address, "");
+    CopyText(channel.port, "");
+}
+
+// --- collection commands: the device counts those that follow "AT$MDBCMD=0"
+size_t CollectCmdsInUse(const DtuParams& p) {
+    return ValidCollectCount(p);
+}
+bool StoreCollectCmd(std::string_view reply, DtuParams& p, size_t entry) {
+    return DecodeCollectCmdReply(reply, p.collectCmds[entry]);
+}
+
+std::vector<ParamGroup> MakeGroups() {
+    using F = DeviceForm;
+    return {
+        {.command = "UART",
+         .fields = {{"uartBaud", [](DtuParams& p, size_t) { return TextField(p.uartBaud); }, "波特率",
+                     "AT_UART_BAUD"},
+                    {"uartDataBits", [](DtuParams& p, size_t) { return TextField(p.uartDataBits); }, "数据位",
+                     "AT_UART_DATABITS"},
+                    {"uartParity", [](DtuParams& p, size_t) { return TextField(p.uartParity); }, "校验位",
+                     "AT_UART_PARITY", F::Parity},
+                    {"uartStopBits", [](DtuParams& p, size_t) { return TextField(p.uartStopBits); }, "停止位",
+                     "AT_UART_STOPBIT"},
+                    {"uartFlowControl", [](DtuParams& p, size_t) { return TextField(p.uartFlowControl); },
+                     "流控位", "AT_UART_FLOW", F::FlowControl}},
+         .fileRank = 0,
+         .fileOrder = {0, 4, 2, 1, 3},
+         .tries = 5},
+        {.command = "DFI",
+         .fields = {{.name = "packetInterval",
+                     .at = [](DtuParams& p, size_t) { return TextField(p.packetInterval); },
+                     .label = "数据包间隔时间",
+                     .fileKey = "AT_DFI",
+                     .range = kPacketIntervalRange,
+                     .emptyNotSent = true}},
+         .fileRank = 1,
+         .sent = HasPacketInterval},
+        {.command = "APN",
+         .fields = {{"apn", [](DtuParams& p, size_t) { return TextField(p.apn); }, "GPRS访问接入点",
+                     "AT_GPRS_APN"},
+                    {"apnUser", [](DtuParams& p, size_t) { return TextField(p.apnUser); }, "GPRS访问用户名",
+                     "AT_GPRS_USR"},
+                    {.name = "apnPassword",
+                     .at = [](DtuParams& p, size_t) { return TextField(p.apnPassword); },
+                     .label = "GPRS访问密码",
+                     .fileKey = "AT_GPRS_PWD",
+                     .secret = true}},
+         .fileRank = 2},
+        {.command = "WKPH",
+         .fields = {{.name = "smsAuthNumbers",
+                     .at = [](DtuParams& p, size_t i) { return TextField(p.smsAuthNumbers[i]); },
+                     .label = "服务授权号码%d",
+                     .fileKey = "AT_WKPH%d",
+                     .pageBytes = kSmsNumberBytes,
+                     .items = kSmsAuthNumbers}},
+         .fileRank = 3},
+        {.command = "PSWDAUTH",
+         .fields = {{"smsAuthEnabled", [](DtuParams& p, size_t) { return FlagField(p.smsAuthEnabled); },
+                     "短信服务授权", "", F::Flag},
+                    {.name = "smsPassword",
+                     .at = [](DtuParams& p, size_t) { return TextField(p.smsPassword); },
+                     .label = "授权服务密码",
+                     .fileKey = "AT_PSWD",
+                     .secret = true,
+                     .sentWhen = SmsAuthOn}},
+         .fileRank = 4,
+         .afterRead = DropSmsPasswordWhenOff},
+        {.command = "DTUID",
+         .fields = {{"dtuId", [](DtuParams& p, size_t) { return TextField(p.dtuId); }, "DTU身份识别码",
+                     "AT_DTUID"},
+                    {"dtuIdHex", [](DtuParams& p, size_t) { return FlagField(p.dtuIdHex); },
+                     "DTU身份识别码 HEX", "AT_DTUID_HEX", F::Flag}},
+         .fileRank = 5},
+        {.command = "DBGMODE",
+         .fields = {{"debugMode", [](DtuParams& p, size_t) { return TextField(p.debugMode); }, "调试信息",
+                     "AT_DEBUG", F::DebugMode}},
+         .fileRank = 6},
+        {.command = "HBTIME",
+         .fields = {{.name = "heartbeatInterval",
+                     .at = [](DtuParams& p, size_t) { return TextField(p.heartbeatInterval); },
+                     .label = "心跳包发送间隔",
+                     .fileKey = "AT_BEATTIME",
+                     .range = kHeartbeatRange}},
+         .fileRank = 8},
+        {.command = "HBHEAD",
+         .fields = {{"heartbeatContent", [](DtuParams& p, size_t) { return TextField(p.heartbeatContent); },
+                     "自定义心跳包", "AT_BEATID"},
+                    {"heartbeatHex", [](DtuParams& p, size_t) { return FlagField(p.heartbeatHex); },
+                     "自定义心跳包 HEX", "AT_BEATID_HEX", F::Flag}},
+         .fileRank = 7},
+        {.command = "REDIALGAP",
+         .fields = {{.name = "reconnectInterval",
+                     .at = [](DtuParams& p, size_t) { return TextField(p.reconnectInterval); },
+                     .label = "重连接时间间隔",
+                     .fileKey = "AT_NET_RECONGAP",
+                     .range = kReconnectRange}},
+         .fileRank = 9},
+        {.command = "WKMODE",
+         .fields = {{"workMode", [](DtuParams& p, size_t) { return TextField(p.workMode); }, "协议类型",
+                     "AT_WKMODE", F::WorkMode}},
+         .fileRank = 10,
+         .sent = WorkModeKnown,
+         .skipped = WorkModeNotSent},
+        {.command = "PHNO",
+         .fields = {{.name = "dtuPhone",
+                     .at = [](DtuParams& p, size_t) { return TextField(p.dtuPhone); },
+                     .label = "DTU电话号码",
+                     .fileKey = "AT_SRID",
+                     .pageBytes = kPhoneBytes}},
+         .fileRank = 11,
+         .queried = InPhoneMode,
+         .sent = PhoneSent},
+        {.command = "MDBCOLL",
+         .fields = {{"collectInterval", [](DtuParams& p, size_t) { return TextField(p.collectInterval); },
+                     "采集间隔", "AT_COLL_GAP"},
+                    {"reportInterval", [](DtuParams& p, size_t) { return TextField(p.reportInterval); },
+                     "上报间隔", "AT_REPT_GAP"},
+                    // Kept as the device reported it, cut to 8 bits; only the first 16 are ever read.
+                    {"collectCount", [](DtuParams& p, size_t) { return NumberField(p.collectCount); },
+                     "采集指令数", "AT_COLL_CMDNUM", F::CollectCount}},
+         .fileRank = 12},
+        {.command = "MDBCMD",
+         .fields = {{"deviceAddress",
+                     [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].deviceAddress); },
+                     "采集指令%d 设备地址", "AT_MDBCMD%d_ADDR", F::Byte},
+                    {"functionCode",
+                     [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].functionCode); },
+                     "采集指令%d 功能码", "AT_MDBCMD%d_FUNC", F::Byte},
+                    {"registerAddress",
+                     [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].registerAddress); },
+                     "采集指令%d 寄存器地址", "AT_MDBCMD%d_REGADDR", F::Word},
+                    {"registerCount",
+                     [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].registerCount); },
+                     "采集指令%d 寄存器数量", "AT_MDBCMD%d_REGNUM", F::Word},
+                    {"preambleType",
+                     [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].preambleType); },
+                     "采集指令%d 前导码格式", "AT_MDBCMD%d_TOKENTYPE", F::Flag},
+                    {"preamble", [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].preamble); },
+                     "采集指令%d 前导码", "AT_MDBCMD%d_TOKEN"}},
+         .fileRank = 15,
+         .array = "collectCmds",
+         .entrySlots = kCollectCmdSlots,
+         .entries = CollectCmdsInUse,
+         .query = "READMDBCMD=%d#",
+         .numberFirst = true,
+         .storeAnswer = StoreCollectCmd,
+         .clearCommand = "AT$MDBCMD=0#\r\n"},
+        {.command = "SERVER1",
+         .fields = {{"channelProtocol", [](DtuParams& p, size_t) { return TextField(p.channelProtocol); },
+                     "通讯方式", "AT_NET_TCP"},
+                    {"channel1Address", [](DtuParams& p, size_t) { return TextField(p.channel1Address); },
+                     "数据通道1 域名/IP地址", "AT_SVR1_ADDR"},
+                    {.name = "channel1Port",
+                     .at = [](DtuParams& p, size_t) { return TextField(p.channel1Port); },
+                     .label = "数据通道1 端口",
+                     .fileKey = "AT_SVR1_PORT",
+                     .range = kPortRange}},
+         .fileRank = 13},
+        {.command = "SERVER%d",
+         .fields = {{"enabled", [](DtuParams& p, size_t i) { return NumberField(p.channels[i].enabled); },
+                     "数据通道%d 启用", "", F::ChannelInUse},
+                    {"address", [](DtuParams& p, size_t i) { return TextField(p.channels[i].address); },
+                     "数据通道%d 域名/IP地址", "AT_SVR%d_ADDR"},
+                    {.name = "port",
+                     .at = [](DtuParams& p, size_t i) { return TextField(p.channels[i].port); },
+                     .label = "数据通道%d 端口",
+                     .fileKey = "AT_SVR%d_PORT",
+                     .range = kPortRange,
+                     .emptyNotSent = true}},
+         .fileRank = 14,
+         .array = "channels",
+         .entrySlots = kExtraChannels,
+         .firstNumber = kFirstExtraChannel,
+         .beforeSend = SettleChannelFlag,
+         .afterRead = DropAddressOfChannelOff},
+    };
+}
+
+// --- what a field's text becomes in a command and back ----------------------
+
+std::string Hex(uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
+// The text `form` puts into the block for the answer's value `value`
+// (numbers are set by StoreValue).
+const char* BlockTextFor(DeviceForm form, const char* value) {
+    switch (form) {
+        case DeviceForm::Parity:
+            return ParityFromDevice(value[0]);
+        case DeviceForm::DebugMode:
+            return DebugModeFromDevice(value[0]);
+        case DeviceForm::WorkMode:
+            return WorkModeFromDevice(DecimalValue(value));
+        default:
+            return kFlowControlAfterRead;
+    }
+}
+
+bool TakenAsItStands(DeviceForm form) {
+    return form == DeviceForm::Text || form == DeviceForm::Flag || form == DeviceForm::Byte ||
+           form == DeviceForm::Word;
+}
+
+// Puts an answer's value, read into `value`, into the field in its block form.
+void StoreValue(const ParamField& field, DtuParams& p, size_t index, const char* value) {
+    const FieldRef place = field.at(p, index);
+    switch (field.form) {
+        case DeviceForm::ChannelInUse:
+            p.channels[index].enabled = value[0] == '1' ? 1 : 0;
+            return;
+        case DeviceForm::CollectCount:
+            p.collectCount = static_cast<int8_t>(DecimalValue(value));
+            return;
+        default:
+            CopyText(place.area, place.Capacity(), BlockTextFor(field.form, value));
+    }
+}
+
+}  // namespace
+
+const std::vector<ParamGroup>& ParamGroups() {
+    static const std::vector<ParamGroup> groups = MakeGroups();
+    return groups;
+}
+
+size_t EntriesInUse(const ParamGroup& group, const DtuParams& params) {
+    return group.entries != nullptr ? group.entries(params) : group.entrySlots;
+}
+
+std::string Numbered(std::string_view pattern, int number) {
+    std::string text(pattern);
+    if (const size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
+std::string CommandName(const ParamGroup& group, size_t entry) {
+    return Numbered(group.command, group.firstNumber + static_cast<int>(entry));
+}
+
+std::string QueryCommand(const ParamGroup& group, size_t entry) {
+    const int number = group.firstNumber + static_cast<int>(entry);
+    if (!group.query.empty()) return "AT$" + Numbered(group.query, number) + "\r\n";
+    return "AT$" + CommandName(group, entry) + "?\r\n";
+}
+
+// The values go into the field itself where the block keeps them as the
+// device sends them, into an area of their own where the block keeps another
+// form. The block's text fields are all zero beforehand (the reader's block is).
+bool StoreAnswer(const ParamGroup& group, std::string_view reply, DtuParams& params, size_t entry) {
+    if (group.storeAnswer != nullptr) return group.storeAnswer(reply, params, entry);
+    std::vector<FieldRef> destinations;
+    std::vector<std::vector<char>> converted;
+    converted.reserve(group.fields.size());
+    for (const ParamField& field : group.fields) {
+        for (size_t item = 0; item < field.items; ++item) {
+            if (TakenAsItStands(field.form)) {
+                destinations.push_back(field.at(params, field.items > 1 ? item : entry));
+            } else {
+                converted.emplace_back(kCodeAreaSize, '\0');
+                destinations.push_back(FieldRef{converted.back().data(), kCodeAreaSize - 1, true});
+            }
+        }
+    }
+    SplitReplyFields(reply, destinations);
+    size_t next = 0;
+    for (const ParamField& field : group.fields)
+        if (!TakenAsItStands(field.form)) StoreValue(field, params, entry, converted[next++].data());
+    if (group.afterRead != nullptr) group.afterRead(params, entry);
+    return true;
+}
+
+std::optional<std::string> SentValue(const ParamField& field, const DtuParams& params, size_t index) {
+    if (field.form == DeviceForm::ChannelInUse) return std::to_string(params.channels[index].enabled);
+    if (field.form == DeviceForm::CollectCount) return std::to_string(ValidCollectCount(params));
+    const std::string_view text = TextOf(field.at(const_cast<DtuParams&>(params), index));  // only read
+    switch (field.form) {
+        case DeviceForm::Flag:
+            return std::string(1, FlagForCommand(text.empty() ? '\0' : text[0]));
+        case DeviceForm::Parity:
+            return std::string(1, ParityToDevice(text));
+        case DeviceForm::DebugMode:
+            return std::string(1, DebugModeToDevice(text));
+        case DeviceForm::WorkMode:
+            if (const char* code = WorkModeToDevice(text)) return code;
+            return std::nullopt;
+        case DeviceForm::FlowControl:
+            return std::to_string(FlowControlToDevice(text));
+        case DeviceForm::Byte:
+            return Hex(static_cast<uint32_t>(DecimalValue(text)) & 0xFFu, 2);
+        case DeviceForm::Word:
+            return Hex(static_cast<uint32_t>(DecimalValue(text)) & 0xFFFFu, 4);
+        default:
+            return std::string(text);
+    }
+}
+
+bool IsSent(const ParamField& field, const DtuParams& params) {
+    return field.sentWhen == nullptr || field.sentWhen(params);
+}
+
+// Values follow '=' separated by ','; the collection command's four numbers
+// run together as 12 hexadecimal digits.
+std::optional<std::string> SetCommand(const ParamGroup& group, DtuParams& params, size_t entry) {
+    if (group.beforeSend != nullptr) group.beforeSend(params, entry);
+    if (group.sent != nullptr && !group.sent(params)) return std::nullopt;
+    std::string command =
+        "AT$" + (group.numberFirst ? std::string(group.command) : CommandName(group, entry)) + "=";
+    if (group.numberFirst) command += std::to_string(group.firstNumber + static_cast<int>(entry)) + ",";
+    bool afterNumber = false;  // the last value was a number of the packed run
+    bool first = true;
+    for (const ParamField& field : group.fields) {
+        if (field.form == DeviceForm::CollectCount || !IsSent(field, params)) continue;
+        const bool number = field.form == DeviceForm::Byte || field.form == DeviceForm::Word;
+        for (size_t item = 0; item < field.items; ++item) {
+            if (!first && !(afterNumber && number)) command += ',';
+            command += *SentValue(field, params, field.items > 1 ? item : entry);
+            first = false;
+        }
+        afterNumber = number;
+    }
+    return command + "#\r\n";
+}
+
+size_t SetCommandValues(const ParamGroup& group) {
+    size_t values = group.numberFirst ? 1 : 0;
+    for (const ParamField& field : group.fields)
+        if (field.form != DeviceForm::CollectCount) values += field.items;
+    return values;
+}
+
+std::string_view TextOf(const FieldRef& field) {
+    if (!field.terminated) return std::string_view(field.area, field.area[0] ? 1 : 0);
+    return std::string_view(field.area, strnlen(field.area, field.Capacity()));
+}
+
+long NumberOf(const ParamField& field, const DtuParams& params, size_t entry) {
+    if (field.form == DeviceForm::ChannelInUse) return params.channels[entry].enabled;
+    return params.collectCount;
+}
