@@ -69,15 +69,18 @@ bool DecodeCollectCmdReply(std::string_view reply, CollectCmd& cmd) {
     return true;
 }
 
+ModbusRequest CollectCmdRequest(const CollectCmd& cmd) {
+    const auto number = [](std::string_view text) { return static_cast<uint32_t>(DecimalValue(text)); };
+    return {static_cast<uint8_t>(number(FieldText(cmd.deviceAddress)) & 0xFFu),
+            static_cast<uint8_t>(number(FieldText(cmd.functionCode)) & 0xFFu),
+            static_cast<uint16_t>(number(FieldText(cmd.registerAddress)) & 0xFFFFu),
+            static_cast<uint16_t>(number(FieldText(cmd.registerCount)) & 0xFFFFu)};
+}
+
 size_t FormatCollectCmd(char* command, int number, const CollectCmd& cmd) {
-    const unsigned deviceAddress = static_cast<uint32_t>(DecimalValue(FieldText(cmd.deviceAddress))) & 0xFFu;
-    const unsigned functionCode = static_cast<uint32_t>(DecimalValue(FieldText(cmd.functionCode))) & 0xFFu;
-    const unsigned registerAddress =
-        static_cast<uint32_t>(DecimalValue(FieldText(cmd.registerAddress))) & 0xFFFFu;
-    const unsigned registerCount =
-        static_cast<uint32_t>(DecimalValue(FieldText(cmd.registerCount))) & 0xFFFFu;
-    const int length = std::snprintf(command, CDtuDevice::kCommandSize, "%s%d,%02X%02X%04X%04X,%c,%s#\r\n",
-                                     "AT$MDBCMD=", number, deviceAddress, functionCode, registerAddress,
-                                     registerCount, FlagForCommand(cmd.preambleType[0]), cmd.preamble);
+    const ModbusRequest request = CollectCmdRequest(cmd);
+    const int length =
+        std::snprintf(command, CDtuDevice::kCommandSize, "%s%d,%s,%c,%s#\r\n", "AT$MDBCMD=", number,
+                      ModbusCommandText(request).c_str(), FlagForCommand(cmd.preambleType[0]), cmd.preamble);
     return static_cast<size_t>(length);
 }

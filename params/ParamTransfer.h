@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "device/ModbusRequest.h"
 #include "params/DtuParams.h"
 
 class CDtuDevice;
@@ -61,3 +62,7 @@ bool DecodeCollectCmdReply(std::string_view reply, CollectCmd& cmd);
 // of the entry cut to 8, 8, 16 and 16 bits and sent as hexadecimal digits.
 // `command` has CDtuDevice::kCommandSize bytes; returns the command's length.
 size_t FormatCollectCmd(char* command, int number, const CollectCmd& cmd);
+
+// The Modbus request collection command `cmd` makes the DTU send, its numbers
+// cut as FormatCollectCmd cuts them. The function is not checked.
+ModbusRequest CollectCmdRequest(const CollectCmd& cmd);

@@ -11,3 +11,12 @@
 // reads them back; any other rate is set exactly through termios2 (BOTHER).
 // Returns None, GetStateFailed or SetStateFailed.
 OpenError ApplyLineSettings(int fd, uint32_t baud);
+
+// The control flags of `frame` (character size, PARENB, PARODD, CSTOPB), as
+// termios spells them. The frame must be valid (ValidCharFrame).
+uint32_t CharFrameFlags(const CharFrame& frame);
+
+// Frames the characters of the open terminal `fd` as `frame`; speed and raw
+// mode stay. kRefused for a frame that is not valid, kFailed when the driver
+// refuses it. (A pseudo-terminal accepts any frame and ignores it.)
+Result ApplyCharFrame(int fd, const CharFrame& frame);

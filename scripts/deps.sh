@@ -27,5 +27,6 @@ QUORVEL_BUILD_PACKAGES+=(nlohmann-json3-dev)  # the provisioning audit file's JS
 # The install check's tools (scripts/test.sh): menu entry, AppStream data,
 # manual pages, bash completion.
 QUORVEL_CHECK_PACKAGES=(desktop-file-utils appstream man-db groff-base bash-completion)
+QUORVEL_CHECK_PACKAGES+=(libmodbus-dev)  # the reference meter of the Modbus tests (libmodbus's slave)
 # Making and checking the Debian package (scripts/package.sh).
 QUORVEL_PACKAGE_PACKAGES=(dpkg-dev file lintian)
