@@ -8,8 +8,11 @@
 namespace {
 
 constexpr std::string_view kCommands[] = {"ports",     "connect", "read",    "write", "diff",
-                                          "provision", "version", "restart", "send"};
-constexpr const char* kCommandList = "ports, connect, read, write, diff, provision, version, restart, send";
+                                          "provision", "version", "restart", "send",  "modbus"};
+constexpr const char* kCommandList =
+    "ports, connect, read, write, diff, provision, version, restart, send, modbus";
+constexpr std::string_view kGlobalOptions[] = {"--help",   "-h",       "--version", "--fast",
+                                               "--config", "--params", "--port",    "--baud"};
 
 // A switch that belongs to one command.
 struct CommandFlag {
@@ -29,6 +32,11 @@ constexpr CommandFlag kCommandFlags[] = {
 
 bool IsCommand(std::string_view name) {
     return std::find(std::begin(kCommands), std::end(kCommands), name) != std::end(kCommands);
+}
+
+bool IsGlobalOption(std::string_view arg) {
+    const std::string_view name = arg.substr(0, arg.find('='));
+    return std::find(std::begin(kGlobalOptions), std::end(kGlobalOptions), name) != std::end(kGlobalOptions);
 }
 
 // A line speed: decimal digits only, above zero, within 32 bits.
@@ -66,6 +74,10 @@ public:
                 args.lines.emplace_back(arg);
             } else if (args.command == "send" && arg == "--") {
                 linesStarted = true;
+            } else if (args.command == "modbus" && (modbusRest || !IsGlobalOption(arg))) {
+                // Its own options are parsed by the command; after "--" every argument is its own.
+                modbusRest = modbusRest || arg == "--";
+                args.modbusArgs.emplace_back(arg);
             } else if (!arg.starts_with('-')) {
                 if (!TakeCommand(arg)) return false;
             } else if (!TakeOption(arg)) {
@@ -198,6 +210,9 @@ private:
             return Fail("provision needs --manifest FILE");
         if (args.command == "provision" && args.provisionPorts.empty())
             return Fail("provision needs --ports NAME[,NAME...]");
+        if (args.command == "modbus" && args.baud)
+            return Fail("modbus takes the meter's speed from --line or the parameter set, not --baud");
+        if (args.command == "modbus") return ParseModbusOptions(args.modbusArgs, args.modbus, error);
         return true;
     }
 
@@ -207,6 +222,7 @@ private:
     std::string& error;
     int index = 1;
     bool linesStarted = false;  // send: every later argument is a line
+    bool modbusRest = false;    // modbus: "--" seen
     std::string_view name;      // the option being parsed, without "=value"
     std::optional<std::string> inlineValue;
     std::string value;
@@ -245,8 +261,12 @@ const char* CliUsage() {
            "  version                            query the device's software version\n"
            "  restart                            restart the device\n"
            "  send [--show-secrets] LINE...      send command lines (\"\\r\\n\" is appended)\n"
+           "  modbus [--json] [--line B,D,P,S] [--timeout MS] (--from-params | CMD...)\n"
+           "                                     check collection commands (0103000A0002) against\n"
+           "                                     a meter on the port (Modbus RTU, reading only)\n"
            "\n"
            "Device log lines go to standard error. Exit status: 0 done, 1 failed,\n"
-           "2 wrong command line, 3 differences found (diff, write --verify, provision),\n"
+           "2 wrong command line, 3 differences found (diff, write --verify, provision)\n"
+           "or a command without a normal answer (modbus),\n"
            "128+N ended by signal N (130 for Ctrl-C).\n";
 }

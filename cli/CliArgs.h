@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/ModbusCommand.h"
+
 // The command line of quorvel-cli:
 //   quorvel-cli [--config FILE] [--port NAME] [--baud N] [--params FILE] [--fast]
 //               COMMAND [ARGS...]
@@ -34,6 +36,10 @@ struct CliArgs {
     std::optional<std::string> audit;
     bool noVerify = false;
     std::vector<std::string> redo;  // units started without a result, to be handed out again
+
+    // modbus: its own arguments (every one but the global options), then as parsed
+    std::vector<std::string> modbusArgs;
+    ModbusCliOptions modbus;
 };
 
 // Parses argv; on a wrong command line returns false with a one-line `error`.

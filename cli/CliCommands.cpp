@@ -8,6 +8,7 @@
 #include "cli/CliSession.h"
 #include "cli/CliVerify.h"
 #include "cli/CommandAnswer.h"
+#include "cli/ModbusCommand.h"
 #include "cli/ParamsJson.h"
 #include "cli/PortsCommand.h"
 #include "cli/Provision.h"
@@ -83,6 +84,7 @@ int RunCliCommand(const CliArgs& args) {
     if (args.command == "provision") return RunProvision(args);
 
     InstallInterruptHandler();
+    if (args.command == "modbus") return RunModbusCommand(args);
     // A parameter set that cannot be loaded is refused before the port is touched.
     if (((args.command == "write" && args.load) || args.command == "diff") && LoadParamSet(args, device) != 0)
         return kExitFailed;

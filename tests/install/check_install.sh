@@ -88,6 +88,8 @@ said=$(completes quorvel-cli re 2>&1) || true
 [ "$said" = "read restart" ] || fail "completion of \"quorvel-cli re\": \"$said\""
 said=$(completes quorvel-cli --port x write --v 2>&1) || true
 [ "$said" = "--version --verify" ] || fail "completion of \"quorvel-cli --port x write --v\": \"$said\""
+said=$(completes quorvel-cli modbus --f 2>&1) || true
+[ "$said" = "--fast --from-params" ] || fail "completion of \"quorvel-cli modbus --f\": \"$said\""
 
 said=$(completes quorvel-cli provision --ports ttyS0, 2>&1) || true
 [ "$said" = "ttyS0,ttyS1 ttyS0,ttyUSB0" ] || fail "completion of \"--ports ttyS0,\": \"$said\""
