@@ -137,25 +137,9 @@ bool ParseModbusOptions(const std::vector<std::string>& args, ModbusCliOptions& 
 }
 
 std::string ModbusResultLine(const ModbusRequest& request, const ModbusResult& result) {
-    std::string line = ModbusCommandText(request) + ": ";
-    switch (result.outcome) {
-        case ModbusOutcome::kValues:
-            line += ValuesText(result.values);
-            break;
-        case ModbusOutcome::kException: {
-            char code[8];
-            std::snprintf(code, sizeof code, "%02X", unsigned{result.exceptionCode});
-            line += std::string("异常 ") + code + " " + result.text;
-            break;
-        }
-        case ModbusOutcome::kNoAnswer:
-            line += "无应答";
-            break;
-        case ModbusOutcome::kDamaged:
-            line += "应答错误 " + result.text;
-            break;
-    }
-    return line + " (" + std::to_string(result.ms) + " ms)";
+    const std::string what =
+        result.outcome == ModbusOutcome::kValues ? ValuesText(result.values) : OutcomeText(result);
+    return ModbusCommandText(request) + ": " + what + " (" + std::to_string(result.ms) + " ms)";
 }
 
 std::string ModbusResultJson(const ModbusRequest& request, const ModbusResult& result) {

@@ -184,3 +184,20 @@ void JudgeAnswer(const ModbusRequest& request, ModbusResult& result) {
                                     : static_cast<uint16_t>(data[2 * i] << 8 | data[2 * i + 1]));
     }
 }
+
+std::string OutcomeText(const ModbusResult& result) {
+    switch (result.outcome) {
+        case ModbusOutcome::kValues:
+            return "";
+        case ModbusOutcome::kException: {
+            char code[4];
+            std::snprintf(code, sizeof code, "%02X", unsigned{result.exceptionCode});
+            return std::string("异常 ") + code + " " + result.text;
+        }
+        case ModbusOutcome::kNoAnswer:
+            return "无应答";
+        case ModbusOutcome::kDamaged:
+            return "应答错误 " + result.text;
+    }
+    return "";
+}

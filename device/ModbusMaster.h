@@ -88,5 +88,9 @@ private:
 // data, 5 in all for an exception.
 size_t PredictedAnswerLength(const ModbusRequest& request, bool exception);
 
+// What a result other than values means, in words: "异常 02 非法数据地址",
+// "无应答", "应答错误 CRC错误"; "" for values.
+std::string OutcomeText(const ModbusResult& result);
+
 // Fills outcome, values, exception code and text from a complete `answer` to `request`.
 void JudgeAnswer(const ModbusRequest& request, ModbusResult& result);
