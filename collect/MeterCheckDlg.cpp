@@ -127,7 +127,8 @@ void CMeterCheckDlg::BuildControls() {
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setTabKeyNavigation(false);  // Tab leaves the table, as it leaves every other control
+    table->setTabKeyNavigation(false);
+    table->setWordWrap(false);  // a frame stays on its row; the tooltip shows a long result whole  // Tab leaves the table, as it leaves every other control
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(kResultColumn, QHeaderView::Stretch);
 
@@ -154,7 +155,7 @@ void CMeterCheckDlg::BuildControls() {
     layout->addLayout(form);
     layout->addWidget(table, 1);
     layout->addLayout(buttons);
-    resize(760, 420);
+    resize(900, 420);
 }
 
 void CMeterCheckDlg::LoadLine(const DtuParams& params) {
@@ -270,6 +271,7 @@ void CMeterCheckDlg::ShowResult(int row, const Result& checked, const ModbusResu
     table->item(row, kRequestColumn)->setText(QString::fromStdString(HexBytes(result.request)));
     table->item(row, kAnswerColumn)->setText(QString::fromStdString(HexBytes(result.answer)));
     table->item(row, kTimeColumn)->setText(checked ? QStringLiteral("%1 ms").arg(result.ms) : QString());
+    for (int column : {kRequestColumn, kAnswerColumn, kTimeColumn}) table->resizeColumnToContents(column);
 }
 
 void CMeterCheckDlg::Finished() {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/HexDigit.h"
+
 namespace {
 
 constexpr size_t kCommandDigits = 12;
@@ -18,13 +20,6 @@ constexpr ExceptionName kExceptionNames[] = {
     {0x04, "从站设备故障"},   {0x05, "确认"},           {0x06, "从站设备忙"},
     {0x08, "存储奇偶性差错"}, {0x0A, "不可用网关路径"}, {0x0B, "网关目标设备响应失败"},
 };
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 }  // namespace
 
@@ -48,8 +43,8 @@ Result ParseModbusCommand(std::string_view hex, ModbusRequest& request) {
     uint8_t bytes[kCommandDigits / 2];
     bool digits = hex.size() == kCommandDigits;
     for (size_t i = 0; digits && i < sizeof bytes; ++i) {
-        const int high = HexDigit(hex[2 * i]);
-        const int low = HexDigit(hex[2 * i + 1]);
+        const int high = HexDigitValue(hex[2 * i]);
+        const int low = HexDigitValue(hex[2 * i + 1]);
         digits = high >= 0 && low >= 0;
         bytes[i] = static_cast<uint8_t>(high << 4 | low);
     }
