@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "cli/CliCommandTable.h"
+#include "device/ModbusRequest.h"
 
 namespace {
 
@@ -52,6 +53,13 @@ private:
                 if (!FindCliCommand(arg)) return Fail("unknown command: " + std::string(arg));
                 args.helpTopic = arg;
                 return true;
+            case Operands::kMeterCommands: {
+                ModbusRequest request;
+                if (Result parsed = ParseModbusCommand(arg, request); !parsed)
+                    return Fail("modbus: " + parsed.message());
+                args.meterCommands.push_back(request);
+                return true;
+            }
             case Operands::kNone:
                 break;
         }

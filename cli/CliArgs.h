@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "device/ModbusMaster.h"
+
 // The command line of quorvel-cli:
 //   quorvel-cli [--config FILE] [--port NAME] [--baud N] [--params FILE] [--fast]
 //               COMMAND [ARGS...]
@@ -36,6 +38,12 @@ struct CliArgs {
     std::optional<std::string> audit;
     bool noVerify = false;
     std::vector<std::string> redo;  // units started without a result, to be handed out again
+
+    // modbus
+    bool fromParams = false;
+    std::optional<MeterLine> meterLine;  // --line; without it the parameter set's serial group
+    uint32_t answerTimeoutMs = ModbusMaster::kDefaultAnswerTimeoutMs;
+    std::vector<ModbusRequest> meterCommands;  // the CMD arguments, reading functions only
 };
 
 // Parses argv; on a wrong command line returns false with a one-line `error`.

@@ -8,6 +8,7 @@
 #include "cli/CliUsage.h"
 #include "cli/CliVerify.h"
 #include "cli/DeviceCommands.h"
+#include "cli/ModbusCommand.h"
 #include "cli/PortsCommand.h"
 #include "cli/Provision.h"
 
@@ -108,6 +109,30 @@ constexpr CliOption kProvisionOptions[] = {
 };
 constexpr CliOption kSendOptions[] = {kShowSecrets};
 
+bool StoreMeterLine(CliArgs& args, const std::string& value) {
+    MeterLine line;
+    if (!ParseMeterLine(value, line)) return false;
+    args.meterLine = line;
+    return true;
+}
+
+bool StoreAnswerTimeout(CliArgs& args, const std::string& value) {
+    uint32_t timeoutMs = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), timeoutMs);
+    if (failure != std::errc() || end != value.data() + value.size() || timeoutMs == 0) return false;
+    args.answerTimeoutMs = timeoutMs;
+    return true;
+}
+
+constexpr CliOption kModbusOptions[] = {
+    {"--json", "", "print the results as a JSON array", &CliArgs::json},
+    {"--line", "B,D,P,S", "the meter's line (9600,8,N,1) in place of the parameter set's", nullptr,
+     StoreMeterLine, "BAUD,DATABITS,PARITY,STOPBITS such as 9600,8,N,1"},
+    {"--timeout", "MS", "how long to wait for each answer (1000)", nullptr, StoreAnswerTimeout,
+     "milliseconds above 0, such as 1000"},
+    {"--from-params", "", "check the parameter set's collection commands", &CliArgs::fromParams},
+};
+
 const char* PortsLineProblem(const CliArgs& args) {
     return args.longList && args.json ? "ports takes --long or --json, not both" : nullptr;
 }
@@ -121,6 +146,15 @@ const char* WriteLineProblem(const CliArgs& args) {
 
 const char* SendLineProblem(const CliArgs& args) {
     return args.lines.empty() ? "send needs at least one command line" : nullptr;
+}
+
+const char* ModbusLineProblem(const CliArgs& args) {
+    if (args.baud) return "modbus takes the meter's speed from --line or the parameter set, not --baud";
+    if (args.fromParams && !args.meterCommands.empty())
+        return "modbus takes --from-params or commands, not both";
+    if (!args.fromParams && args.meterCommands.empty())
+        return "modbus needs --from-params or at least one command (such as 0103000A0002)";
+    return nullptr;
 }
 
 const char* ProvisionLineProblem(const CliArgs& args) {
@@ -187,6 +221,14 @@ constexpr CliCommand kCommands[] = {
      .handshake = Handshake::kPerDevicePort,
      .wrongCommandLine = SendLineProblem,
      .runOnDevice = RunSend},
+    {.name = "modbus",
+     .synopsis = "[--json] [--line B,D,P,S] [--timeout MS] (--from-params | CMD...)",
+     .summary =
+         "check collection commands (0103000A0002) against\na meter on the port (Modbus RTU, reading only)",
+     .options = kModbusOptions,
+     .operands = Operands::kMeterCommands,
+     .wrongCommandLine = ModbusLineProblem,
+     .run = RunModbusCommand},
     {.name = "help",
      .synopsis = "[COMMAND]",
      .summary = "this text, or the usage of COMMAND",

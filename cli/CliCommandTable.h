@@ -27,8 +27,9 @@ struct CliOption {
 // The words after the command that are not options.
 enum class Operands {
     kNone,
-    kLines,        // send: one or more; the first ends the options
-    kCommandName,  // help: at most one, a command of this table
+    kLines,          // send: one or more; the first ends the options
+    kCommandName,    // help: at most one, a command of this table
+    kMeterCommands,  // modbus: collection commands in hex ("0103000A0002"), reading functions only
 };
 
 enum class ParamSetNeed { kNone, kAlways, kWithLoad };  // kWithLoad: only with --load

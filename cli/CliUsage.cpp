@@ -78,7 +78,8 @@ std::string CliUsage() {
     out +=
         "\n"
         "Device log lines go to standard error. Exit status: 0 done, 1 failed,\n"
-        "2 wrong command line, 3 differences found (diff, write --verify, provision),\n"
+        "2 wrong command line, 3 differences found (diff, write --verify, provision)\n"
+        "or a command without a normal answer (modbus),\n"
         "128+N ended by signal N (130 for Ctrl-C).\n";
     return out;
 }

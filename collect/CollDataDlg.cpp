@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <vector>
 
 #include "app/UiThread.h"
 #include "collect/EditCmdDlg.h"
+#include "collect/MeterCheckDlg.h"
 #include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
@@ -48,6 +50,7 @@ CDTUCollData::CDTUCollData(QWidget* parent)
     // A larger page gives the list the room; the command buttons stay at its right edge.
     stretch->Add(list, {0, 0, 1, 1});
     for (int id : {ids::kAdd, ids::kDelete, ids::kModify}) stretch->Add(Control(id), {1, 0, 1, 0});
+    stretch->Add(Control(ids::kCheck), {1, 1, 1, 1});
 
     // The list is empty now: so is the table the page shows.
     params.collectCount = static_cast<int8_t>(RowCount());
@@ -62,6 +65,7 @@ CDTUCollData::CDTUCollData(QWidget* parent)
     connect(Get<QPushButton>(ids::kAdd), &QPushButton::clicked, this, &CDTUCollData::AddCommand);
     connect(Get<QPushButton>(ids::kDelete), &QPushButton::clicked, this, &CDTUCollData::DeleteCommand);
     connect(Get<QPushButton>(ids::kModify), &QPushButton::clicked, this, &CDTUCollData::ModifyCommand);
+    connect(Get<QPushButton>(ids::kCheck), &QPushButton::clicked, this, &CDTUCollData::CheckCommands);
 
     // Every key the page or one of its controls receives passes the filter first.
     installEventFilter(this);
@@ -245,12 +249,22 @@ bool CDTUCollData::eventFilter(QObject* watched, QEvent* event) {
     return CAtDlg::eventFilter(watched, event);
 }
 
+// The selected commands, or all, against a meter on a port of the PC.
+void CDTUCollData::CheckCommands() {
+    std::vector<int> rows;
+    for (int row = 0; row < RowCount(); ++row) {
+        if (list->selectionModel()->isRowSelected(row, QModelIndex())) rows.push_back(row);
+    }
+    CMeterCheckDlg dialog(this, params, rows);
+    dialog.exec();
+}
+
 // Escape and Enter never reach the main window, so the page can never be
-// dismissed; Enter on one of the three command buttons runs it like a click.
+// dismissed; Enter on one of the four command buttons runs it like a click.
 bool CDTUCollData::FilterKey(int key, QObject* focus) {
     if (key == Qt::Key_Escape) return true;
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    for (int id : {ids::kAdd, ids::kDelete, ids::kModify}) {
+    for (int id : {ids::kAdd, ids::kDelete, ids::kModify, ids::kCheck}) {
         auto* button = Get<QPushButton>(id);
         if (button == focus) {
             button->click();

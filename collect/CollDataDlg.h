@@ -56,10 +56,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The three command buttons.
+    // The command buttons.
     void AddCommand();
     void DeleteCommand();
     void ModifyCommand();
+    void CheckCommands();
 
     // How the type cell reads preambleType (see FillRow).
     enum class TypeCell { AfterEdit, AfterLoad };

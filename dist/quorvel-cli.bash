@@ -58,6 +58,13 @@ _quorvel_cli() {
             _quorvel_cli_port_list
             return
             ;;
+        --line)
+            COMPREPLY=($(compgen -W "9600,8,N,1 9600,8,E,1 19200,8,N,1 19200,8,E,1 115200,8,N,1" -- "$cur"))
+            return
+            ;;
+        --timeout)
+            return # milliseconds
+            ;;
         --baud)
             COMPREPLY=($(compgen -W "1200 2400 4800 9600 19200 38400 57600 115200 230400 460800 921600" \
                 -- "$cur"))
@@ -67,7 +74,7 @@ _quorvel_cli() {
     $split && return
 
     # The commands and options are quorvel-cli's own (a test compares them with its usage).
-    local commands="ports connect read write diff provision version restart send help"
+    local commands="ports connect read write diff provision version restart send modbus help"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         if [[ " $commands " == *" $word "* ]]; then
@@ -85,6 +92,7 @@ _quorvel_cli() {
             diff) options+=" --json --show-secrets" ;;
             provision) options+=" --manifest --ports --audit --no-verify --json --redo" ;;
             send) options+=" --show-secrets" ;;
+            modbus) options+=" --json --line --timeout --from-params" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     elif [[ -z $command || ($command == help && $prev == help) ]]; then

@@ -68,3 +68,11 @@ bool DecodeCollectCmdReply(std::string_view reply, CollectCmd& cmd) {
     CopyText(cmd.preamble, preamble);
     return true;
 }
+
+ModbusRequest CollectCmdRequest(const CollectCmd& cmd) {
+    const auto number = [](std::string_view text) { return static_cast<uint32_t>(DecimalValue(text)); };
+    return {static_cast<uint8_t>(number(FieldText(cmd.deviceAddress)) & 0xFFu),
+            static_cast<uint8_t>(number(FieldText(cmd.functionCode)) & 0xFFu),
+            static_cast<uint16_t>(number(FieldText(cmd.registerAddress)) & 0xFFFFu),
+            static_cast<uint16_t>(number(FieldText(cmd.registerCount)) & 0xFFFFu)};
+}

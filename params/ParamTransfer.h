@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "device/ModbusRequest.h"
 #include "params/DtuParams.h"
 #include "platform/Result.h"
 
@@ -49,3 +50,8 @@ int WriteWorker(CDtuDevice* device);
 // 0x64 as "100"), the form the set command reads. Returns false, leaving `cmd`
 // untouched, for an answer of any other shape or a function code above 127.
 bool DecodeCollectCmdReply(std::string_view reply, CollectCmd& cmd);
+
+// The Modbus request collection command `cmd` makes the DTU send, its numbers
+// cut to 8, 8, 16 and 16 bits as the set command cuts them. The function is
+// not checked.
+ModbusRequest CollectCmdRequest(const CollectCmd& cmd);

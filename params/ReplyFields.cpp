@@ -2,20 +2,14 @@
 
 #include <cstring>
 
+#include "platform/HexDigit.h"
+
 namespace {
 
 // Either line end: a device that ends its answers with "\n" alone must not
 // leave the "\n" in the last field, where a write would send it inside a command.
 bool EndsField(char c) {
     return c == ',' || c == '\r' || c == '\n';
-}
-
-// 0..15, or -1 for a character that is no hexadecimal digit.
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
+#include <string>
+
 #include "platform/OpenFailure.h"
 #include "platform/UiHooks.h"
 
@@ -52,6 +54,8 @@ void Set8N1(termios2& tio, uint32_t baud) {
     tio.c_ospeed = baud;
 }
 
+constexpr tcflag_t kSizeFlags[] = {CS5, CS6, CS7, CS8};
+
 }  // namespace
 
 Result ApplyLineSettings(int fd, uint32_t baud, const std::string& port) {
@@ -66,5 +70,31 @@ Result ApplyLineSettings(int fd, uint32_t baud, const std::string& port) {
         ShowErrorBox("设置串口状态错误!");
         return OpenFailed(OpenFailure::kSetStateFailed, port);
     }
+    return Result::Ok();
+}
+
+uint32_t CharFrameFlags(const CharFrame& frame) {
+    tcflag_t flags = kSizeFlags[frame.dataBits - kFewestDataBits];
+    if (frame.parity != 'N') flags |= PARENB;
+    if (frame.parity == 'O') flags |= PARODD;
+    if (frame.stopBits == 2) flags |= CSTOPB;
+    return flags;
+}
+
+Result ApplyCharFrame(int fd, const CharFrame& frame) {
+    if (Result valid = ValidCharFrame(frame); !valid) return valid;
+    termios2 tio{};
+    if (ioctl(fd, TCGETS2, &tio) != 0)
+        return Result::Failure(Status::kFailed, "the line settings could not be read");
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
+    tio.c_cflag |= CharFrameFlags(frame);
+    // A character with a parity error would otherwise reach the reader as a
+    // plain byte; marked as 0 it fails the frame's CRC instead of passing silently.
+    if (frame.parity != 'N')
+        tio.c_iflag |= INPCK;
+    else
+        tio.c_iflag &= ~INPCK;
+    if (ioctl(fd, TCSETS2, &tio) != 0)
+        return Result::Failure(Status::kFailed, "the line settings could not be applied");
     return Result::Ok();
 }

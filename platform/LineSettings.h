@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/CharFrame.h"
 #include "platform/Result.h"
 
 // Puts the open terminal `fd` into raw 8N1 at `baud` bits per second (not 0):
@@ -14,3 +15,12 @@
 // user must see at once that the port refuses them) and returned as the open's
 // failure of `port`.
 Result ApplyLineSettings(int fd, uint32_t baud, const std::string& port);
+
+// The control flags of `frame` (character size, PARENB, PARODD, CSTOPB), as
+// termios spells them. The frame must be valid (ValidCharFrame).
+uint32_t CharFrameFlags(const CharFrame& frame);
+
+// Frames the characters of the open terminal `fd` as `frame`; speed and raw
+// mode stay. kRefused for a frame that is not valid, kFailed when the driver
+// refuses it. (A pseudo-terminal accepts any frame and ignores it.)
+Result ApplyCharFrame(int fd, const CharFrame& frame);

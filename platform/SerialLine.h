@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/CharFrame.h"
 #include "platform/Result.h"
 
 // The operating system's serial port: the thin layer under CDtuDevice's port
@@ -39,6 +40,14 @@ public:
     virtual void Purge(bool rx, bool tx) = 0;
 
     virtual bool DeviceGone() const = 0;
+
+    // Frames the characters of the open line as `frame` from now on, for a
+    // peer that is not on 8N1 (a meter). A line that cannot change its frame
+    // accepts only 8N1 and refuses the rest with kRefused.
+    virtual Result SetFrame(const CharFrame& frame) {
+        if (frame == CharFrame{}) return Result::Ok();
+        return Result::Failure(Status::kRefused, "this line carries only 8 data bits, no parity, 1 stop bit");
+    }
 
     // From now on, while the port is open, `onHangUp` is called once per open
     // port, on a thread of the line's own, as soon as the port hangs up, even

@@ -94,6 +94,7 @@ public:
     size_t Write(const uint8_t* data, size_t length, uint32_t timeoutMs) override;
     void Purge(bool rx, bool tx) override;
     bool DeviceGone() const override { return gone; }
+    Result SetFrame(const CharFrame& frame) override;
     void WatchHangUp(std::function<void()> notify) override;
 
 private:
@@ -147,6 +148,11 @@ Result TermiosLine::Open(const std::string& name, uint32_t baud) {
     tcflush(fd, TCIOFLUSH);
     StartWatch();
     return Result::Ok();
+}
+
+Result TermiosLine::SetFrame(const CharFrame& frame) {
+    if (!Usable()) return Result::Failure(Status::kDeviceGone, "the port is not open");
+    return ApplyCharFrame(fd, frame);
 }
 
 void TermiosLine::WatchHangUp(std::function<void()> notify) {

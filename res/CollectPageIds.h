@@ -9,4 +9,5 @@ constexpr int kCollectInterval = 1083;
 constexpr int kReportInterval = 1084;
 constexpr int kDelete = 1085;
 constexpr int kModify = 1086;
+constexpr int kCheck = 1087;  // "检测指令": the meter check
 }  // namespace collect_page

@@ -22,12 +22,13 @@ constexpr int kReportLabelX = kCollectUnitX + kUnitWidth + 8;
 constexpr int kReportEditX = kReportLabelX + kIntervalLabelWidth + 2;
 constexpr int kReportUnitX = kReportEditX + kIntervalEditWidth + 4;
 
-// The command list fills the rest of the frame; the three command buttons end
-// at its right edge.
+// The command list fills the rest of the frame but a row at its foot for the
+// meter check; the three command buttons and the check end at its right edge.
 constexpr int kListX = kMarginX;
 constexpr int kListY = RowY(1);
 constexpr int kListWidth = kPageWidth - 2 * kMarginX;
-constexpr int kListHeight = kPageHeight - kListY - kGap;
+constexpr int kCheckY = kPageHeight - kGap - kControlHeight;
+constexpr int kListHeight = kCheckY - kListY - kGap;
 constexpr int kModifyX = kListX + kListWidth - kButtonWidth;
 constexpr int kDeleteX = kModifyX - kButtonGap - kButtonWidth;
 constexpr int kAddX = kDeleteX - kButtonGap - kButtonWidth;
@@ -46,6 +47,7 @@ constexpr ControlTemplate kControls[] = {
     {kDelete, ControlKind::Button, "删除指令", kDeleteX, RowY(0), kButtonWidth, kControlHeight},
     {kModify, ControlKind::Button, "修改指令", kModifyX, RowY(0), kButtonWidth, kControlHeight},
     {kList, ControlKind::ListView, "", kListX, kListY, kListWidth, kListHeight},
+    {kCheck, ControlKind::Button, "检测指令", kModifyX, kCheckY, kButtonWidth, kControlHeight},
 };
 
 static_assert(kReportUnitX + kUnitWidth < kAddX, "the interval row ends left of the buttons");

@@ -29,5 +29,6 @@ QUORVEL_BUILD_PACKAGES+=(nlohmann-json3-dev)  # the provisioning audit file's JS
 QUORVEL_CHECK_PACKAGES=(desktop-file-utils appstream man-db groff-base bash-completion)
 # The tests of tcp:// and rfc2217:// ports serve the simulated DTU through it.
 QUORVEL_CHECK_PACKAGES+=(ser2net)
+QUORVEL_CHECK_PACKAGES+=(libmodbus-dev)  # the reference meter of the Modbus tests (libmodbus's slave)
 # Making and checking the Debian package (scripts/package.sh).
 QUORVEL_PACKAGE_PACKAGES=(dpkg-dev file lintian)

@@ -92,6 +92,8 @@ said=$(completes quorvel-cli help read "" 2>&1) || true
 [ "$said" = "" ] || fail "completion of \"quorvel-cli help read \": \"$said\""
 said=$(completes quorvel-cli --port x write --v 2>&1) || true
 [ "$said" = "--version --verify" ] || fail "completion of \"quorvel-cli --port x write --v\": \"$said\""
+said=$(completes quorvel-cli modbus --f 2>&1) || true
+[ "$said" = "--fast --from-params" ] || fail "completion of \"quorvel-cli modbus --f\": \"$said\""
 
 said=$(completes quorvel-cli --port rf 2>&1) || true
 [ "$said" = "rfc2217://" ] || fail "completion of \"--port rf\": \"$said\""

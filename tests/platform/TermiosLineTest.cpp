@@ -16,6 +16,7 @@
 
 #include "LineSpeedProbe.h"
 #include "Pty.h"
+#include "platform/LineSettings.h"
 #include "platform/OpenFailure.h"
 #include "platform/TermiosLine.h"
 #include "tests/support/PrintResult.h"
@@ -119,6 +120,55 @@ TEST_F(TermiosLineTest, AppliesSpeedAndRawEightNoneOne) {
         line->Close();
     }
     close(observer);
+}
+
+// A pseudo-terminal keeps only the stop bits and the input parity check of a
+// frame (it reads back CS8 without parity); the rest is checked as the flags.
+TEST_F(TermiosLineTest, SetFrameKeepsSpeedAndRawModeAndSetsTheFrame) {
+    const int observer = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(observer, 0);
+    OpenLine();
+    ASSERT_TRUE(line->SetFrame({8, 'E', 2}));
+    termios tio{};
+    ASSERT_EQ(tcgetattr(observer, &tio), 0);
+    EXPECT_EQ(ReadLineSpeed(observer), kBaud);
+    EXPECT_NE(tio.c_cflag & CSTOPB, 0u);
+    EXPECT_NE(tio.c_iflag & INPCK, 0u);
+    EXPECT_EQ(tio.c_lflag & (ECHO | ICANON), 0u);
+
+    ASSERT_TRUE(line->SetFrame({8, 'N', 1}));
+    ASSERT_EQ(tcgetattr(observer, &tio), 0);
+    EXPECT_EQ(tio.c_cflag & CSTOPB, 0u);
+    EXPECT_EQ(tio.c_iflag & INPCK, 0u);
+    close(observer);
+}
+
+TEST(CharFrameTest, FlagsOfEachFrame) {
+    const struct {
+        CharFrame frame;
+        tcflag_t flags;
+    } cases[] = {
+        {{8, 'N', 1}, CS8},
+        {{8, 'E', 1}, CS8 | PARENB},
+        {{8, 'O', 1}, CS8 | PARENB | PARODD},
+        {{7, 'E', 2}, CS7 | PARENB | CSTOPB},
+        {{6, 'N', 2}, CS6 | CSTOPB},
+        {{5, 'O', 1}, CS5 | PARENB | PARODD},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ValidCharFrame(c.frame));
+        EXPECT_EQ(CharFrameFlags(c.frame), c.flags)
+            << int{c.frame.dataBits} << c.frame.parity << int{c.frame.stopBits};
+    }
+}
+
+TEST_F(TermiosLineTest, RefusesAFrameNoUartMakes) {
+    OpenLine();
+    for (const CharFrame frame : {CharFrame{9, 'N', 1}, CharFrame{4, 'N', 1}, CharFrame{8, 'M', 1},
+                                  CharFrame{8, 'N', 0}, CharFrame{8, 'N', 3}}) {
+        EXPECT_EQ(line->SetFrame(frame).status(), Status::kRefused)
+            << int{frame.dataBits} << frame.parity << int{frame.stopBits};
+    }
 }
 
 TEST_F(TermiosLineTest, CountsBytesAsTheyArriveAndNeverBlocks) {

@@ -44,6 +44,7 @@ public:
     size_t maxReadRequest = 0;      // the largest length asked of Read
     std::vector<size_t> readSizes;  // the count each Read returned
     uint32_t lastWriteTimeoutMs = 0;
+    CharFrame frame;  // the last frame set
     // Purges and writes in order: "purge rx", "purge tx", "purge rx+tx", "write".
     std::vector<std::string> events;
 
@@ -58,6 +59,10 @@ public:
     size_t Write(const uint8_t* data, size_t length, uint32_t timeoutMs) override;
     void Purge(bool rx, bool tx) override;
     bool DeviceGone() const override { return gone; }
+    Result SetFrame(const CharFrame& newFrame) override {
+        frame = newFrame;
+        return Result::Ok();
+    }
 
 private:
     struct Pending {

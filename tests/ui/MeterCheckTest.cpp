@@ -1,0 +1,226 @@
+// The meter check dialog against the reference meter (libmodbus's slave) on a
+// pseudo-terminal, and its button on the data collection page.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "collect/CollDataDlg.h"
+#include "collect/MeterCheckDlg.h"
+#include "device/DtuDevice.h"
+#include "params/DtuParams.h"
+#include "params/ProgramDevice.h"
+#include "platform/FixedText.h"
+#include "res/CollectPageIds.h"
+#include "tests/support/FakePorts.h"
+#include "tests/support/ModbusMeter.h"
+#include "tests/ui/TestSettings.h"
+
+namespace {
+
+enum Column { kResult = 2, kRequest = 3, kAnswer = 4, kTime = 5 };
+// Generous: a loaded machine; a check ends long before.
+constexpr int kWaitMs = 20'000;
+
+struct Command {
+    const char* slave;
+    const char* function;
+    const char* start;
+    const char* count;
+};
+
+DtuParams ParamsWith(const std::vector<Command>& commands) {
+    DtuParams params{};
+    CopyText(params.uartBaud, "9600");
+    CopyText(params.uartDataBits, "8");
+    CopyText(params.uartParity, "EVEN");
+    CopyText(params.uartStopBits, "1");
+    for (size_t i = 0; i < commands.size(); ++i) {
+        CollectCmd& cmd = params.collectCmds[i];
+        CopyText(cmd.deviceAddress, commands[i].slave);
+        CopyText(cmd.functionCode, commands[i].function);
+        CopyText(cmd.registerAddress, commands[i].start);
+        CopyText(cmd.registerCount, commands[i].count);
+    }
+    params.collectCount = static_cast<int8_t>(commands.size());
+    return params;
+}
+
+const std::vector<Command> kCommands = {
+    {"1", "03", "3", "3"},   // registers, one of them negative as a signed number
+    {"1", "01", "0", "4"},   // coils
+    {"1", "03", "20", "1"},  // past the meter's last register
+    {"1", "06", "0", "1"},   // a writing function: never sent
+};
+
+QString Cell(const QTableWidget& table, int row, int column) {
+    return table.item(row, column)->text();
+}
+
+QPushButton* Button(const QDialog& dialog, const char* text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == QString::fromUtf8(text)) return button;
+    return nullptr;
+}
+
+}  // namespace
+
+class MeterCheckTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QVERIFY(meter.Ok());
+        meter.answered = 0;
+        ports.SetList({});
+        settings = std::make_unique<TestSettings>(
+            "[PC]\r\nCOM=" + QByteArray::fromStdString(meter.SlavePath()) + "\r\n");
+    }
+    void cleanup() {
+        settings.reset();
+        ProgramDevice()->ClosePort();
+    }
+    void ChecksEveryCommandAndShowsEachResult();
+    void ChecksTheSelectedRowsOnly();
+    void StopEndsTheCheckOfASilentMeter();
+    void ThePortOpenForTheDtuIsRefused();
+    void ControlsAreNamedAndStartFromTheDtusLine();
+    void ThePageOpensItFromTheKeyboard();
+
+private:
+    ModbusMeter meter;
+    FakePorts ports;
+    std::unique_ptr<TestSettings> settings;
+};
+
+void MeterCheckTest::ChecksEveryCommandAndShowsEachResult() {
+    const DtuParams params = ParamsWith(kCommands);
+    CMeterCheckDlg dialog(nullptr, params, {});
+    dialog.show();
+    auto* table = dialog.findChild<QTableWidget*>();
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(Cell(*table, 0, 1), QStringLiteral("010300030003"));
+    Button(dialog, "开始(&G)")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), kWaitMs);
+
+    QCOMPARE(Cell(*table, 0, kResult),
+             QStringLiteral("1003 (1003, 0x03EB); 1004 (1004, 0x03EC); 65534 (-2, 0xFFFE)"));
+    QCOMPARE(Cell(*table, 0, kRequest), QStringLiteral("01 03 00 03 00 03 F5 CB"));
+    QVERIFY(Cell(*table, 0, kAnswer).startsWith(QStringLiteral("01 03 06 03 EB 03 EC FF FE")));
+    QVERIFY(Cell(*table, 0, kTime).endsWith(QStringLiteral(" ms")));
+    QCOMPARE(Cell(*table, 1, kResult), QStringLiteral("1 0 1 1"));
+    QCOMPARE(Cell(*table, 2, kResult), QString::fromUtf8("异常 02 非法数据地址"));
+    QCOMPARE(Cell(*table, 3, kResult), QString::fromUtf8("未发送: 功能码 06 不是读取功能码 (01 至 04)"));
+    QCOMPARE(Cell(*table, 3, kRequest), QString());
+    QCOMPARE(meter.answered.load(), 3);
+
+    if (const QByteArray shot = qgetenv("QUORVEL_METER_CHECK_SHOT"); !shot.isEmpty())
+        QVERIFY(dialog.grab().save(QString::fromLocal8Bit(shot)));
+}
+
+void MeterCheckTest::ChecksTheSelectedRowsOnly() {
+    const DtuParams params = ParamsWith(kCommands);
+    CMeterCheckDlg dialog(nullptr, params, {1});
+    dialog.show();
+    Button(dialog, "开始(&G)")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), kWaitMs);
+    auto* table = dialog.findChild<QTableWidget*>();
+    QCOMPARE(Cell(*table, 1, kResult), QStringLiteral("1 0 1 1"));
+    for (int row : {0, 2, 3}) QCOMPARE(Cell(*table, row, kResult), QString());
+    QCOMPARE(meter.answered.load(), 1);
+}
+
+void MeterCheckTest::StopEndsTheCheckOfASilentMeter() {
+    meter.silent = true;
+    const DtuParams params = ParamsWith(kCommands);
+    CMeterCheckDlg dialog(nullptr, params, {});
+    dialog.show();
+    // An answer time-out far beyond the wait below: only "停止" can end it in time.
+    dialog.findChild<QSpinBox*>()->setValue(60'000);
+    Button(dialog, "开始(&G)")->click();
+    QVERIFY(dialog.Running());
+    Button(dialog, "停止(&E)")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), kWaitMs);
+    auto* table = dialog.findChild<QTableWidget*>();
+    QCOMPARE(Cell(*table, 0, kResult), QString::fromUtf8("已停止"));
+    QCOMPARE(Cell(*table, 1, kResult), QString());
+    QVERIFY(Button(dialog, "开始(&G)")->isEnabled());
+    meter.silent = false;
+}
+
+void MeterCheckTest::ThePortOpenForTheDtuIsRefused() {
+    QVERIFY(ProgramDevice()->OpenPort(meter.SlavePath(), 9600).ok());
+    const DtuParams params = ParamsWith(kCommands);
+    CMeterCheckDlg dialog(nullptr, params, {});
+    dialog.show();
+    Button(dialog, "开始(&G)")->click();
+    QVERIFY(!dialog.Running());
+    bool said = false;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        said = said || label->text().contains(QString::fromUtf8("已由DTU连接打开"));
+    QVERIFY(said);
+    QCOMPARE(meter.answered.load(), 0);
+}
+
+void MeterCheckTest::ControlsAreNamedAndStartFromTheDtusLine() {
+    const DtuParams params = ParamsWith(kCommands);
+    CMeterCheckDlg dialog(nullptr, params, {});
+    const QStringList expected = {QString::fromUtf8("电表串口"), QString::fromUtf8("波特率"),
+                                  QString::fromUtf8("数据位"), QString::fromUtf8("校验位"),
+                                  QString::fromUtf8("停止位")};
+    QStringList names;
+    QStringList values;
+    for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
+        names << box->accessibleName();
+        values << box->currentText();
+    }
+    QCOMPARE(names, expected);
+    QCOMPARE(values, QStringList({QString::fromStdString(meter.SlavePath()), QStringLiteral("9600"),
+                                  QStringLiteral("8"), QStringLiteral("EVEN"), QStringLiteral("1")}));
+    QCOMPARE(dialog.findChild<QSpinBox*>()->accessibleName(), QString::fromUtf8("应答超时"));
+    QCOMPARE(dialog.findChild<QSpinBox*>()->value(), 1000);
+    QVERIFY(!dialog.findChild<QTableWidget*>()->accessibleName().isEmpty());
+}
+
+// Tab reaches the page's "检测指令", Enter opens the dialog with the page's
+// commands and its selection; Escape closes it.
+void MeterCheckTest::ThePageOpensItFromTheKeyboard() {
+    QDialog window;
+    window.resize(800, 450);
+    auto* page = new CDTUCollData(&window);
+    DtuParams& params = ProgramDevice()->Params();
+    params = ParamsWith(kCommands);
+    page->LoadCollectPage();
+    page->AddRowToSelection(2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto* check = page->Get<QPushButton>(collect_page::kCheck);
+    QCOMPARE(check->text(), QString::fromUtf8("检测指令"));
+    QVERIFY(check->focusPolicy() & Qt::TabFocus);
+    int rows = -1;
+    QList<int> selected;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CMeterCheckDlg*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* table = dialog->findChild<QTableWidget*>();
+        rows = table->rowCount();
+        for (int row = 0; row < rows; ++row)
+            if (table->selectionModel()->isRowSelected(row, QModelIndex())) selected << row;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    poll.start(20);
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Return);
+    poll.stop();
+    QCOMPARE(rows, 4);
+    QCOMPARE(selected, QList<int>({2}));
+}
+
+QTEST_MAIN(MeterCheckTest)
+#include "MeterCheckTest.moc"
