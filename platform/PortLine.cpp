@@ -31,6 +31,7 @@ public:
     }
     void Purge(bool rx, bool tx) override { current->Purge(rx, tx); }
     bool DeviceGone() const override { return current->DeviceGone(); }
+    Result SetFrame(const CharFrame& frame) override { return current->SetFrame(frame); }
     void WatchHangUp(std::function<void()> notify) override {
         onHangUp = std::move(notify);
         current->WatchHangUp(onHangUp);
