@@ -37,7 +37,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/PortList.h"
-#include "platform/TermiosLine.h"
+#include "platform/SystemLine.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ Attempt ProvisionUnit(const Assignment& assignment, const RunSettings& run) {
     if (!assignment.unit->Sets("smsAuthEnabled")) TakeSmsFlagFromPassword(params);
 
     PortLog log{assignment.port, {}};
-    CDtuDevice device(MakeTermiosLine(), SystemClock(), params);
+    CDtuDevice device(MakeSystemLine(), SystemClock(), params);
     device.onLog = &PortLog::Sink;
     device.onLogContext = &log;
     device.fastReplies = run.fast;

@@ -27,8 +27,10 @@ std::string DescribeWriteError(int systemError) {
             return "没有写入权限";
         case EROFS:
             return "文件系统只读";
-        case ENOSPC:
+#ifdef EDQUOT  // Windows has no disk quotas in errno
         case EDQUOT:
+#endif
+        case ENOSPC:
             return "磁盘空间不足";
         case EFBIG:
             return "超出文件大小限制";

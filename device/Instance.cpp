@@ -4,13 +4,13 @@
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "platform/Clock.h"
-#include "platform/TermiosLine.h"
+#include "platform/SystemLine.h"
 
 CDtuDevice* CDtuDevice::Instance() {
     // Lives for the whole run and is never destroyed, so no exit-time destructor
     // can pull the port from under a worker that is still running.
     static CDtuDevice* const device = [] {
-        auto* created = new CDtuDevice(MakeTermiosLine(), SystemClock(), g_params);
+        auto* created = new CDtuDevice(MakeSystemLine(), SystemClock(), g_params);
         ApplyParamDefaults(g_params);
         return created;
     }();

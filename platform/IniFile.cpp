@@ -1,12 +1,12 @@
 #include "platform/IniFile.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/OpenFlags.h"
 
 namespace {
 
@@ -231,8 +231,8 @@ std::optional<IniFile::SectionSpan> IniFile::FindSection(std::string_view sectio
 IniLoad LoadIniFile(const std::string& path, IniFile& file, IniReadError* error) {
     file = IniFile();
     IniReadError why;
-    // O_NONBLOCK: a FIFO put in the file's place must not hang the program.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // kOpenFlags: a FIFO put in the file's place must not hang the program.
+    const int fd = open(path.c_str(), O_RDONLY | kOpenFlags);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return IniLoad::kMissing;
         why.systemError = errno;

@@ -281,3 +281,7 @@ void ReleaseHeldPort() {
 std::unique_ptr<SerialLine> MakeTermiosLine() {
     return std::make_unique<TermiosLine>(SystemClock());
 }
+
+std::unique_ptr<SerialLine> MakeSystemLine() {
+    return MakeTermiosLine();
+}

@@ -29,3 +29,5 @@ QUORVEL_BUILD_PACKAGES+=(nlohmann-json3-dev)  # the provisioning audit file's JS
 QUORVEL_CHECK_PACKAGES=(desktop-file-utils appstream man-db groff-base bash-completion)
 # Making and checking the Debian package (scripts/package.sh).
 QUORVEL_PACKAGE_PACKAGES=(dpkg-dev file lintian)
+# The Windows cross build and its tests under Wine (scripts/windows.sh).
+QUORVEL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine)
