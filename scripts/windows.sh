@@ -32,7 +32,8 @@ ln -sfn /usr/include/nlohmann "$deps/include/nlohmann"
 cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
 
 cmake -S . -B "$build/quorvel" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUORVEL_WINDOWS_DEPS="$deps" \
-  -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WERROR=ON -DQUORVEL_GUI=OFF -DQUORVEL_BENCH=OFF
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DQUORVEL_WERROR=ON \
+  -DQUORVEL_GUI=OFF -DQUORVEL_BENCH=OFF
 cmake --build "$build/quorvel"
 
 [ "${1:-}" = "--test" ] || exit 0

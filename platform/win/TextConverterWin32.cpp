@@ -14,6 +14,7 @@ namespace {
 
 constexpr size_t kMaxCharBytes = 4;  // UTF-8 and GB18030 at most
 constexpr int kMaxCharUnits = 2;     // a surrogate pair
+constexpr unsigned kGb18030CodePage = 54936;
 
 bool IsHighSurrogate(wchar_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -58,12 +59,13 @@ bool Encode(unsigned codePage, std::wstring_view wide, std::string& bytes) {
         return true;
     }
     const int units = static_cast<int>(wide.size());
-    // UTF-8 refuses lone surrogates; other code pages mark a character they
-    // lack by the default character, which must not pass for a conversion.
+    // UTF-8 and GB18030 hold every character and refuse lone surrogates (they
+    // take no other flags); other code pages mark a character they lack by
+    // the default character, which must not pass for a conversion.
     BOOL usedDefault = FALSE;
-    const bool utf8 = codePage == CP_UTF8;
-    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-    BOOL* defaultUsed = utf8 ? nullptr : &usedDefault;
+    const bool wholeUnicode = codePage == CP_UTF8 || codePage == kGb18030CodePage;
+    const DWORD flags = wholeUnicode ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL* defaultUsed = wholeUnicode ? nullptr : &usedDefault;
     const int size =
         WideCharToMultiByte(codePage, flags, wide.data(), units, nullptr, 0, nullptr, defaultUsed);
     if (size <= 0 || usedDefault) return false;
