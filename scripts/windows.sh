@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds quorvel-cli.exe and the core's unit tests for 64-bit Windows
 # with MinGW-w64 into build/windows/, statically linked. With --test it then
-# runs the Windows tests under Wine (extra arguments go to ctest).
+# runs the Windows tests under Wine (extra arguments go to ctest); the
+# end-to-end test takes the Linux quorvel-dtusim and quorvel-cli from
+# $QUORVEL_LINUX_BIN (by default build/test/bin, which scripts/test.sh builds).
 # Usage: scripts/windows.sh [--test [ctest arguments...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,10 +35,15 @@ cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
 
 cmake -S . -B "$build/quorvel" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUORVEL_WINDOWS_DEPS="$deps" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DQUORVEL_WERROR=ON \
-  -DQUORVEL_GUI=OFF -DQUORVEL_BENCH=OFF
+  -DQUORVEL_GUI=OFF -DQUORVEL_BENCH=OFF -DQUORVEL_LINUX_BIN="${QUORVEL_LINUX_BIN:-$root/build/test/bin}"
 cmake --build "$build/quorvel"
 
 [ "${1:-}" = "--test" ] || exit 0
 shift
+# The tests run under Wine in a prefix of their own, made in a temporary
+# folder and ended (its server only) and removed afterwards.
+prefix=$(mktemp -d)
+export WINEPREFIX=$prefix/wine WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null; rm -rf "$prefix"' EXIT
 cd "$build/quorvel"
-ctest --output-on-failure --timeout 300 "$@"
+ctest --output-on-failure --timeout 600 "$@"

@@ -60,7 +60,11 @@ linux_cli() {
 }
 
 wine "$exe" --version >/dev/null 2>&1  # makes the prefix (its dosdevices folder)
+# One server for the whole test: each run starts warm, and the port's
+# registration below (a volatile key, as a driver's) stays.
+wineserver -p
 start_sim
+wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v quorvel-dtusim /t REG_SZ /d COM7 /f >/dev/null
 
 win_cli ports >"$work/ports.out" 2>&1
 expect_status "ports" 0 $?
@@ -95,15 +99,16 @@ expect_in "missing port" "$work/missing.out" "没有这个串口(COM9)"
 
 # Ctrl-C while the handshake waits for a device that never answers: the
 # status is 130 as on Linux, and the port is free for the next run.
-start_sim --no-handshake
-win_cli --port COM7 connect >"$work/interrupted.out" 2>&1 &
+start_sim --no-handshake --trace-aa
+# Started here, not through win_cli: the signal must reach the program, not a subshell.
+wine "$exe" --config "$(win_path "$work/config.ini")" --baud 9600 --port COM7 connect \
+  >"$work/interrupted.out" 2>&1 &
 cli_pid=$!
-for _ in $(seq 200); do grep -q "打开成功" "$work/interrupted.out" && break; sleep 0.05; done
+for _ in $(seq 400); do grep -q "^AA" "$work/sim.log" && break; sleep 0.05; done
 kill -INT "$cli_pid"
 wait "$cli_pid"
 expect_status "Ctrl-C" 130 $?
-start_sim
-win_cli --port COM7 connect >"$work/reopen.out" 2>&1
+win_cli --port COM7 send 'AT$NOTE?' >"$work/reopen.out" 2>&1
 expect_status "the port after Ctrl-C" 0 $?
 
 [ "$failures" -eq 0 ] && echo "all Wine end-to-end checks passed"
