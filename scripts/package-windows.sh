@@ -16,6 +16,6 @@ cp README.md "$stage/README.md"
 cp LICENSE "$stage/LICENSE.txt"
 x86_64-w64-mingw32-strip "$stage/quorvel-cli.exe"
 # The files' times are the release's, so that two builds give the same zip.
-touch -d "$(sed -n 's/^set(QUORVEL_RELEASE_DATE \(.*\))/\1/p' CMakeLists.txt)" "$stage"/*
+touch -d "$(sed -n 's/^set(QUORVEL_RELEASE_DATE \(.*\))/\1/p' CMakeLists.txt)" "$stage" "$stage"/*
 (cd build/windows && zip -q -X -r "$name.zip" "$name")
 echo "build/windows/$name.zip"
