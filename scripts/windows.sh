@@ -44,6 +44,6 @@ shift
 # folder and ended (its server only) and removed afterwards.
 prefix=$(mktemp -d)
 export WINEPREFIX=$prefix/wine WINEDEBUG=-all
-trap 'wineserver -k 2>/dev/null; rm -rf "$prefix"' EXIT
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
 cd "$build/quorvel"
 ctest --output-on-failure --timeout 600 "$@"
