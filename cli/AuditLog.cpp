@@ -1,7 +1,5 @@
 #include "cli/AuditLog.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/FileIo.h"
+#include "platform/FileLock.h"
+#include "platform/OpenFlags.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ bool EndsInsideALine(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || info.st_size == 0) return false;
     char last = '\n';
-    return ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
+    // The file is opened for appending: moving its offset moves no write.
+    return ::lseek(fd, info.st_size - 1, SEEK_SET) == info.st_size - 1 && ::read(fd, &last, 1) == 1 &&
+           last != '\n';
 }
 
 // Why the open file `info` must not be trusted with the records, or "". A file
@@ -31,7 +33,7 @@ bool EndsInsideALine(int fd) {
 // someone else, with a forged "ok" that would skip a unit.
 std::string TrustProblem(const struct stat& info) {
     if (!S_ISREG(info.st_mode)) return "not a regular file";
-    if (info.st_uid != ::geteuid())
+    if (!OwnedByUser(info))
         return "it belongs to another user (uid " + std::to_string(info.st_uid) +
                "), who could forge its records; use a file of your own (--audit FILE)";
     if ((info.st_mode & kWritableByOthers) != 0) {
@@ -48,8 +50,8 @@ std::string TrustProblem(const struct stat& info) {
 std::unique_ptr<AuditFile> AuditFile::Open(const std::string& path, std::string& error) {
     // Opened for appending as well: a file that could be read but not written would lose the records of
     // units already written to their devices.
-    // Non-blocking, so that a FIFO in the file's place is refused rather than waited on.
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, kAuditFileMode);
+    // kOpenFlags: a FIFO in the file's place is refused rather than waited on.
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | kOpenFlags, kAuditFileMode);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return nullptr;
@@ -65,7 +67,7 @@ std::unique_ptr<AuditFile> AuditFile::Open(const std::string& path, std::string&
         return nullptr;
     }
     // The lock goes with the descriptor: a run killed with SIGKILL leaves none behind.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!TryLockExclusive(fd)) {
         error =
             path + ": " +
             (errno == EWOULDBLOCK ? std::string("in use by another provisioning run") : std::strerror(errno));
@@ -89,7 +91,7 @@ bool AuditFile::Append(std::string_view record, std::string& error) {
     std::string line = EndsInsideALine(fd) ? "\n" : "";
     line += record;
     line += '\n';
-    if (WriteAll(fd, line) && ::fsync(fd) == 0) return true;
+    if (WriteAll(fd, line) && SyncFile(fd)) return true;
     error = path + ": " + std::strerror(errno);
     return false;
 }

@@ -10,7 +10,7 @@
 #include "params/DeviceComparison.h"
 #include "params/ParamFile.h"
 #include "platform/EndingSignals.h"
-#include "platform/TermiosLine.h"
+#include "platform/SystemLine.h"
 
 namespace {
 

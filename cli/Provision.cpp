@@ -36,6 +36,7 @@
 #include "platform/CodePage.h"
 #include "platform/PortLine.h"
 #include "platform/PortList.h"
+#include "platform/SystemLine.h"
 
 namespace {
 

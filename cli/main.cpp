@@ -1,29 +1,17 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "QuorvelVersion.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommandTable.h"
 #include "cli/CliCommands.h"
 #include "cli/CliUsage.h"
-#include "platform/AtomicFile.h"
+#include "platform/ProgramStart.h"
 
 namespace {
-
-// A standard descriptor the caller left closed would be taken by the next
-// file opened (the serial port), and the output would go there. Each is held
-// by /dev/null opened read-only, so that writing to a closed standard output
-// still fails and is said.
-void HoldClosedStandardDescriptors() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDONLY);  // the lowest free: fd
-    }
-}
 
 Outcome Run(int argc, char** argv) {
     CliArgs args;
@@ -60,7 +48,9 @@ Outcome CloseStandardOutput(Outcome outcome) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    HoldClosedStandardDescriptors();
-    IgnoreFileSizeSignal();
-    return ExitStatus(CloseStandardOutput(Run(argc, argv)));
+    std::vector<std::string> arguments = StartProgram(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return ExitStatus(CloseStandardOutput(Run(static_cast<int>(arguments.size()), pointers.data())));
 }

@@ -1,7 +1,6 @@
 #include "device/Settings.h"
 
 #include <errno.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +12,12 @@
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramPlaces.h"
 
 namespace {
 
 constexpr std::string_view kFileName = "config.ini";
 constexpr std::string_view kAppFolder = "quorvel";
-constexpr mode_t kUserFolderMode = 0700;  // the file inside holds passwords
 constexpr std::string_view kPcSection = "PC";
 constexpr size_t kRestartChars = 64;
 constexpr size_t kCodePageChars = 64;
@@ -30,20 +29,12 @@ std::string explicitFile;  // from --config
 // of them would be lost.
 std::mutex writeMutex;
 
-std::string UserSettingsFolder(const char* xdgConfigHome, const char* home) {
-    // Relative values of XDG_CONFIG_HOME are invalid and to be ignored.
-    if (xdgConfigHome && xdgConfigHome[0] == '/')
-        return std::string(xdgConfigHome) + "/" + std::string(kAppFolder);
-    if (home && home[0] != '\0') return std::string(home) + "/.config/" + std::string(kAppFolder);
-    return {};
-}
-
-std::string ExecutableFolder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return {};
-    const std::string_view exe(path, static_cast<size_t>(n));
-    return std::string(exe.substr(0, exe.rfind('/')));
+// config.ini beside the program when it is there, else in `userFolder`.
+SettingsPlace SettingsPlaceFor(const std::string& exeFolder, const std::string& userFolder) {
+    const std::string besideExe = exeFolder + "/" + std::string(kFileName);
+    if (!exeFolder.empty() && access(besideExe.c_str(), F_OK) == 0) return {besideExe, {}};
+    if (userFolder.empty()) return {};
+    return {userFolder + "/" + std::string(kFileName), userFolder};
 }
 
 SettingsPlace LocateSettingsFile() {
@@ -51,16 +42,16 @@ SettingsPlace LocateSettingsFile() {
         std::lock_guard lock(placeMutex);
         if (!explicitFile.empty()) return {explicitFile, {}};
     }
-    return DefaultSettingsPlace(ExecutableFolder(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    return SettingsPlaceFor(ProgramFolder(), UserAppFolder(kAppFolder));
 }
 
-// mkdir -p with `mode` for every folder it creates.
-bool MakeFolders(const std::string& folder, mode_t mode) {
+// mkdir -p, each folder it creates private to the user.
+bool MakeFolders(const std::string& folder) {
     for (size_t slash = folder.find('/', 1); slash != std::string::npos;
          slash = folder.find('/', slash + 1)) {
-        if (mkdir(folder.substr(0, slash).c_str(), mode) != 0 && errno != EEXIST) return false;
+        if (MakePrivateFolder(folder.substr(0, slash)) != 0 && errno != EEXIST) return false;
     }
-    if (mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) return false;
+    if (MakePrivateFolder(folder) != 0 && errno != EEXIST) return false;
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0) return false;
     if (S_ISDIR(info.st_mode)) return true;
@@ -95,11 +86,7 @@ std::string SettingsFilePath() {
 
 SettingsPlace DefaultSettingsPlace(const std::string& exeFolder, const char* xdgConfigHome,
                                    const char* home) {
-    const std::string besideExe = exeFolder + "/" + std::string(kFileName);
-    if (!exeFolder.empty() && access(besideExe.c_str(), F_OK) == 0) return {besideExe, {}};
-    const std::string userFolder = UserSettingsFolder(xdgConfigHome, home);
-    if (userFolder.empty()) return {};
-    return {userFolder + "/" + std::string(kFileName), userFolder};
+    return SettingsPlaceFor(exeFolder, UserAppFolderFrom(xdgConfigHome, home, kAppFolder));
 }
 
 std::string ReadSetting(std::string_view section, std::string_view key, size_t areaChars) {
@@ -134,7 +121,7 @@ Result SettingsBatch::Commit() {
     }
     entries.clear();
     if (!refused.empty()) return SaveFailed(Status::kRefused, place.path, refused);
-    if (!place.folderToCreate.empty() && !MakeFolders(place.folderToCreate, kUserFolderMode)) {
+    if (!place.folderToCreate.empty() && !MakeFolders(place.folderToCreate)) {
         const Result made = FileWriteFailure(errno);
         return SaveFailed(made.status(), place.folderToCreate, made.message());
     }

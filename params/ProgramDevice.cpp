@@ -3,6 +3,7 @@
 #include "params/DtuParams.h"
 #include "platform/Clock.h"
 #include "platform/PortLine.h"
+#include "platform/SystemLine.h"
 
 CDtuDevice* ProgramDevice() {
     // Lives for the whole run and is never destroyed, so no exit-time destructor

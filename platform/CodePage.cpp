@@ -1,19 +1,16 @@
 #include "platform/CodePage.h"
 
-#include <errno.h>
-#include <iconv.h>
-
 #include <limits>
 #include <mutex>
 
 #include "platform/FixedText.h"
+#include "platform/TextConverter.h"
 
 namespace {
 
 constexpr const char* kDefaultCodePage = "GBK";
 constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 constexpr char kUnmappableChar = '?';
-constexpr size_t kChunkBytes = 256;  // larger than any one character's output
 
 // The device protocol is ASCII ("AT$UART=9600,8,0,1,0#\r\n"); a code page that
 // changes these bytes would break every command, so such a name is refused.
@@ -21,56 +18,6 @@ constexpr std::string_view kAsciiProbe = " !\"#$%&'()*+,-./0123456789:;<=>?@AZ[\
 
 std::mutex codePageMutex;
 std::string codePage = kDefaultCodePage;
-
-// One iconv descriptor, owned. iconv_t keeps conversion state, so a descriptor
-// is never shared between threads: each conversion opens its own.
-class Converter {
-public:
-    Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
-    ~Converter() {
-        if (Valid()) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts as much of `in` as it can, appending to `out`; consumed input is
-    // removed from `in`. Returns 0, or the errno that stopped it (EILSEQ, EINVAL).
-    int Convert(std::string_view& in, std::string& out) {
-        char buffer[kChunkBytes];
-        // glibc declares the input pointer non-const; iconv never writes through it.
-        char* inPtr = const_cast<char*>(in.data());
-        size_t inLeft = in.size();
-        int error = 0;
-        while (inLeft > 0) {
-            char* outPtr = buffer;
-            size_t outLeft = sizeof buffer;
-            const size_t result = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-            out.append(buffer, static_cast<size_t>(outPtr - buffer));
-            if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-                error = errno;
-                break;
-            }
-        }
-        in.remove_prefix(in.size() - inLeft);
-        return error;
-    }
-
-    // Ends the output in the initial shift state (a no-op for stateless code pages).
-    void Finish(std::string& out) {
-        char buffer[kChunkBytes];
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
-        out.append(buffer, static_cast<size_t>(outPtr - buffer));
-    }
-
-    void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
-
-private:
-    iconv_t cd_;
-};
 
 bool IsContinuationByte(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -103,7 +50,7 @@ size_t Utf8SequenceLength(std::string_view text, size_t pos) {
 // alone at the end, which the device would pair with the terminator.
 // A character the code page cannot hold (or broken UTF-8) becomes '?'.
 std::string EncodeUtf8(const std::string& to, std::string_view utf8, size_t maxBytes) {
-    Converter converter(to, "UTF-8");
+    TextConverter converter(to, "UTF-8");
     std::string out;
     if (!converter.Valid()) return out;
     size_t pos = 0;
@@ -130,7 +77,7 @@ std::string EncodeUtf8(const std::string& to, std::string_view utf8, size_t maxB
 // `bytes` in the encoding `from` as UTF-8, U+FFFD for each byte that starts
 // no valid sequence.
 std::string DecodeReplacing(const std::string& from, std::string_view bytes) {
-    Converter converter("UTF-8", from);
+    TextConverter converter("UTF-8", from);
     std::string out;
     if (!converter.Valid()) return out;
     while (!bytes.empty()) {
@@ -179,7 +126,7 @@ size_t StoreUtf8InField(std::string_view utf8, char* field, size_t capacity) {
 
 bool ConvertText(std::string_view from, std::string_view to, std::string_view in, std::string& out) {
     out.clear();
-    Converter converter{std::string(to), std::string(from)};
+    TextConverter converter{std::string(to), std::string(from)};
     if (!converter.Valid()) return false;
     if (converter.Convert(in, out) != 0) return false;
     converter.Finish(out);

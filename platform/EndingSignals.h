@@ -2,6 +2,16 @@
 
 #include <signal.h>
 
+inline constexpr int kSignalExitBase = 128;
+
+#ifdef _WIN32
+// Windows has no such signals; its console events stand for them
+// (win/ConsoleEvents.cpp): Ctrl-C and Ctrl-Break as SIGINT, a closed console
+// window as SIGHUP, a log-off or shut-down as SIGTERM. `handler` runs on a
+// thread of its own; the program exits with 128 + that number, as on Linux.
+// Returns false when the handler could not be installed.
+bool CatchEndingSignals(void (*handler)(int));
+#else
 // The signals that end a program by default and that it can catch: Ctrl-C,
 // `timeout`'s SIGTERM, a closed terminal's SIGHUP, Ctrl-\ and the rest. On each
 // the programs release the serial port (exclusive flag and lock) and exit with
@@ -12,7 +22,6 @@
 // SIGKILL and SIGSTOP, which cannot be caught.
 inline constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGALRM,
                                          SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
-inline constexpr int kSignalExitBase = 128;
 
 // Makes `handler` catch every ending signal, with all of them blocked while it
 // runs. Returns false when one could not be installed.
@@ -25,3 +34,4 @@ inline bool CatchEndingSignals(void (*handler)(int)) {
     for (const int signal : kEndingSignals) installed = sigaction(signal, &action, nullptr) == 0 && installed;
     return installed;
 }
+#endif

@@ -33,7 +33,9 @@ std::string WriteErrorText(int systemError) {
         case EROFS:
             return "文件系统只读";
         case ENOSPC:
+#ifdef EDQUOT  // Windows has no disk quotas in errno
         case EDQUOT:
+#endif
             return "磁盘空间不足";
         case EFBIG:
             return "超出文件大小限制";

@@ -1,13 +1,13 @@
 #include "platform/IniFile.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
+#include "platform/OpenFlags.h"
 
 namespace {
 
@@ -256,8 +256,8 @@ Result ReadSettingsBytes(int fd, std::string& bytes) {
 
 Result LoadIniFile(const std::string& path, IniFile& file) {
     file = IniFile();
-    // O_NONBLOCK: a FIFO put in the file's place must not hang the program.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // kOpenFlags: a FIFO put in the file's place must not hang the program.
+    const int fd = open(path.c_str(), O_RDONLY | kOpenFlags);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Result::Failure(Status::kNotFound, "文件不存在");
         return FileReadFailure(errno);

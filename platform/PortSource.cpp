@@ -1,51 +1,15 @@
-#include <cstdlib>
-#include <string>
-
-#include "platform/PortInfo.h"
-#include "platform/PortList.h"
-#include "platform/UdevPorts.h"
+#include "platform/SystemPorts.h"
 
 namespace {
-
-constexpr const char* kDevFolder = "/dev/";
-
-// The demo (scripts/run.sh) names its simulated DTU's terminal here: a
-// pseudo-terminal that no system list holds. It is listed last, by its path,
-// and described as what it is.
-constexpr const char* kDemoPortVariable = "QUORVEL_DEMO_PORT";
-constexpr const char* kDemoPortDescription = "模拟DTU (quorvel-dtusim)";
-
-// The names from sysfs, as ever; udev only adds what it knows of each.
-class SystemPorts : public PortSource {
-public:
-    std::vector<PortInfo> List() override {
-        const std::unique_ptr<PortDatabase> database = OpenUdevDatabase();
-        std::vector<PortInfo> ports = DescribePorts(ListSerialPorts(), database.get());
-        const char* demo = std::getenv(kDemoPortVariable);
-        if (demo && demo[0] == '/') ports.push_back({demo, demo, "", kDemoPortDescription});
-        return ports;
-    }
-    std::unique_ptr<PortMonitor> Watch() override { return OpenUdevMonitor(); }
-};
 
 PortSource* replacement = nullptr;
 
 }  // namespace
 
 PortSource& Ports() {
-    static SystemPorts system;
-    return replacement ? *replacement : system;
+    return replacement ? *replacement : SystemPorts();
 }
 
 void SetPortSource(PortSource* source) {
     replacement = source;
-}
-
-std::vector<PortInfo> DescribePorts(const std::vector<std::string>& names, PortDatabase* database) {
-    std::vector<PortInfo> ports;
-    for (const std::string& name : names) {
-        const PortDetails details = database ? database->Describe(name) : PortDetails{};
-        ports.push_back({name, kDevFolder + name, details.byId, details.description});
-    }
-    return ports;
 }

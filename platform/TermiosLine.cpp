@@ -288,3 +288,7 @@ void ReleaseHeldPort() {
 std::unique_ptr<SerialLine> MakeTermiosLine() {
     return std::make_unique<TermiosLine>(SystemClock());
 }
+
+std::unique_ptr<SerialLine> MakeSystemLine() {
+    return MakeTermiosLine();
+}
