@@ -23,6 +23,15 @@ bool ParseBenchOptions(int argc, char** argv, const std::vector<BenchOption>& op
     return true;
 }
 
+bool ParseSimBenchArgs(int argc, char** argv, const char* program, SimBenchSettings& settings) {
+    const std::string usage = std::string("usage: ") + program + " [--sim PATH] [--runs N]";
+    return ParseBenchOptions(argc, argv,
+                             {{"--sim", [&](const char* value) { settings.simulator = value; }},
+                              {"--runs", [&](const char* value) { settings.runs = std::atoi(value); }}},
+                             usage.c_str()) &&
+           settings.runs > 0;
+}
+
 const char* Verdict(bool met) {
     return met ? "met" : "NOT met";
 }

@@ -23,6 +23,16 @@ struct BenchOption {
 // standard error, for an unknown option or one without its value.
 bool ParseBenchOptions(int argc, char** argv, const std::vector<BenchOption>& options, const char* usage);
 
+// What the benchmarks that run the simulator take: --sim PATH, --runs N.
+struct SimBenchSettings {
+    std::string simulator;
+    int runs = 1;
+};
+
+// Parses those options into `settings` (which holds the defaults); false,
+// after the usage line naming `program`, for a wrong command line.
+bool ParseSimBenchArgs(int argc, char** argv, const char* program, SimBenchSettings& settings);
+
 // "met" or "NOT met", after each figure's goal.
 const char* Verdict(bool met);
 

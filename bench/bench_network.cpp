@@ -37,23 +37,9 @@ constexpr uint32_t kBaud = 9600;
 constexpr double kFixedRatioGoal = 1.02;
 constexpr double kFastRatioGoal = 1.10;
 constexpr int kHandshakeBytes = 50;
-constexpr int kDefaultRuns = 1;
 constexpr int kOpenTries = 50;
 constexpr int kOpenRetryMs = 100;
 constexpr char kProgram[] = "quorvel-bench-network";
-
-struct Settings {
-    std::string simulator = QUORVEL_DTUSIM;
-    int runs = kDefaultRuns;
-};
-
-bool ParseArgs(int argc, char** argv, Settings& settings) {
-    return ParseBenchOptions(argc, argv,
-                             {{"--sim", [&](const char* value) { settings.simulator = value; }},
-                              {"--runs", [&](const char* value) { settings.runs = std::atoi(value); }}},
-                             "usage: quorvel-bench-network [--sim PATH] [--runs N]") &&
-           settings.runs > 0;
-}
 
 struct Route {
     const char* name;
@@ -151,8 +137,8 @@ void Print(const Route& route, const Figures& figures, const Figures& local) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Settings settings;
-    if (!ParseArgs(argc, argv, settings)) return 2;
+    SimBenchSettings settings{QUORVEL_DTUSIM};
+    if (!ParseSimBenchArgs(argc, argv, kProgram, settings)) return 2;
 
     SimProcess sim;
     const std::string link = sim.Folder() + "/ttyDTU";

@@ -35,21 +35,7 @@ constexpr double kReadSettleMs = 200.0;  // before a read's first query
 constexpr double kRatioGoal = 1.03;
 constexpr double kFastRatioGoal = 0.3;
 constexpr char kLateAnswerMs[] = "30";
-constexpr int kDefaultRuns = 1;
 constexpr char kProgram[] = "quorvel-bench-read-write";
-
-struct Settings {
-    std::string simulator = QUORVEL_DTUSIM;
-    int runs = kDefaultRuns;
-};
-
-bool ParseArgs(int argc, char** argv, Settings& settings) {
-    return ParseBenchOptions(argc, argv,
-                             {{"--sim", [&](const char* value) { settings.simulator = value; }},
-                              {"--runs", [&](const char* value) { settings.runs = std::atoi(value); }}},
-                             "usage: quorvel-bench-read-write [--sim PATH] [--runs N]") &&
-           settings.runs > 0;
-}
 
 // Counts the commands the device sends: one "CMD->" log line each.
 void CountCommand(const char* text, void* context) {
@@ -84,7 +70,7 @@ bool Report(const char* what, const Timed& timed, double floorMs, double goal = 
 
 // The full read against a device answering 30 ms after each command, once
 // with the fixed wait and once with fast replies.
-bool MeasureFastReplies(const Settings& settings) {
+bool MeasureFastReplies(const SimBenchSettings& settings) {
     SimProcess sim;
     if (!StartBenchSim(kProgram, sim, settings.simulator, {"--late", kLateAnswerMs})) return false;
     DtuParams params;
@@ -113,8 +99,8 @@ bool MeasureFastReplies(const Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Settings settings;
-    if (!ParseArgs(argc, argv, settings)) return 2;
+    SimBenchSettings settings{QUORVEL_DTUSIM};
+    if (!ParseSimBenchArgs(argc, argv, kProgram, settings)) return 2;
 
     SimProcess sim;
     if (!StartBenchSim(kProgram, sim, settings.simulator, {})) return 1;
