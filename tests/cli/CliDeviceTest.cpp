@@ -10,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/TermiosLine.h"
@@ -286,9 +288,13 @@ bool NormalUserOpens(const std::string& path) {
 // with its last descriptor, so a normal user opens the port again too.
 TEST(CliDevice, PortLeftBehindBySigkillIsOpenedAgain) {
     CliRig rig;
-    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {"--late", "200"}));
+    constexpr int kLateMs = 200;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {"--late", std::to_string(kLateMs)}));
     const CliResult killed = rig.Run(Args({rig.PortArgs(), {"read"}}), "CMD->AT$UART?", SIGKILL);
     EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+    // The answer to the cut command is still on its way; let it reach the line
+    // before the next run opens it, or it could be taken for that run's answer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * kLateMs));
     if (::geteuid() == 0) {
         EXPECT_TRUE(NormalUserOpens(rig.sim.Path()));
     }
