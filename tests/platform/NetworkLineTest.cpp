@@ -143,6 +143,21 @@ TEST(NetworkLineTest, TheServerClosingTheConnectionIsAHangUp) {
     EXPECT_EQ(hangUps, 1);
 }
 
+// A zero-padded address means its decimal value: 127.0.0.010 is 127.0.0.10,
+// not 127.0.0.8.
+TEST(NetworkLineTest, AZeroPaddedAddressReachesItsDecimalHost) {
+    constexpr in_addr_t k127_0_0_10 = 0x7F00000A;
+    LocalServer server(k127_0_0_10);
+    ASSERT_TRUE(server.Ok());
+    std::atomic<bool> accepted{false};
+    std::thread accepting([&server, &accepted] { accepted = server.Accept(kServerWaitMs) >= 0; });
+    const std::unique_ptr<SerialLine> line = MakeNetworkLine(SystemClock());
+    const Result opened = line->Open("tcp://127.0.0.010:" + std::to_string(server.Port()), kBaud);
+    accepting.join();
+    EXPECT_TRUE(opened) << opened.message();
+    EXPECT_TRUE(accepted);
+}
+
 // 0xFF is Telnet's IAC: doubled on the way out, undoubled on the way in.
 TEST(NetworkLineTest, Rfc2217CarriesIacBothWays) {
     LocalServer server;
