@@ -118,6 +118,7 @@ void WriteRefusalTest::refusedValuesSendNothing() {
         {"a character GBK lacks in the id",
          [](CVelquinDlg& window, DtuParams&) {
              CAtDlg* page = PageWith(window, run_params_page::kDtuId);
+             page->LoadParams();  // as when the page is shown
              auto* edit = page->Get<QLineEdit>(run_params_page::kDtuId);
              edit->clear();
              edit->insert(QStringLiteral("ID😀X"));
