@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -328,21 +329,22 @@ TEST(IniFileEncoding, FirstLineNamesTheEncoding) {
     } cases[] = {
         {"GBK named", ";encoding=GBK\r\n[AT]\r\nK=\xD0\xBB\r\n", "谢"},
         {"UTF-8 named", ";encoding=utf-8\r\n[AT]\r\nK=\xCB\xB5\r\n", "˵"},
-        {"blanks around the name", ";Encoding= GB18030 \r\n[AT]\r\nK=\xD0\xBB\r\n", "谢"},
+        {"blanks around the name", ";Encoding= gbk \r\n[AT]\r\nK=\xD0\xBB\r\n", "谢"},
         {"not on the first line", "[AT]\r\n;encoding=GBK\r\nK=\xD0\xBB\r\n", "л"},
     };
     for (const auto& c : cases) EXPECT_EQ(IniFile::FromBytes(c.bytes).Value("AT", "K"), c.expected) << c.name;
 }
 
 TEST(IniFileEncoding, UndecodableFilesSaySo) {
-    std::string utf16be;
-    ASSERT_TRUE(ConvertText("UTF-8", "UTF-16BE", "[PC]\r\nBDRT=9600\r\n", utf16be));
+    // Byte-swapped UTF-16LE: the Windows converter knows no UTF-16BE.
+    std::string utf16be = Utf16Le("[PC]\r\nBDRT=9600\r\n");
+    for (size_t i = 0; i + 1 < utf16be.size(); i += 2) std::swap(utf16be[i], utf16be[i + 1]);
     const struct {
         const char* name;
         std::string bytes;
         std::string_view says;
     } cases[] = {
-        {"UTF-16BE", "\xFE\xFF" + utf16be, "UTF-16BE"},
+        {"UTF-16BE", utf16be, "UTF-16BE"},
         {"UTF-16LE with an odd byte", Utf16Le("[PC]\r\nBDRT=9600\r\n") + "X", "UTF-16LE"},
         {"an encoding that is not ASCII-compatible", ";encoding=UTF-16\r\n[PC]\r\nBDRT=9600\r\n", "UTF-16"},
         {"an unknown encoding", ";encoding=NO-SUCH\r\n[PC]\r\nBDRT=9600\r\n", "NO-SUCH"},
