@@ -62,6 +62,21 @@ TEST(CliDevice, SendShowsEveryExchangeWithLineFeeds) {
     EXPECT_EQ(rig.Received(expected), expected);
 }
 
+// A character the device code page lacks would go out as '?': no line at
+// all is sent, not even the ones before it.
+TEST(CliDevice, SendOfACharacterTheCodePageLacksSendsNothing) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
+    const CliResult run = rig.Run(Args({rig.PortArgs(), {"send", "AT$DFI?", "AT$DTUID=😀#"}}));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("错误:命令行\"AT$DTUID=😀#\"含有设备代码页(GBK)没有的字符,没有发送任何命令\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("打开"), std::string::npos) << "the port is not opened\n" << run.err;
+    EXPECT_EQ(rig.sim.ReceivedCommands(), std::vector<std::string>{});
+}
+
 TEST(CliDevice, SendShowsCodePageTextAndEscapesControlCharacters) {
     CliRig rig;
     ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
@@ -183,6 +198,25 @@ std::vector<FailureCase> FailureCases() {
          "错误[002]:设备拒绝了设置AT$HBTIME=300#,写入已停止:其余设置未发送,设备未重启...\n",
          1},
         {"SaveCannotBeWritten", true, {}, {}, "", true, {"read", "--save"}, "错误[004]:配置文件写入失败(", 1},
+        // What is saved must load: a '#' from the device is not saved.
+        {"SaveOfAValueACommandCannotCarry",
+         true,
+         {},
+         {{"DTUID", "DTU#1,0"}},
+         "",
+         false,
+         {"read", "--save"},
+         ",AT_DTUID的值含有\"#\",它会结束设备命令)...\n",
+         1},
+        {"NoSettingsFile",
+         false,
+         {},
+         {},
+         "",
+         false,
+         {"version"},
+         "不存在,其中的串口(COM)和波特率(BDRT)无从读取\n",
+         1},
     };
 }
 
