@@ -156,6 +156,63 @@ TEST_F(CodePageTest, Utf8CodePagePassesTextThrough) {
     EXPECT_EQ(DeviceToUtf8("a\xFF"), "a" + std::string(kReplacement));
 }
 
+// Strict UTF-8 is what every JSON reader and the device code page take: no
+// overlong form, no surrogate, nothing above U+10FFFF, no five-byte form.
+TEST_F(CodePageTest, Utf8IsCheckedStrictly) {
+    struct Case {
+        const char* name;
+        std::string_view text;
+        size_t firstBad;  // npos: strict UTF-8
+    };
+    constexpr size_t kValid = std::string_view::npos;
+    const Case cases[] = {
+        {"ASCII", "pump-01", kValid},
+        {"Chinese", "泵站1", kValid},
+        {"emoji", "\xF0\x9F\x98\x80", kValid},
+        {"U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", kValid},
+        {"U+D7FF below the surrogates", "\xED\x9F\xBF", kValid},
+        {"U+E000 above the surrogates", "\xEE\x80\x80", kValid},
+        {"U+110000 after a label", "pump-\xF4\x90\x80\x80", 5},
+        {"lead byte F5", "\xF5\x80\x80\x80", 0},
+        {"five-byte form", "a\xF8\x88\x80\x80\x80", 1},
+        {"six-byte form", "\xFC\x84\x80\x80\x80\x80", 0},
+        {"surrogate", "x\xED\xA0\x80", 1},
+        {"two-byte overlong", "\xC0\x80", 0},
+        {"C1 overlong", "\xC1\xBF", 0},
+        {"three-byte overlong", "\xE0\x9F\xBF", 0},
+        {"four-byte overlong", "\xF0\x8F\xBF\xBF", 0},
+        {"lone continuation byte", "ab\x80", 2},
+        {"sequence cut off at the end", "\xE6\xB3", 0},
+        {"GBK", "\xB4\xAE\xBF\xDA", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FirstNonUtf8Byte(c.text), c.firstBad) << c.name;
+        EXPECT_EQ(IsUtf8(c.text), c.firstBad == kValid) << c.name;
+        const std::string valid = ValidUtf8(c.text);
+        EXPECT_TRUE(IsUtf8(valid)) << c.name;
+        if (c.firstBad == kValid) {
+            EXPECT_EQ(valid, c.text) << c.name;
+        }
+    }
+    const std::string r(kReplacement);
+    EXPECT_EQ(ValidUtf8("pump-\xF4\x90\x80\x80"), "pump-" + r + r + r + r) << "a replacement per byte";
+    EXPECT_FALSE(DeviceCanHold("pump-\xF4\x90\x80\x80"));
+}
+
+// With the code page UTF-8, device bytes pass through the same check: what a
+// device says reaches the JSON and the log as strict UTF-8.
+TEST_F(CodePageTest, Utf8CodePageTakesOnlyStrictUtf8) {
+    ASSERT_TRUE(SetDeviceCodePage("UTF-8"));
+    const std::string r(kReplacement);
+    EXPECT_EQ(DeviceToUtf8("ID\xF4\x90\x80\x80"), "ID" + r + r + r + r);
+    EXPECT_FALSE(DeviceCanHold("ID\xF4\x90\x80\x80"));
+    EXPECT_EQ(Utf8ToDevice("ID\xF4\x90\x80\x80"), "ID?") << "one character the code page lacks";
+    std::string decoded;
+    EXPECT_FALSE(DecodeDeviceText("ID\xF4\x90\x80\x80", decoded));
+    EXPECT_TRUE(DecodeDeviceText("泵站1", decoded));
+    EXPECT_EQ(decoded, "泵站1");
+}
+
 TEST_F(CodePageTest, ConversionsOnSeveralThreadsAtOnce) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 500;
