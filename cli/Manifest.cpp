@@ -138,9 +138,10 @@ bool DecodeCells(std::vector<Record>& records, std::string& error) {
     return true;
 }
 
-// The manifest's text as UTF-8 records. The CSV's own characters are ASCII,
-// which no GBK or UTF-8 character holds, so the bytes split before they are
-// decoded, and a cell that cannot be decoded is named.
+// The manifest's text as UTF-8 records. The CSV's own characters (',', '"',
+// CR, LF) lie below 0x40, where no byte of a GBK or UTF-8 character but its
+// first lies, so the bytes split before they are decoded, and a cell that
+// cannot be decoded is named.
 bool ReadRecords(std::string_view bytes, std::vector<Record>& records, std::string& error) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a byte-order mark some editors write
     if (!SplitCsv(bytes, records)) {

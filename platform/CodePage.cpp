@@ -194,17 +194,13 @@ bool ConvertText(std::string_view from, std::string_view to, std::string_view in
     return true;
 }
 
-size_t FirstNonUtf8Byte(std::string_view text) {
+bool IsUtf8(std::string_view text) {
     for (size_t pos = 0; pos < text.size();) {
         const size_t length = Utf8SequenceLength(text, pos);
-        if (length == 0) return pos;
+        if (length == 0) return false;
         pos += length;
     }
-    return std::string_view::npos;
-}
-
-bool IsUtf8(std::string_view text) {
-    return FirstNonUtf8Byte(text) == std::string_view::npos;
+    return true;
 }
 
 bool DeviceCanHold(std::string_view utf8) {

@@ -38,12 +38,8 @@ bool ConvertText(std::string_view from, std::string_view to, std::string_view in
 // U+FFFD: text from outside (a device's own name) made fit for UTF-8 output.
 std::string ValidUtf8(std::string_view text);
 
-// Strict UTF-8 (RFC 3629): no overlong form, no surrogate, no code point
-// above U+10FFFF. The position of the first byte that starts no such
-// sequence, or npos.
-size_t FirstNonUtf8Byte(std::string_view text);
-
-// True when `text` is strict UTF-8 throughout.
+// True when `text` is strict UTF-8 (RFC 3629) throughout: no overlong form,
+// no surrogate, no code point above U+10FFFF.
 bool IsUtf8(std::string_view text);
 
 // True when every character of `utf8` exists in the device code page, so that

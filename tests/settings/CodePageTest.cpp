@@ -162,35 +162,33 @@ TEST_F(CodePageTest, Utf8IsCheckedStrictly) {
     struct Case {
         const char* name;
         std::string_view text;
-        size_t firstBad;  // npos: strict UTF-8
+        bool valid;
     };
-    constexpr size_t kValid = std::string_view::npos;
     const Case cases[] = {
-        {"ASCII", "pump-01", kValid},
-        {"Chinese", "泵站1", kValid},
-        {"emoji", "\xF0\x9F\x98\x80", kValid},
-        {"U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", kValid},
-        {"U+D7FF below the surrogates", "\xED\x9F\xBF", kValid},
-        {"U+E000 above the surrogates", "\xEE\x80\x80", kValid},
-        {"U+110000 after a label", "pump-\xF4\x90\x80\x80", 5},
-        {"lead byte F5", "\xF5\x80\x80\x80", 0},
-        {"five-byte form", "a\xF8\x88\x80\x80\x80", 1},
-        {"six-byte form", "\xFC\x84\x80\x80\x80\x80", 0},
-        {"surrogate", "x\xED\xA0\x80", 1},
-        {"two-byte overlong", "\xC0\x80", 0},
-        {"C1 overlong", "\xC1\xBF", 0},
-        {"three-byte overlong", "\xE0\x9F\xBF", 0},
-        {"four-byte overlong", "\xF0\x8F\xBF\xBF", 0},
-        {"lone continuation byte", "ab\x80", 2},
-        {"sequence cut off at the end", "\xE6\xB3", 0},
-        {"GBK", "\xB4\xAE\xBF\xDA", 0},
+        {"ASCII", "pump-01", true},
+        {"Chinese", "泵站1", true},
+        {"emoji", "\xF0\x9F\x98\x80", true},
+        {"U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", true},
+        {"U+D7FF below the surrogates", "\xED\x9F\xBF", true},
+        {"U+E000 above the surrogates", "\xEE\x80\x80", true},
+        {"U+110000 after a label", "pump-\xF4\x90\x80\x80", false},
+        {"lead byte F5", "\xF5\x80\x80\x80", false},
+        {"five-byte form", "a\xF8\x88\x80\x80\x80", false},
+        {"six-byte form", "\xFC\x84\x80\x80\x80\x80", false},
+        {"surrogate", "x\xED\xA0\x80", false},
+        {"two-byte overlong", "\xC0\x80", false},
+        {"C1 overlong", "\xC1\xBF", false},
+        {"three-byte overlong", "\xE0\x9F\xBF", false},
+        {"four-byte overlong", "\xF0\x8F\xBF\xBF", false},
+        {"lone continuation byte", "ab\x80", false},
+        {"sequence cut off at the end", "\xE6\xB3", false},
+        {"GBK", "\xB4\xAE\xBF\xDA", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FirstNonUtf8Byte(c.text), c.firstBad) << c.name;
-        EXPECT_EQ(IsUtf8(c.text), c.firstBad == kValid) << c.name;
+        EXPECT_EQ(IsUtf8(c.text), c.valid) << c.name;
         const std::string valid = ValidUtf8(c.text);
         EXPECT_TRUE(IsUtf8(valid)) << c.name;
-        if (c.firstBad == kValid) {
+        if (c.valid) {
             EXPECT_EQ(valid, c.text) << c.name;
         }
     }
