@@ -209,6 +209,37 @@ TEST_F(ReadParamsTest, QueryWithoutItsOwnAnswerEndsTheRead) {
     }
 }
 
+// A line of the query's name alone is its answer with the fields empty.
+TEST_F(ReadParamsTest, AnswerWithoutColonLeavesItsFieldsEmpty) {
+    const struct {
+        const char* query;
+        const char* reply;
+        void (*emptied)(DtuParams& block);  // the fields the answer leaves empty
+    } cases[] = {
+        {"AT$HBTIME?", "+HBTIME\r\n", [](DtuParams& p) { CopyText(p.heartbeatInterval, ""); }},
+        {"AT$HBTIME?", "+HBTIME\n", [](DtuParams& p) { CopyText(p.heartbeatInterval, ""); }},
+        {"AT$APN?", "+APN\r\n",
+         [](DtuParams& p) {
+             CopyText(p.apn, "");
+             CopyText(p.apnUser, "");
+             CopyText(p.apnPassword, "");
+         }},
+        {"AT$SERVER4?", "+SERVER4\r\n", [](DtuParams& p) { p.channels[2] = DataChannel{}; }},
+    };
+    for (const auto& c : cases) {
+        DtuRig fresh;
+        for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
+        fresh.dtu->Answer(c.query, c.reply);
+        collectPageShown = true;
+        const std::string label = std::string(c.query) + " / " + c.reply;
+        EXPECT_EQ(ReadDeviceParams(fresh.Device()).status(), Status::kOk) << label << fresh.log;
+        EXPECT_EQ(fresh.Commands(), kFullReadCommands) << label;
+        DtuParams expected = FullDeviceBlock();
+        c.emptied(expected);
+        EXPECT_EQ(BlockText(fresh.params), BlockText(expected)) << label;
+    }
+}
+
 TEST_F(ReadParamsTest, MalformedCollectionAnswerEndsTheReadWithError003) {
     const char* malformed[] = {
         "+READMDBCMD:2,0103000A001,0,ABC\r\n",     // 11 digits
