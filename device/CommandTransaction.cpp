@@ -28,6 +28,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "device/DtuDevice.h"
@@ -95,9 +96,16 @@ Result CDtuDevice::SendCommand(const char* command, char* reply) {
                     LogLineKind::Command);
     Purge(kPurgeRx);
     Purge(kPurgeTx);
-    WriteBytes(reinterpret_cast<const uint8_t*>(command), length);
+    const size_t written = WriteBytes(reinterpret_cast<const uint8_t*>(command), length);
     // The write is where a just-pulled adapter usually shows; no reply can come.
     if (ReportIfGone()) return DeviceGoneResult();
+    // The device holds the start of a command (a write time-out, flow control
+    // held): whatever it makes of it, this is no command sent. A closed port
+    // has said so in its box already.
+    if (written < length && IsOpen()) {
+        if (reply) std::memset(reply, 0, kReplySize);
+        return PartlySent(written, length);
+    }
     if (!reply) return Result::Ok();
 
     std::memset(reply, 0, kReplySize);
@@ -121,6 +129,14 @@ Result CDtuDevice::SendCommand(const char* command, char* reply) {
         result = Result::Failure(Status::kNoAnswer, "设备拒绝了命令");
     LogReply(command, reply, collected.lineStarted);
     return result;
+}
+
+Result CDtuDevice::PartlySent(size_t written, size_t length) {
+    LogText("命令未完整发出(已发出" + std::to_string(written) + "/" + std::to_string(length) +
+            "字节,写入超时),未等待应答");
+    // What the device makes of the cut command may still arrive.
+    answerMissing = true;
+    return Result::Failure(Status::kPartlySent, "命令未完整发出");
 }
 
 size_t CDtuDevice::AwaitAnswer(char* reply) {
@@ -233,10 +249,11 @@ void CDtuDevice::LogReply(const char* command, char* reply, bool lineStarted) {
     LogExchangeLine(*this, "ACK->", match, command, LogLineKind::Reply);
 }
 
-void CDtuDevice::RestartDevice() {
-    // The device restarts whether or not the command was taken whole; the
-    // caller goes on as after any restart.
-    static_cast<void>(SendCommand(kRestartCommand, nullptr));
+Result CDtuDevice::RestartDevice() {
+    const Result sent = SendCommand(kRestartCommand, nullptr);
+    // A cut command restarts nothing: there is no restart to wait for.
+    if (sent.status() == Status::kPartlySent) return sent;
     clock.SleepMs(kRestartSettleMs);
     Purge(kPurgeRx);
+    return sent;
 }

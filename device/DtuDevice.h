@@ -111,13 +111,17 @@ public:
     // `reply` is the caller's area of kReplySize bytes, or nullptr for no reply.
     // Fails for no usable answer: command too short, a stalled or over-long '+'
     // line ("timeout" for the stalled one), "error" in any case outside a
-    // complete '+' line, adapter gone. After a command whose reply held no
+    // complete '+' line, adapter gone; and with kPartlySent, a line logged and
+    // no reply awaited, when the command could not be written whole (a write
+    // time-out): callers send nothing after it. After a command whose reply held no
     // complete answer, waits first until the line has been quiet for 500 ms
     // (2 s at most) and discards what arrived: the late answer is not this command's.
     Result SendCommand(const char* command, char* reply);
 
-    // "AT$RESTART=1#\r\n", one second, receive queue emptied.
-    void RestartDevice();
+    // "AT$RESTART=1#\r\n", one second, receive queue emptied. Fails as the
+    // command's transaction does; a command not written whole restarts nothing
+    // and returns at once.
+    Result RestartDevice();
 
     // --- workers ------------------------------------------------------------
     // The end of every worker (the reader and writer of params/ParamTransfer.h):
@@ -154,6 +158,9 @@ private:
     bool ReportIfGone();
     // What an operation that met the adapter gone returns.
     static Result DeviceGoneResult();
+    // A command of `length` bytes of which only `written` went out: logged, and
+    // the next command waits for a quiet line first.
+    Result PartlySent(size_t written, size_t length);
 
     // Port operations' helpers: the whole seconds `bytes` take on the line, and
     // the read's wait until `chunk` bytes are queued (false when it ran out).

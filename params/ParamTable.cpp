@@ -374,11 +374,15 @@ bool IsSent(const ParamField& field, const DtuParams& params) {
     return field.sentWhen == nullptr || field.sentWhen(params);
 }
 
+bool GroupSent(const ParamGroup& group, const DtuParams& params) {
+    return group.sent == nullptr || group.sent(params);
+}
+
 // Values follow '=' separated by ','; the collection command's four numbers
 // run together as 12 hexadecimal digits.
 std::optional<std::string> SetCommand(const ParamGroup& group, DtuParams& params, size_t entry) {
     if (group.beforeSend != nullptr) group.beforeSend(params, entry);
-    if (group.sent != nullptr && !group.sent(params)) return std::nullopt;
+    if (!GroupSent(group, params)) return std::nullopt;
     std::string command =
         "AT$" + (group.numberFirst ? std::string(group.command) : CommandName(group, entry)) + "=";
     if (group.numberFirst) command += std::to_string(group.firstNumber + static_cast<int>(entry)) + ",";

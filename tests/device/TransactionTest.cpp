@@ -265,16 +265,48 @@ TEST(Transaction, ClosedPortShowsOneBoxAndGivesAnEmptyReply) {
     EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$VERSION?\r\n"}));
 }
 
+// A command the line did not take whole (a write time-out) is no command
+// sent: it fails at once, says so, and no answer is waited for or taken.
+TEST(Transaction, CommandNotWrittenWholeFailsWithoutWaiting) {
+    const std::string command = "AT$HBTIME=120#\r\n";
+    for (const size_t taken : {size_t{0}, size_t{5}, command.size() - 1}) {
+        SCOPED_TRACE(taken);
+        DeviceRig rig;
+        rig.line->HoldWritesAfter(taken);
+        rig.line->Arrive(100, "OK\r\n");
+        auto reply = MakeReplyArea();
+        std::memset(reply.get(), 'z', CDtuDevice::kReplySize);
+
+        const Result result = rig.device.SendCommand(command.c_str(), reply.get());
+        EXPECT_EQ(result.status(), Status::kPartlySent);
+        EXPECT_EQ(rig.line->written, command.substr(0, taken));
+        EXPECT_STREQ(reply.get(), "");
+        EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$HBTIME=120#\r\n",
+                                                     "命令未完整发出(已发出" + std::to_string(taken) +
+                                                         "/16字节,写入超时),未等待应答",
+                                                     "\r\n"}));
+        EXPECT_LT(rig.clock.now, 100u) << "no reply awaited";
+    }
+}
+
 TEST(Transaction, RestartSendsWithoutWaitingForAnAnswer) {
     DeviceRig rig;
     rig.line->Arrive(100, "OK\r\n");
     rig.line->events.clear();
-    rig.device.RestartDevice();
+    EXPECT_TRUE(rig.device.RestartDevice().ok());
     EXPECT_EQ(rig.line->written, "AT$RESTART=1#\r\n");
     EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$RESTART=1#\r\n"}));
     EXPECT_EQ(rig.clock.now, 1000u);
     EXPECT_EQ(rig.line->events, (std::vector<std::string>{"purge rx", "purge tx", "write", "purge rx"}));
     EXPECT_EQ(rig.device.InputWaiting(), 0u);
+}
+
+TEST(Transaction, RestartNotWrittenWholeFailsAndWaitsForNothing) {
+    DeviceRig rig;
+    rig.line->HoldWritesAfter(3);
+    EXPECT_EQ(rig.device.RestartDevice().status(), Status::kPartlySent);
+    EXPECT_EQ(rig.line->written, "AT$");
+    EXPECT_EQ(rig.clock.now, 0u) << "no restart to wait for";
 }
 
 TEST(Transaction, LongCommandLineIsCutInTheLogButSentWhole) {

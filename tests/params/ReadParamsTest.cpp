@@ -361,6 +361,21 @@ TEST_F(ReadParamsTest, UnpluggedAdapterEndsTheRead) {
     EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock()));
 }
 
+TEST_F(ReadParamsTest, QueryNotWrittenWholeEndsTheRead) {
+    rig.dtu->onCommand = [&](const std::string& command) {
+        if (command == "AT$DFI?") rig.line->HoldWritesAfter(4);
+    };
+    const Status outcome = Read(FullDevice());
+    EXPECT_EQ(outcome, Status::kPartlySent);
+    EXPECT_EQ(Commands().back(), "AT$DFI?") << "nothing after the cut query";
+    EXPECT_TRUE(rig.line->written.ends_with("AT$DFI?\r\nAT$A")) << rig.line->written;
+    EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock()));
+    EXPECT_NE(rig.log.find("CMD->AT$APN?\r\n命令未完整发出(已发出4/9字节,写入超时),未等待应答\r\n" +
+                           std::string(kReadFailedLine)),
+              std::string::npos)
+        << rig.log;
+}
+
 TEST_F(ReadParamsTest, AdapterUnpluggedDuringTheCustomCommandsIsReported) {
     collectPageShown = true;
     rig.pages->whileSendingCustomCommands = [&] { rig.line->Unplug(); };
