@@ -172,6 +172,7 @@ private:
         Result result;
         bool lineStarted;   // the reply began with a '+' line
         bool lineComplete;  // ... and that line arrived whole, line feed included
+        bool silent;        // not one byte arrived
     };
     // `staged`: bytes the fast wait has already read into `reply`; they are
     // examined as the first poll's bytes, as if they had arrived during the fixed wait.
@@ -179,7 +180,7 @@ private:
     // The fast wait: reads the answer into `reply` until it is complete and
     // followed by a quiet gap, or the fixed wait has passed. Returns the bytes read.
     size_t AwaitAnswer(char* reply);
-    void LogReply(const char* command, char* reply, bool lineStarted);
+    void LogReply(const char* command, char* reply, const CollectedReply& collected);
     // Before the command after one that got no complete answer: waits until
     // the line has been quiet a while and discards what arrived, so that a
     // late answer is never taken for the new command's.

@@ -83,7 +83,7 @@ TEST_F(DeviceLink, TransactionsAgainstEachKindOfDevice) {
          kUartLine,
          true},
         {"OK after the line", {"--ok-after-query"}, "AT$UART?\r\n", 0, kUartLine, true},
-        {"garbage", {"--garbage"}, "AT$UART?\r\n", 0, "~?!&%$\xFE\xFD\r\n", false},
+        {"garbage, logged as it came", {"--garbage"}, "AT$UART?\r\n", 0, "~?!&%$\xFE\xFD\r\n", true},
     };
     for (const Case& c : cases) {
         SimProcess device;

@@ -240,6 +240,28 @@ TEST_F(ReadParamsTest, AnswerWithoutColonLeavesItsFieldsEmpty) {
     }
 }
 
+// What came instead of the answer, or that nothing came, stands between the
+// query and the read's failure.
+TEST_F(ReadParamsTest, RefusedOrMissingAnswerIsShownBeforeError001) {
+    const struct {
+        const char* reply;
+        std::string shown;
+    } cases[] = {
+        {"", "设备350毫秒内没有应答\r\n"},
+        {"garbage\x07\r\n", "ACK->garbage\\x07\r\n\r\n"},
+        {"ERROR\r\n", "ACK->ERROR\r\n\r\n"},
+        {"OK\r\n", "ACK->OK\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        DtuRig fresh;
+        for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
+        fresh.dtu->Answer("AT$APN?", c.reply);
+        EXPECT_FALSE(ReadDeviceParams(fresh.Device()).ok()) << c.reply;
+        const std::string expected = "CMD->AT$APN?\r\n" + c.shown + kReadFailedLine;
+        EXPECT_NE(fresh.log.find(expected), std::string::npos) << c.reply << "\n" << fresh.log;
+    }
+}
+
 TEST_F(ReadParamsTest, MalformedCollectionAnswerEndsTheReadWithError003) {
     const char* malformed[] = {
         "+READMDBCMD:2,0103000A001,0,ABC\r\n",     // 11 digits
