@@ -58,6 +58,15 @@ const std::vector<std::string> kFullWriteCommands = {
     RecordingPages::kSendCustomCommands,
 };
 
+// A fault of the line that strikes once the command starting with `prefix` has been sent.
+std::function<void(DtuRig&, DtuParams&)> AfterSending(std::string prefix, void (*fault)(ScriptedLine& line)) {
+    return [prefix, fault](DtuRig& rig, DtuParams&) {
+        rig.dtu->onCommand = [&rig, prefix, fault](const std::string& command) {
+            if (command.starts_with(prefix)) fault(*rig.line);
+        };
+    };
+}
+
 class WriteParamsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -381,15 +390,9 @@ TEST_F(WriteParamsTest, StoppedWriteSaysWhichSettingsReachedTheDevice) {
         std::function<void(DtuRig&, DtuParams&)> fault;
         std::string said;
     } cases[] = {
-        {"unplugged at HBTIME", "1",
-         [](DtuRig& r, DtuParams&) {
-             r.dtu->onCommand = [&r](const std::string& command) {
-                 if (command.starts_with("AT$HBTIME=")) r.line->Unplug();
-             };
-         },
-         "写入未完成:设备已接受UART,DFI,APN,WKPH,PSWDAUTH,DTUID,DBGMODE;HBTIME未完成;未发送HBHEAD,REDIALGAP,"
-         "WKMODE,"
-         "PHNO," +
+        {"unplugged at HBTIME", "1", AfterSending("AT$HBTIME=", [](ScriptedLine& line) { line.Unplug(); }),
+         "写入未完成:设备已接受UART,DFI,APN,WKPH,PSWDAUTH,DTUID,DBGMODE;HBTIME未完成;"
+         "未发送HBHEAD,REDIALGAP,WKMODE,PHNO," +
              kCollection + "," + kAllServers + "和勾选的自定义命令,设备未重启\n"},
         {"refused in the collection list", "0",
          [](DtuRig& r, DtuParams&) {
@@ -412,19 +415,13 @@ TEST_F(WriteParamsTest, StoppedWriteSaysWhichSettingsReachedTheDevice) {
              CopyText(block.packetInterval, "");
              CopyText(block.workMode, "NONE");
          },
-         "写入未完成:设备未接受任何设置;UART未完成;未发送APN,WKPH,PSWDAUTH,DTUID,DBGMODE,HBTIME,HBHEAD,"
-         "REDIALGAP,"
-         "WKMODE," +
+         "写入未完成:设备未接受任何设置;UART未完成;"
+         "未发送APN,WKPH,PSWDAUTH,DTUID,DBGMODE,HBTIME,HBHEAD,REDIALGAP,WKMODE," +
              kCollection + "," + kAllServers + "和勾选的自定义命令\n"},
         {"not written whole at the first setting after the serial one", "0",
-         [](DtuRig& r, DtuParams&) {
-             r.dtu->onCommand = [&r](const std::string& command) {
-                 if (command.starts_with("AT$UART=")) r.line->HoldWritesAfter(0);
-             };
-         },
-         "写入未完成:设备已接受UART;DFI未完成;未发送APN,WKPH,PSWDAUTH,DTUID,DBGMODE,HBTIME,HBHEAD,REDIALGAP,"
-         "WKMODE,"
-         "PHNO," +
+         AfterSending("AT$UART=", [](ScriptedLine& line) { line.HoldWritesAfter(0); }),
+         "写入未完成:设备已接受UART;DFI未完成;"
+         "未发送APN,WKPH,PSWDAUTH,DTUID,DBGMODE,HBTIME,HBHEAD,REDIALGAP,WKMODE,PHNO," +
              kCollection + "," + kAllServers + "和勾选的自定义命令\n"},
     };
     for (const auto& c : cases) {
@@ -435,7 +432,6 @@ TEST_F(WriteParamsTest, StoppedWriteSaysWhichSettingsReachedTheDevice) {
         c.fault(fresh, block);
         fresh.params = block;
         EXPECT_FALSE(WriteDeviceParams(fresh.Device()).ok()) << c.name;
-        EXPECT_NE(fresh.log.find(c.said + "\r\n"), std::string::npos) << c.name << "\n" << fresh.log;
         EXPECT_TRUE(fresh.log.ends_with(c.said + "\r\n")) << c.name << ": the last line\n" << fresh.log;
     }
 }
