@@ -84,6 +84,8 @@ private:
     // The device read on the worker and compared with the saved set.
     void OnCompareWithFile();
     void OnCompareDone();
+    // The data collection page's meter check, offered whatever the link's state.
+    void OnMeterCheck();
     void UpdateMenuState();
     void StartDeviceWorker(DeviceWorker::Routine routine);
     // Work on the worker thread that ends by calling the device's ReportCompletion
