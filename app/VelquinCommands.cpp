@@ -68,7 +68,10 @@ void CVelquinDlg::ConnectCommands() {
 }
 
 void CVelquinDlg::OnOpenPort() {
-    if (!device->OpenFromSettings()) return;
+    if (device->OpenFromSettings()) ShowPortOpen();
+}
+
+void CVelquinDlg::ShowPortOpen() {
     SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, false);
     SetButtonsEnabled({ids::kConnect, ids::kClosePort}, true);
     if (ReadSetting("PC", "DEVCOM", kPortSettingChars) != kHandshakeDevicePort) {

@@ -39,6 +39,8 @@ constexpr int kEventWaitMs = 10000;
 // terminal again when RECONNECT is on; that long without a reopen shows that
 // it leaves the port closed when RECONNECT is off.
 constexpr int kReopenBoundMs = 2000;
+// Long enough for two more tries at a server port, which are made 5 s apart.
+constexpr int kServerRetryWaitMs = 11'000;
 
 const PortInfo kFtdi = UsbPort("ttyUSB1", "FTDI FT232R USB UART", "A50285BI");
 const PortInfo kCh340 = UsbPort("ttyUSB0", "QinHeng Electronics USB Serial", "0001");
@@ -75,6 +77,7 @@ private slots:
     void ReconnectReopensThePortByItself();
     void PortBackButHeldIsTriedOnce();
     void ServerPortIsTriedAgainUntilItsDeviceIsBack();
+    void ServerReconnectIsSaidOnceAndItsSuccessLogged();
 
 private:
     QComboBox* PortBoxOf(CUartDlg& dialog) { return qobject_cast<QComboBox*>(dialog.Control(kPortBox)); }
@@ -340,6 +343,45 @@ void PortsTest::ServerPortIsTriedAgainUntilItsDeviceIsBack() {
     QTRY_VERIFY_WITH_TIMEOUT(ProgramDevice()->IsOpen(), kEventWaitMs);
     QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
     QVERIFY(Button(kReadParams)->isEnabled());
+    window.reset();  // closes the port before the server goes
+}
+
+// An RFC 2217 server whose device stays away: the log says that a
+// reconnection is being tried and why it failed, once, not at every try (each
+// 5 s); never that the port is back before it is, and once that it is.
+void PortsTest::ServerReconnectIsSaidOnceAndItsSuccessLogged() {
+    if (Ser2netProcess::Program().empty()) QSKIP("ser2net is not installed (scripts/test.sh installs it)");
+    QVERIFY(PlugSimulator());
+    Ser2netProcess server;
+    std::string error;
+    QVERIFY2(server.Start(linkFolder.path().toStdString(),
+                          linkFolder.filePath(QStringLiteral("ttyDTU")).toStdString(), error),
+             error.c_str());
+    settings = std::make_unique<TestSettings>(
+        PcSection(QByteArray::fromStdString(server.Rfc2217Name()), "RECONNECT=1\r\n"));
+    window = std::make_unique<CVelquinDlg>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Button(kOpenPort)->click();
+    QVERIFY(ProgramDevice()->IsOpen());
+
+    sim.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgramDevice()->IsOpen(), kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Log().contains(QStringLiteral("Device open failure")), kEventWaitMs);
+    // Two more tries, 5 s apart.
+    QTest::qWait(kServerRetryWaitMs);
+    QCOMPARE(Log().count(QStringLiteral("正在尝试重新连接")), 1);
+    QCOMPARE(Log().count(QStringLiteral("Device open failure")), 1);
+    QCOMPARE(Log().count(QStringLiteral("检测到串口重新接入")), 0);
+    QCOMPARE(Log().count(QStringLiteral("打开失败")), 0);
+    QVERIFY(!ProgramDevice()->IsOpen());
+
+    QVERIFY(PlugSimulator());
+    QTRY_VERIFY_WITH_TIMEOUT(ProgramDevice()->IsOpen(), kEventWaitMs);
+    QCOMPARE(Log().count(QStringLiteral("已重新连接串口服务器: ") + Q(server.Rfc2217Name())), 1);
+    QCOMPARE(Log().count(QStringLiteral("正在尝试重新连接")), 1);
+    QVERIFY(Button(kReadParams)->isEnabled());
+    QVERIFY(!Button(kOpenPort)->isEnabled());
     window.reset();  // closes the port before the server goes
 }
 
