@@ -76,6 +76,14 @@ QPushButton* Button(const QDialog& dialog, const char* text) {
     return nullptr;
 }
 
+// Starts the check with an answer time-out far beyond the test's wait: only
+// "停止" or the meter going away can end it in time.
+void StartLongCheck(CMeterCheckDlg& dialog) {
+    dialog.show();
+    dialog.findChild<QSpinBox*>()->setValue(60'000);
+    Button(dialog, "开始(&G)")->click();
+}
+
 QString StatusLine(const QDialog& dialog) {
     for (QLabel* label : dialog.findChildren<QLabel*>())
         if (label->accessibleName() == QString::fromUtf8("状态")) return label->text();
@@ -157,10 +165,7 @@ void MeterCheckTest::StopEndsTheCheckOfASilentMeter() {
     meter.silent = true;
     const DtuParams params = ParamsWith(kCommands);
     CMeterCheckDlg dialog(nullptr, params, {});
-    dialog.show();
-    // An answer time-out far beyond the wait below: only "停止" can end it in time.
-    dialog.findChild<QSpinBox*>()->setValue(60'000);
-    Button(dialog, "开始(&G)")->click();
+    StartLongCheck(dialog);
     QVERIFY(dialog.Running());
     Button(dialog, "停止(&E)")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), kWaitMs);
@@ -252,9 +257,7 @@ void MeterCheckTest::AMeterUnpluggedMidCheckEndsItEarly() {
         std::make_unique<TestSettings>("[PC]\r\nCOM=" + QByteArray::fromStdString(lost.SlavePath()) + "\r\n");
     const DtuParams params = ParamsWith(kCommands);
     CMeterCheckDlg dialog(nullptr, params, {});
-    dialog.show();
-    dialog.findChild<QSpinBox*>()->setValue(60'000);
-    Button(dialog, "开始(&G)")->click();
+    StartLongCheck(dialog);
     QVERIFY(dialog.Running());
     lost.Unplug();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), kWaitMs);

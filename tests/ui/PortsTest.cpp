@@ -81,8 +81,11 @@ private slots:
 
 private:
     QComboBox* PortBoxOf(CUartDlg& dialog) { return qobject_cast<QComboBox*>(dialog.Control(kPortBox)); }
-    // Quorvel-dtusim on `link`, the window on it with "RECONNECT" as given.
-    bool StartWindow(const QByteArray& reconnect);
+    // Quorvel-dtusim on `link`, the window on it (or on `port`, a server's in
+    // front of it) with "RECONNECT" as given.
+    bool StartWindow(const QByteArray& reconnect, const std::string& port = {});
+    // ser2net in front of the simulator's link.
+    bool StartServer(Ser2netProcess& server);
     bool PlugSimulator();
     QString Log() { return qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText(); }
     QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(window->Control(id)); }
@@ -209,13 +212,23 @@ bool PortsTest::PlugSimulator() {
     return true;
 }
 
-bool PortsTest::StartWindow(const QByteArray& reconnect) {
+bool PortsTest::StartWindow(const QByteArray& reconnect, const std::string& port) {
     if (!PlugSimulator()) return false;
     const QByteArray link = linkFolder.filePath(QStringLiteral("ttyDTU")).toUtf8();
-    settings = std::make_unique<TestSettings>(PcSection(link, "RECONNECT=" + reconnect + "\r\n"));
+    settings = std::make_unique<TestSettings>(
+        PcSection(port.empty() ? link : QByteArray::fromStdString(port), "RECONNECT=" + reconnect + "\r\n"));
     window = std::make_unique<CVelquinDlg>();
     window->show();
     return QTest::qWaitForWindowExposed(window.get());
+}
+
+bool PortsTest::StartServer(Ser2netProcess& server) {
+    std::string error;
+    if (server.Start(linkFolder.path().toStdString(),
+                     linkFolder.filePath(QStringLiteral("ttyDTU")).toStdString(), error))
+        return true;
+    qWarning("ser2net: %s", error.c_str());
+    return false;
 }
 
 // The adapter pulled out while the port is idle: the port itself tells of the
@@ -320,17 +333,9 @@ void PortsTest::PortBackButHeldIsTriedOnce() {
 // the window tries again every few seconds.
 void PortsTest::ServerPortIsTriedAgainUntilItsDeviceIsBack() {
     if (Ser2netProcess::Program().empty()) QSKIP("ser2net is not installed (scripts/test.sh installs it)");
-    QVERIFY(PlugSimulator());
     Ser2netProcess server;
-    std::string error;
-    QVERIFY2(server.Start(linkFolder.path().toStdString(),
-                          linkFolder.filePath(QStringLiteral("ttyDTU")).toStdString(), error),
-             error.c_str());
-    settings = std::make_unique<TestSettings>(
-        PcSection(QByteArray::fromStdString(server.RawTcpName()), "RECONNECT=1\r\n"));
-    window = std::make_unique<CVelquinDlg>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(StartServer(server));
+    QVERIFY(StartWindow("1", server.RawTcpName()));
     Button(kOpenPort)->click();
     QVERIFY(ProgramDevice()->IsOpen());
 
@@ -351,17 +356,9 @@ void PortsTest::ServerPortIsTriedAgainUntilItsDeviceIsBack() {
 // 5 s); never that the port is back before it is, and once that it is.
 void PortsTest::ServerReconnectIsSaidOnceAndItsSuccessLogged() {
     if (Ser2netProcess::Program().empty()) QSKIP("ser2net is not installed (scripts/test.sh installs it)");
-    QVERIFY(PlugSimulator());
     Ser2netProcess server;
-    std::string error;
-    QVERIFY2(server.Start(linkFolder.path().toStdString(),
-                          linkFolder.filePath(QStringLiteral("ttyDTU")).toStdString(), error),
-             error.c_str());
-    settings = std::make_unique<TestSettings>(
-        PcSection(QByteArray::fromStdString(server.Rfc2217Name()), "RECONNECT=1\r\n"));
-    window = std::make_unique<CVelquinDlg>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(StartServer(server));
+    QVERIFY(StartWindow("1", server.Rfc2217Name()));
     Button(kOpenPort)->click();
     QVERIFY(ProgramDevice()->IsOpen());
 

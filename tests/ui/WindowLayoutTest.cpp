@@ -49,6 +49,16 @@ QSize ScreenDevicePixels() {
     return QSize(screen[QStringLiteral("width")].toInt(), screen[QStringLiteral("height")].toInt());
 }
 
+// How far `shown` reaches beyond `screen` (both in device pixels), or "" when it fits.
+QString Beyond(const QSize& screen, const QSize& shown) {
+    if (shown.width() <= screen.width() && shown.height() <= screen.height()) return {};
+    return QStringLiteral("%1x%2 device pixels on a %3x%4 screen")
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(screen.width())
+        .arg(screen.height());
+}
+
 std::string Ui(const char* key) {
     return ReadSetting("UI", key, 32);
 }
@@ -244,12 +254,7 @@ void WindowLayoutTest::UnusableStoredSizeFallsBack() {
         const QSize screen = ScreenDevicePixels();
         QVERIFY(!screen.isEmpty());
         const QSize shown = window->size() * scale;
-        QVERIFY2(shown.width() <= screen.width() && shown.height() <= screen.height(),
-                 qPrintable(QStringLiteral("%1x%2 device pixels on a %3x%4 screen")
-                                .arg(shown.width())
-                                .arg(shown.height())
-                                .arg(screen.width())
-                                .arg(screen.height())));
+        QVERIFY2(Beyond(screen, shown).isEmpty(), qPrintable(Beyond(screen, shown)));
         const QSize lost = screen - shown;
         const int mayLose = scale == std::floor(scale) ? 0 : static_cast<int>(std::ceil(scale));
         QVERIFY2(
@@ -271,12 +276,7 @@ void WindowLayoutTest::FirstSizeFitsTheScreenAndTheAreaScrolls() {
     const QSize screen = ScreenDevicePixels();
     QVERIFY(!screen.isEmpty());
     const QSize shown = window->size() * scale;
-    QVERIFY2(shown.width() <= screen.width() && shown.height() <= screen.height(),
-             qPrintable(QStringLiteral("%1x%2 device pixels on a %3x%4 screen")
-                            .arg(shown.width())
-                            .arg(shown.height())
-                            .arg(screen.width())
-                            .arg(screen.height())));
+    QVERIFY2(Beyond(screen, shown).isEmpty(), qPrintable(Beyond(screen, shown)));
     QWidget* area = Control(kPageFrame)->parentWidget();
     const DialogUnits units = DialogUnitsFor(DialogFont());
     const QSize templateSize(units.X(kTemplateWidth), units.Y(kTemplateHeight));
