@@ -61,16 +61,14 @@ void WindowSize::Restore() {
 // for that much less than it where the window would otherwise reach beyond.
 void WindowSize::FitSmallestSize(const QSize& room) {
     if (!scroller || !scroller->widget()) return;
-    const auto smallestHint = [this] {
+    const auto setScrollerMinimum = [this](const QSize& size) {
+        scroller->setMinimumSize(size);
         // The window is not shown yet: its layout does not see a child's new size by itself.
         if (QLayout* layout = window.layout()) layout->invalidate();
-        return window.minimumSizeHint();
     };
     const QSize content = scroller->widget()->minimumSize();
-    scroller->setMinimumSize(content);
-    const QSize beyond = (smallestHint() - room).expandedTo(QSize(0, 0));
-    scroller->setMinimumSize(content - beyond);
-    smallestHint();
+    setScrollerMinimum(content);
+    setScrollerMinimum(content - (window.minimumSizeHint() - room).expandedTo(QSize(0, 0)));
 }
 
 void WindowSize::Remember() {
