@@ -43,10 +43,10 @@ const char* const kPortHeldByDtu = "该串口已由DTU连接打开: 请先在主
 const char* const kNotSent = "未发送";
 
 // The result, request and answer columns keep at least this many characters
-// when the dialog is narrow (the table scrolls instead) and take at most the
-// other number: a longer text is cut in its middle, whole in its tooltip.
+// when the dialog is narrow (the table scrolls instead); a frame column takes
+// at most the other number. A longer text is cut in its middle, whole in its tooltip.
 constexpr int kTextColumnMinChars = 24;
-constexpr int kTextColumnMaxChars = 60;
+constexpr int kFrameColumnMaxChars = 60;
 
 // Why a command could not be checked, in the technician's words.
 QString FailureText(const Result& checked) {
@@ -159,7 +159,6 @@ void CMeterCheckDlg::BuildControls() {
     table->setTextElideMode(Qt::ElideMiddle);
     table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
 
     startButton = new QPushButton(QString::fromUtf8("开始(&G)"));
     startButton->setToolTip(QString::fromUtf8("检测选中的指令, 未选中时检测全部"));
@@ -215,14 +214,26 @@ void CMeterCheckDlg::FillRows(const DtuParams& params) {
     FitColumns();
 }
 
+// The columns as wide as their texts, the frames' within their bounds; the
+// result column takes the room the others leave, but never less than its
+// smallest width: beyond that the table scrolls.
 void CMeterCheckDlg::FitColumns() {
-    const int charPx = table->fontMetrics().averageCharWidth();
+    const int smallestPx = table->fontMetrics().averageCharWidth() * kTextColumnMinChars;
+    const int largestFramePx = table->fontMetrics().averageCharWidth() * kFrameColumnMaxChars;
+    int othersPx = 0;
     for (int column = 0; column < table->columnCount(); ++column) {
+        if (column == kResultColumn) continue;
         table->resizeColumnToContents(column);
-        if (column == kResultColumn || column == kRequestColumn || column == kAnswerColumn)
-            table->setColumnWidth(column, std::clamp(table->columnWidth(column), kTextColumnMinChars * charPx,
-                                                     kTextColumnMaxChars * charPx));
+        if (column == kRequestColumn || column == kAnswerColumn)
+            table->setColumnWidth(column, std::clamp(table->columnWidth(column), smallestPx, largestFramePx));
+        othersPx += table->columnWidth(column);
     }
+    table->setColumnWidth(kResultColumn, std::max(smallestPx, table->viewport()->width() - othersPx));
+}
+
+void CMeterCheckDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FitColumns();
 }
 
 void CMeterCheckDlg::ClearResults() {

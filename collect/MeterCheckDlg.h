@@ -36,6 +36,9 @@ public:
 
     bool Running() const { return worker.joinable(); }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void BuildControls();
     void LoadLine(const DtuParams& params);

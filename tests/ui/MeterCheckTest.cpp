@@ -114,7 +114,7 @@ private slots:
     void TheWindowsMenuOffersItWhateverTheLinkState();
     void AMeterUnpluggedMidCheckEndsItEarly();
     void AFailedOpenClearsThePreviousResults();
-    void FrameColumnsStayReadableInANarrowDialog();
+    void TextColumnsStayReadableAtAnyWidth();
     void ControlsAreNamedAndStartFromTheDtusLine();
     void ThePageOpensItFromTheKeyboard();
 
@@ -296,30 +296,39 @@ void MeterCheckTest::AFailedOpenClearsThePreviousResults() {
     QVERIFY(!StatusLine(dialog).isEmpty());
 }
 
-// A narrow dialog keeps the frames readable: their columns keep a useful
-// width and the table scrolls to them.
-void MeterCheckTest::FrameColumnsStayReadableInANarrowDialog() {
-    const DtuParams params = ParamsWith(kCommands);
-    CMeterCheckDlg dialog(nullptr, params, {});
-    dialog.resize(360, 320);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    Button(dialog, "开始(&G)")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), kWaitMs);
-    QCoreApplication::processEvents();
+// A wide dialog shows every text whole; a narrow one keeps the texts readable:
+// their columns keep a useful width and the table scrolls to them.
+void MeterCheckTest::TextColumnsStayReadableAtAnyWidth() {
+    struct Case {
+        const char* name;
+        int width;
+        bool whole;  // else cut and scrolled
+    };
+    for (const Case& c : {Case{"wide", 1800, true}, Case{"narrow", 360, false}}) {
+        const DtuParams params = ParamsWith(kCommands);
+        CMeterCheckDlg dialog(nullptr, params, {});
+        dialog.resize(c.width, 320);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        Button(dialog, "开始(&G)")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), kWaitMs);
+        QCoreApplication::processEvents();
 
-    auto* table = dialog.findChild<QTableWidget*>();
-    const QFontMetrics metrics = table->fontMetrics();
-    const int readable = metrics.horizontalAdvance(QStringLiteral("01 03 00 03 00 03"));
-    for (int column : {kResult, kRequest, kAnswer}) {
-        QVERIFY2(table->columnWidth(column) >= readable,
-                 qPrintable(QStringLiteral("column %1 is %2 px wide, %3 px at least")
-                                .arg(column)
-                                .arg(table->columnWidth(column))
-                                .arg(readable)));
+        auto* table = dialog.findChild<QTableWidget*>();
+        const QFontMetrics metrics = table->fontMetrics();
+        const int readable = metrics.horizontalAdvance(QStringLiteral("01 03 00 03 00 03"));
+        for (int column : {kResult, kRequest, kAnswer}) {
+            const int need = c.whole ? metrics.horizontalAdvance(Cell(*table, 0, column)) : readable;
+            QVERIFY2(table->columnWidth(column) >= need,
+                     qPrintable(QStringLiteral("%1: column %2 is %3 px wide, needs %4 px")
+                                    .arg(c.name)
+                                    .arg(column)
+                                    .arg(table->columnWidth(column))
+                                    .arg(need)));
+        }
+        QVERIFY2((table->horizontalScrollBar()->maximum() > 0) == !c.whole, c.name);
+        QCOMPARE(table->textElideMode(), Qt::ElideMiddle);
     }
-    QVERIFY(table->horizontalScrollBar()->maximum() > 0);
-    QCOMPARE(table->textElideMode(), Qt::ElideMiddle);
 }
 
 void MeterCheckTest::ControlsAreNamedAndStartFromTheDtusLine() {
