@@ -164,7 +164,7 @@ std::string UnsendableValue(DtuParams& p) {
 Result SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
     DtuParams& params = device.Params();
     device.LogText("开始写入" + FileWord(wording) + "...");
-    SettingsBatch batch(path);
+    SettingsBatch batch(path, FileWord(wording));
     for (const KeyedField& entry : FileKeys(params)) batch.Write(kSection, entry.key, ValueOf(entry, params));
     if (params.apnPassword[0] != '\0' || params.smsPassword[0] != '\0') batch.KeepPrivate();
     const Result saved = batch.Commit();

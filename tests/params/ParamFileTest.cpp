@@ -470,6 +470,15 @@ TEST_F(ParamFileTest, FailedSaveIsReported) {
               "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + inFile + ",文件夹不存在)...\n\r\n");
 }
 
+// A parameter file of the user's choice is called one in its failure line too.
+TEST_F(ParamFileTest, FailedParameterFileSaveNamesAParameterFile) {
+    const std::string chosen = settings.folder.Path("no-such-folder/customer.ini");
+    rig.params = SavedBlock();
+    EXPECT_FALSE(SaveParamFileTo(*rig.device, chosen, ParamFileWording::kParameterFile));
+    EXPECT_EQ(rig.log,
+              "开始写入参数文件...\r\n错误[004]:参数文件写入失败(" + chosen + ",文件夹不存在)...\n\r\n");
+}
+
 // On a fresh account the settings file's folder does not exist yet: saving the
 // parameter set there makes it (for its owner only), as every save of the
 // settings file does.
