@@ -115,6 +115,7 @@ void CVelquinDlg::OnQueryVersion() {
 void CVelquinDlg::OnRestart() {
     device->RestartDevice();
     OnClosePort();
+    device->LogText("已发送重启命令,串口已关闭");
     UpdateMenuState();
 }
 

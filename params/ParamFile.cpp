@@ -168,12 +168,16 @@ Result SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWor
     for (const KeyedField& entry : FileKeys(params)) batch.Write(kSection, entry.key, ValueOf(entry, params));
     if (params.apnPassword[0] != '\0' || params.smsPassword[0] != '\0') batch.KeepPrivate();
     const Result saved = batch.Commit();
-    const bool written = saved.ok();
-    device.LogText(written ? "写入" + FileWord(wording) + "完成" : SettingsSaveFailedLine(saved));
+    if (!saved) {
+        device.LogText(SettingsSaveFailedLine(saved));
+        return saved;
+    }
     if (const mode_t before = batch.DroppedPermissions(); before != 0) {
         device.LogText("提示:文件中保存了密码,已取消其他用户的读写权限(" + OctalMode(before) + "改为" +
                        OctalMode(before & S_IRWXU) + ")");
     }
+    // The save's last word says that it is done, and where the set went.
+    device.LogText("写入" + FileWord(wording) + "完成(" + path + ")");
     return saved;
 }
 

@@ -26,7 +26,8 @@ enum class ParamFileWording { kSettingsFile, kParameterFile };
 
 // Saves the block as section "AT" of the file at `path`; every other line of
 // that file stays as it was, and a new file is readable by its owner only.
-// Logs "开始写入配置文件..." and "写入配置文件完成" (参数文件 after `wording`).
+// Logs "开始写入配置文件..." and, as its last line, "写入配置文件完成(PATH)"
+// (参数文件 after `wording`).
 // Fails (kFailed) after logging "错误[004]:配置文件写入失败..." (参数文件) with the file
 // left as it was (no such folder, no permission, a read-only file, a value
 // that is not one line).
