@@ -23,6 +23,8 @@ struct DtuParams;
 // Which file the progress lines name: the settings file ("配置文件") or a
 // parameter file the user chose ("参数文件").
 enum class ParamFileWording { kSettingsFile, kParameterFile };
+// "配置文件" or "参数文件".
+std::string ParamFileWord(ParamFileWording wording);
 
 // Saves the block as section "AT" of the file at `path`; every other line of
 // that file stays as it was, and a new file is readable by its owner only.
