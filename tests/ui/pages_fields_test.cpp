@@ -578,6 +578,27 @@ private slots:
         QVERIFY(!ById<QLineEdit>(page, custom::kLine3)->isEnabled());
     }
 
+    // Beside the list, the page says that ticked lines also go after every
+    // read and write, and each tick's description says it to assistive technology.
+    void tickedLinesHintSitsBesideTheList() {
+        host->DoubleClick("命令交互");
+        host->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host->window));
+        auto* page = PageOf(Page::Custom);
+        auto* hint = ById<QLabel>(page, custom::kTickedHint);
+        QVERIFY2(hint, "no hint on the page");
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("勾选的命令在每次读取或写入设备参数后也会自动发送"));
+        const QRect at = hint->geometry();
+        const QRect send = ById<QWidget>(page, custom::kSend)->geometry();
+        QVERIFY2(at.top() >= send.bottom() && at.left() == ById<QWidget>(page, custom::kTick1)->x(),
+                 "below the list and its button, aligned with the ticks");
+        QVERIFY2(page->rect().contains(at), "inside the page");
+        QVERIFY2(at.width() >= hint->sizeHint().width(), "the whole text shows");
+        for (int tick : {custom::kTick1, custom::kTick5})
+            QCOMPARE(ById<QWidget>(page, tick)->accessibleDescription(), hint->text());
+    }
+
     // Where a page states a length, typing stops at what the field can hold
     // in device bytes (a two-byte character counts twice), and the hint beside
     // the edit states that same number.
