@@ -759,12 +759,16 @@ void MainWindowTest::MenuBarAndAboutBox() {
     QCOMPARE(about->text(), QStringLiteral("&关于Quorvel"));
     QCOMPARE(about->shortcut(), QKeySequence(QKeySequence::HelpContents));
     QStringList texts;
+    QStringList buttons;
     ModalWatcher watcher([&](QWidget* dialog) {
         for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) buttons << button->text();
         QTest::keyClick(dialog, Qt::Key_Return);
     });
     about->trigger();
     QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("Quorvel")});
+    // 确定 as in every other box, with or without Qt's own translations.
+    QCOMPARE(buttons, QStringList{QStringLiteral("确定")});
     // In Chinese, as the rest of the window.
     QVERIFY2(texts.contains(QStringLiteral("Quorvel 版本 2.2.4")), qPrintable(texts.join(QLatin1Char('|'))));
     QVERIFY2(texts.contains(LoadBranding().aboutLine), qPrintable(texts.join(QLatin1Char('|'))));
