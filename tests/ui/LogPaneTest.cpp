@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kDialogDeadlineMs = 10000;
+
 // The item of `menu` whose text is `text`, or nullptr.
 QAction* Item(const QMenu& menu, const QString& text) {
     for (QAction* item : menu.actions())
@@ -43,12 +45,16 @@ ModalWatcher SaveAnswers(const QString& path) {
         if (auto* files = qobject_cast<QFileDialog*>(dialog)) files->selectFile(path);
         QTimer::singleShot(0, dialog, [dialog] {
             auto* box = qobject_cast<QMessageBox*>(dialog);
-            if (qobject_cast<QFileDialog*>(dialog))
+            if (qobject_cast<QFileDialog*>(dialog)) {
                 static_cast<QDialog*>(dialog)->accept();
-            else if (box && box->button(QMessageBox::Yes))
+                // A dialog that took another file than the one selected would wait for ever.
+                QTimer::singleShot(kDialogDeadlineMs, dialog,
+                                   [dialog] { static_cast<QDialog*>(dialog)->reject(); });
+            } else if (box && box->button(QMessageBox::Yes)) {
                 box->button(QMessageBox::Yes)->click();
-            else
+            } else {
                 QTest::keyClick(dialog, Qt::Key_Escape);
+            }
         });
     });
 }
