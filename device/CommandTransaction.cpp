@@ -34,6 +34,7 @@
 #include "device/LogMasking.h"
 #include "platform/Clock.h"
 #include "platform/FixedText.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ bool AnswerComplete(std::string_view received) {
 
 Result CDtuDevice::SendCommand(const char* command, char* reply) {
     const size_t length = std::strlen(command);
-    if (length < kMinCommandLength) return Result::Failure(Status::kRefused, "命令太短");
+    if (length < kMinCommandLength) return Result::Failure(Status::kRefused, Text(TextId::kCommandTooShort));
     if (ReportIfGone()) return DeviceGoneResult();
 
     if (answerMissing) DiscardLateAnswer();
@@ -118,7 +119,7 @@ Result CDtuDevice::SendCommand(const char* command, char* reply) {
     // a heartbeat text may well contain "error"); any other reply that says
     // "error" is the device refusing the command.
     if (!collected.lineComplete && ContainsNoCase(reply, "error"))
-        result = Result::Failure(Status::kNoAnswer, "设备拒绝了命令");
+        result = Result::Failure(Status::kNoAnswer, Text(TextId::kDeviceRefusedCommand));
     LogReply(command, reply, collected.lineStarted);
     return result;
 }
@@ -203,7 +204,8 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) 
                     return {Result::Ok(), true, true};
                 } else if (lineLength + 1 == kPlusLineSize) {
                     // Longer than any device line: no usable answer.
-                    return {Result::Failure(Status::kNoAnswer, "设备的应答行过长"), true, false};
+                    return {Result::Failure(Status::kNoAnswer, Text(TextId::kAnswerLineTooLong)), true,
+                            false};
                 } else {
                     plusLine[lineLength++] = byte;
                 }
@@ -214,7 +216,7 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) 
 
     if (budget == 0) {
         CopyText(reply, kReplySize, kTimeoutReply);
-        return {Result::Failure(Status::kTimedOut, "设备应答超时"), lineStarted, false};
+        return {Result::Failure(Status::kTimedOut, Text(TextId::kAnswerTimedOut)), lineStarted, false};
     }
     return {Result::Ok(), lineStarted, false};
 }

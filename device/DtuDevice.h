@@ -38,7 +38,6 @@ public:
     static constexpr size_t kReplySize = 128;    // a command's reply area
     static constexpr size_t kCommandSize = 256;  // set commands at full field capacities fit
     // Shown when an operation meets a closed port.
-    static constexpr char kPortNotOpenText[] = "串口没有打开";
 
     // A device over any line, clock and block (the program's own: ProgramDevice).
     // Applies no defaults.

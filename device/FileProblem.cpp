@@ -2,11 +2,12 @@
 
 #include "device/Settings.h"
 #include "platform/IniFile.h"
+#include "platform/Texts.h"
 
 Result CheckSettingsFile() {
     const std::string path = SettingsFilePath();
     IniFile file;
     const Result loaded = LoadIniFile(path, file);
     if (loaded || loaded.status() == Status::kNotFound) return Result::Ok();
-    return Result::Failure(loaded.status(), "无法读取配置文件" + path + "," + loaded.message());
+    return Result::Failure(loaded.status(), Text(TextId::kSettingsUnreadable, {path, loaded.message()}));
 }

@@ -13,6 +13,7 @@
 #include "platform/FileError.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramPlaces.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ SettingsPlace PlaceToWrite(const std::string& path) {
 
 // A save that failed: which file, and why.
 Result SaveFailed(Status status, const std::string& path, const std::string& why) {
-    return Result::Failure(status, "配置文件写入失败(" + path + "," + why + ")");
+    return Result::Failure(status, Text(TextId::kSettingsWriteFailed, {path, why}));
 }
 
 }  // namespace
@@ -116,8 +117,10 @@ Result SettingsBatch::Commit() {
     std::string refused;
     for (const Entry& entry : entries) {
         if (!file.SetValue(entry.section, entry.key, entry.value) && refused.empty())
-            refused = entry.value.find_first_of("\r\n") != std::string::npos ? entry.key + "的值含有换行符"
-                                                                             : entry.key + "无法写入";
+            refused =
+                Text(entry.value.find_first_of("\r\n") != std::string::npos ? TextId::kValueHoldsLineBreak
+                                                                            : TextId::kValueNotWritable,
+                     {entry.key});
     }
     entries.clear();
     if (!refused.empty()) return SaveFailed(Status::kRefused, place.path, refused);
@@ -131,7 +134,7 @@ Result SettingsBatch::Commit() {
 }
 
 std::string SettingsSaveFailedLine(const Result& failed) {
-    return "错误[004]:" + failed.message() + "...\n";
+    return Text(TextId::kSettingsSaveFailedLine, {failed.message()}) + "\n";
 }
 
 PortSettings LoadPortSettings() {
@@ -188,7 +191,7 @@ void ApplyCodePageSetting() {
     codePageWarning.clear();
     const std::string name = ReadSetting(kPcSection, "CODEPAGE", kCodePageChars);
     if (name.empty() || SetDeviceCodePage(name)) return;
-    codePageWarning = "警告:配置文件PC节CODEPAGE键的代码页\"" + name + "\"无法识别,仍使用" + DeviceCodePage();
+    codePageWarning = Text(TextId::kCodePageUnknown, {name, DeviceCodePage()});
     std::fprintf(stderr, "%s\n", codePageWarning.c_str());
 }
 

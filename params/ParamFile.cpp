@@ -22,13 +22,12 @@
 #include "params/ParamTable.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "platform/Texts.h"
 
 namespace {
 
 constexpr std::string_view kSection = "AT";
 constexpr size_t kValueAreaChars = 128;  // a value read has at most 127 characters
-// Said instead of loading: a set that is not there must not empty the block.
-constexpr char kLoadFailedLine[] = "错误[006]:配置文件读取失败";
 
 struct KeyedField {
     std::string key;
@@ -96,23 +95,24 @@ void LoadField(const IniFile& file, const KeyedField& entry) {
 Result LoadProblem(const std::string& path, IniFile& file) {
     if (Result loaded = LoadIniFile(path, file); !loaded) return loaded;
     if (file.HasSection(kSection)) return Result::Ok();
-    return Result::Failure(Status::kRefused, "文件中没有[" + std::string(kSection) + "]节");
+    return Result::Failure(Status::kRefused, Text(TextId::kNoSection, {kSection}));
 }
 
 std::string FileWord(ParamFileWording wording) {
-    return wording == ParamFileWording::kParameterFile ? "参数文件" : "配置文件";
+    return Text(wording == ParamFileWording::kParameterFile ? TextId::kParameterFileWord
+                                                            : TextId::kSettingsFileWord);
 }
 
 // "缺少2个键:AT_WKPH5,AT_SVR5_PORT", naming the first few of many.
 std::string MissingKeysText(const std::vector<std::string>& missing) {
     constexpr size_t kKeysNamed = 5;
-    std::string text = "参数不完整,缺少" + std::to_string(missing.size()) + "个键:";
+    std::string named;
     for (size_t i = 0; i < missing.size() && i < kKeysNamed; ++i) {
-        if (i > 0) text += ',';
-        text += missing[i];
+        if (i > 0) named += ',';
+        named += missing[i];
     }
-    if (missing.size() > kKeysNamed) text += "等";
-    return text;
+    return Text(missing.size() > kKeysNamed ? TextId::kKeysMissingMore : TextId::kKeysMissing,
+                {std::to_string(missing.size()), named});
 }
 
 // Why section "AT" is no parameter set to load as it stands; empty when it is.
@@ -127,7 +127,7 @@ std::string SetProblem(const IniFile& file, const std::vector<KeyedField>& keys)
     if (!missing.empty()) return MissingKeysText(missing);
     for (const KeyedField& entry : keys) {
         if (file.Value(kSection, entry.key)->find('\0') != std::string::npos)
-            return entry.key + "的值含有空字符(NUL)";
+            return Text(TextId::kValueHoldsNul, {entry.key});
     }
     return "";
 }
@@ -147,9 +147,9 @@ std::string UnsendableValue(DtuParams& p) {
         if (IsCount(entry)) continue;
         switch (SyntaxFault(*FindFieldAt(fields, entry.field.area), TextOf(entry.field))) {
             case ValueFault::Separator:
-                return entry.key + "的值含有\",\",设备命令用它分隔参数";
+                return Text(TextId::kValueHoldsSeparator, {entry.key});
             case ValueFault::CommandEnd:
-                return entry.key + "的值含有\"#\",它会结束设备命令";
+                return Text(TextId::kValueHoldsCommandEnd, {entry.key});
             default:
                 break;
         }
@@ -163,16 +163,17 @@ std::string UnsendableValue(DtuParams& p) {
 // section stay there; a load ignores them.
 Result SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
     DtuParams& params = device.Params();
-    device.LogText("开始写入" + FileWord(wording) + "...");
+    device.LogText(Text(TextId::kFileSaveStarted, {FileWord(wording)}));
     SettingsBatch batch(path);
     for (const KeyedField& entry : FileKeys(params)) batch.Write(kSection, entry.key, ValueOf(entry, params));
     if (params.apnPassword[0] != '\0' || params.smsPassword[0] != '\0') batch.KeepPrivate();
     const Result saved = batch.Commit();
     const bool written = saved.ok();
-    device.LogText(written ? "写入" + FileWord(wording) + "完成" : SettingsSaveFailedLine(saved));
+    device.LogText(written ? Text(TextId::kFileSaveDone, {FileWord(wording)})
+                           : SettingsSaveFailedLine(saved));
     if (const mode_t before = batch.DroppedPermissions(); before != 0) {
-        device.LogText("提示:文件中保存了密码,已取消其他用户的读写权限(" + OctalMode(before) + "改为" +
-                       OctalMode(before & S_IRWXU) + ")");
+        device.LogText(
+            Text(TextId::kPasswordFileMadePrivate, {OctalMode(before), OctalMode(before & S_IRWXU)}));
     }
     return saved;
 }
@@ -198,12 +199,13 @@ Result LoadParamBlock(DtuParams& params, const std::string& path) {
 }
 
 Result LoadParamFileFrom(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
-    device.LogText("开始读取" + FileWord(wording) + "...");
+    device.LogText(Text(TextId::kFileLoadStarted, {FileWord(wording)}));
     if (Result loaded = LoadParamBlock(device.Params(), path); !loaded) {
-        device.LogText(std::string(kLoadFailedLine) + "(" + path + "," + loaded.message() + ")...\n");
+        // Said instead of loading: a set that is not there must not empty the block.
+        device.LogText(Text(TextId::kFileLoadFailedLine, {path, loaded.message()}) + "\n");
         return loaded;
     }
-    device.LogText("读取" + FileWord(wording) + "完成");
+    device.LogText(Text(TextId::kFileLoadDone, {FileWord(wording)}));
     Pages().OnTreeDoubleClick();
     return Result::Ok();
 }

@@ -8,6 +8,7 @@
 #include "params/ReplyFields.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ bool WorkModeKnown(const DtuParams& p) {
     return WorkModeToDevice(FieldText(p.workMode)) != nullptr;
 }
 std::string WorkModeNotSent(const DtuParams& p) {
-    return "工作模式\"" + DeviceToUtf8(FieldText(p.workMode)) +
-           "\"不在协议类型表中,未写入工作模式,设备的工作模式保持不变";
+    return Text(TextId::kWorkModeNotSent, {DeviceToUtf8(FieldText(p.workMode))});
 }
 
 // --- PHNO: only mode "SR" has a phone number ---------------------------------

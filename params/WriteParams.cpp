@@ -29,15 +29,10 @@
 #include "params/ParamTransfer.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
+#include "platform/Texts.h"
 
 namespace {
 
-constexpr char kUartNotAcceptedLine[] = "错误[002]:参数写入失败...\n";
-constexpr char kSettingNotTakenStart[] = "错误[002]:设备未接受设置";
-constexpr char kSettingNotTakenEnd[] = ",参数写入失败...\n";
-constexpr char kSettingRefusedStart[] = "错误[002]:设备拒绝了设置";
-constexpr char kSettingRefusedEnd[] = ",写入已停止:其余设置未发送,设备未重启...\n";
-constexpr char kGoneText[] = "串口连接已断开";
 constexpr size_t kCommandEndLength = 2;  // "\r\n"
 
 class ParamWriter {
@@ -58,8 +53,8 @@ private:
     // The command as its "CMD->" line shows it: without its line end, password masked.
     std::string ShownCommand() const;
     Result Stopped() const {
-        if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
-        return Result::Failure(Status::kFailed, "设备拒绝了设置,写入已停止");
+        if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, Text(TextId::kDeviceGone));
+        return Result::Failure(Status::kFailed, Text(TextId::kWriteStopped));
     }
 
     bool SendGroup(const ParamGroup& group);
@@ -82,14 +77,14 @@ bool ParamWriter::Send(const std::string& text) {
 // An unplugged adapter has said so already ("串口连接已断开").
 bool ParamWriter::SendFormatted() {
     if (device.SendCommand(command.c_str(), reply)) return true;
-    if (!device.DeviceGone()) device.LogText(kSettingRefusedStart + ShownCommand() + kSettingRefusedEnd);
+    if (!device.DeviceGone()) device.LogText(Text(TextId::kSettingRefusedLine, {ShownCommand()}) + "\n");
     return false;
 }
 
 bool ParamWriter::SendSetting() {
     if (!SendFormatted()) return false;
     if (std::string_view(reply).find("OK") == std::string_view::npos) {
-        device.LogText(kSettingNotTakenStart + ShownCommand() + kSettingNotTakenEnd);
+        device.LogText(Text(TextId::kSettingNotTakenLine, {ShownCommand()}) + "\n");
         settingNotTaken = true;
     }
     return true;
@@ -113,8 +108,8 @@ Result ParamWriter::Run() {
     }
     Pages().SendCustomCommands();
     if (restart) device.RestartDevice();
-    if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
-    if (settingNotTaken) return Result::Failure(Status::kNoAnswer, "设备未接受全部设置");
+    if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, Text(TextId::kDeviceGone));
+    if (settingNotTaken) return Result::Failure(Status::kNoAnswer, Text(TextId::kNotAllSettingsTaken));
     return Result::Ok();
 }
 
@@ -124,8 +119,8 @@ Result ParamWriter::SendRepeated(const ParamGroup& group) {
         if (!SendFormatted()) return Stopped();
         if (std::string_view(reply).find("OK") != std::string_view::npos) return Result::Ok();
     }
-    device.LogText(kUartNotAcceptedLine);
-    return Result::Failure(Status::kRefused, "设备没有接受串口设置,其余设置未发送");
+    device.LogText(Text(TextId::kUartNotAcceptedLine) + "\n");
+    return Result::Failure(Status::kRefused, Text(TextId::kUartNotAccepted));
 }
 
 bool ParamWriter::SendGroup(const ParamGroup& group) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -61,14 +62,15 @@ Result LookUpHost(const NetworkPortName& port, Clock& clock, uint64_t deadlineMs
             if (state->done) break;
             if (clock.NowMs() >= deadlineMs) {
                 state->abandoned = true;
-                return Result::Failure(Status::kTimedOut, "原因:解析主机名" + port.host + "超时");
+                return Result::Failure(Status::kTimedOut,
+                                       Text(TextId::kReasonHostLookupTimedOut, {port.host}));
             }
         }
         clock.SleepMs(kPollMs);
     }
     if (state->error != 0) {
         return Result::Failure(Status::kNotFound,
-                               "原因:无法解析主机名" + port.host + "(" + gai_strerror(state->error) + ")");
+                               Text(TextId::kReasonHostUnknown, {port.host, gai_strerror(state->error)}));
     }
     addresses.reset(state->list);
     return Result::Ok();

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
 #include "platform/OpenFlags.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -235,10 +236,10 @@ namespace {
 Result ReadSettingsBytes(int fd, std::string& bytes) {
     struct stat info {};
     if (fstat(fd, &info) != 0) return FileReadFailure(errno);
-    if (S_ISDIR(info.st_mode)) return Result::Failure(Status::kRefused, "它是一个文件夹");
-    if (!S_ISREG(info.st_mode)) return Result::Failure(Status::kRefused, "它不是普通文件");
+    if (S_ISDIR(info.st_mode)) return Result::Failure(Status::kRefused, Text(TextId::kIsAFolder));
+    if (!S_ISREG(info.st_mode)) return Result::Failure(Status::kRefused, Text(TextId::kNotARegularFile));
     if (static_cast<size_t>(info.st_size) > kMaxFileBytes)
-        return Result::Failure(Status::kRefused, "文件过大,不是配置文件");
+        return Result::Failure(Status::kRefused, Text(TextId::kNotASettingsFile));
     bytes.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (done < bytes.size()) {
@@ -259,7 +260,8 @@ Result LoadIniFile(const std::string& path, IniFile& file) {
     // kOpenFlags: a FIFO put in the file's place must not hang the program.
     const int fd = open(path.c_str(), O_RDONLY | kOpenFlags);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return Result::Failure(Status::kNotFound, "文件不存在");
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Result::Failure(Status::kNotFound, Text(TextId::kFileMissing));
         return FileReadFailure(errno);
     }
     std::string bytes;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/OpenFailure.h"
+#include "platform/Texts.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -61,13 +62,13 @@ constexpr tcflag_t kSizeFlags[] = {CS5, CS6, CS7, CS8};
 Result ApplyLineSettings(int fd, uint32_t baud, const std::string& port) {
     termios2 tio{};
     if (ioctl(fd, TCGETS2, &tio) != 0) {
-        ShowErrorBox("获取串口状态错误!");
+        ShowErrorBox(Text(TextId::kLineStateUnreadable).c_str());
         return OpenFailed(OpenFailure::kGetStateFailed, port);
     }
     MakeRaw(tio);
     Set8N1(tio, baud);
     if (ioctl(fd, TCSETS2, &tio) != 0) {
-        ShowErrorBox("设置串口状态错误!");
+        ShowErrorBox(Text(TextId::kLineStateNotApplied).c_str());
         return OpenFailed(OpenFailure::kSetStateFailed, port);
     }
     return Result::Ok();
@@ -85,7 +86,7 @@ Result ApplyCharFrame(int fd, const CharFrame& frame) {
     if (Result valid = ValidCharFrame(frame); !valid) return valid;
     termios2 tio{};
     if (ioctl(fd, TCGETS2, &tio) != 0)
-        return Result::Failure(Status::kFailed, "the line settings could not be read");
+        return Result::Failure(Status::kFailed, Text(TextId::kLineSettingsUnreadable));
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
     tio.c_cflag |= CharFrameFlags(frame);
     // A character with a parity error would otherwise reach the reader as a
@@ -95,6 +96,6 @@ Result ApplyCharFrame(int fd, const CharFrame& frame) {
     else
         tio.c_iflag &= ~INPCK;
     if (ioctl(fd, TCSETS2, &tio) != 0)
-        return Result::Failure(Status::kFailed, "the line settings could not be applied");
+        return Result::Failure(Status::kFailed, Text(TextId::kLineSettingsNotApplied));
     return Result::Ok();
 }

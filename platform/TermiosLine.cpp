@@ -21,6 +21,7 @@
 #include "platform/OpenFailure.h"
 #include "platform/PortList.h"
 #include "platform/PortLock.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ Result TermiosLine::Open(const std::string& name, uint32_t baud) {
 }
 
 Result TermiosLine::SetFrame(const CharFrame& frame) {
-    if (!Usable()) return Result::Failure(Status::kDeviceGone, "the port is not open");
+    if (!Usable()) return Result::Failure(Status::kDeviceGone, Text(TextId::kLineNotOpen));
     return ApplyCharFrame(fd, frame);
 }
 

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Every text a person reads, by name: log lines, numbered errors, the reasons
+// of failures, the command line's messages and usages. What a device, a file
+// or a script reads (commands, keys, JSON names, result words of the audit
+// file) is not here: it never changes with the language.
+//
+// A text may hold placeholders {0} to {9}, filled in order by the values given
+// to Text; a placeholder may appear more than once. No text holds another "{".
+// Texts.cpp holds the table; its names follow the areas that use them.
+enum class TextId {
+    // --- opening a port -------------------------------------------------------
+    kReasonNoSuchPort,           // {0} port
+    kReasonPortBusy,             // {0} port
+    kReasonExclusiveLeftBehind,  // {0} port
+    kReasonNotAPortName,         // {0} port
+    kReasonOwnTerminal,          // {0} port
+    kReasonNoSpeed,
+    kReasonLineSettingsRefused,
+    kReasonOpenSystemError,
+    kReasonJoinSerialGroup,   // {0} port, {1} group
+    kReasonNotInSerialGroup,  // {0} port, {1} owner, {2} group, {3} mode as ls shows it
+    kReasonAskAdministrator,  // {0} port
+    kLineStateUnreadable,
+    kLineStateNotApplied,
+    kLineSettingsUnreadable,
+    kLineSettingsNotApplied,
+    kLineCarries8N1Only,
+    kLineNotOpen,
+    kDataBitsOutOfRange,  // {0} data bits
+    kParityUnknown,       // {0} parity letter
+    kStopBitsOutOfRange,  // {0} stop bits
+    kDemoPortDescription,
+    // --- network ports --------------------------------------------------------
+    kReasonHostLookupTimedOut,   // {0} host
+    kReasonHostUnknown,          // {0} host, {1} resolver's words
+    kReasonHostWithoutAddress,   // {0} host
+    kReasonNotANetworkPortName,  // {0} name
+    kReasonNoSocket,             // {0} system's words
+    kReasonConnectTimedOut,      // {0} port, {1} seconds
+    kReasonConnectRefused,       // {0} port
+    kReasonConnectFailed,        // {0} port, {1} system's words
+    kReasonNoRfc2217,            // {0} port
+    kReasonServerClosed,         // {0} port
+    kReasonServerClosedSaying,   // {0} port, {1} the server's farewell
+    kReasonNegotiationTimedOut,  // {0} port, {1} seconds
+    // --- files ----------------------------------------------------------------
+    kSystemError,  // {0} system's words
+    kNoReadPermission,
+    kNoWritePermission,
+    kReadOnlyFileSystem,
+    kDiskFull,
+    kFileTooLarge,
+    kIsAFolder,
+    kFolderMissing,
+    kNotEncodable,
+    kPlantedSymlink,
+    kNotARegularFile,
+    kNotASettingsFile,
+    kFileMissing,
+    // --- message boxes --------------------------------------------------------
+    kErrorCaption,
+    // --- the device link ------------------------------------------------------
+    kPortNotOpen,
+    kPortOpened,      // {0} port, {1} speed
+    kPortOpenFailed,  // {0} port, {1} speed
+    kReason,          // {0} why
+    kDeviceGone,
+    kDeviceGoneLine,
+    kHandshakeTimedOut,
+    kHandshakeStopped,
+    kConfigModeEntered,
+    kCommandTooShort,
+    kDeviceRefusedCommand,
+    kAnswerLineTooLong,
+    kAnswerTimedOut,
+    kSettingsUnreadable,      // {0} path, {1} why
+    kSettingsWriteFailed,     // {0} path, {1} why
+    kValueHoldsLineBreak,     // {0} key
+    kValueNotWritable,        // {0} key
+    kSettingsSaveFailedLine,  // {0} why
+    kCodePageUnknown,         // {0} code page named, {1} code page used
+    // --- the meter check ------------------------------------------------------
+    kModbusIllegalFunction,
+    kModbusIllegalDataAddress,
+    kModbusIllegalDataValue,
+    kModbusSlaveFailure,
+    kModbusAcknowledge,
+    kModbusSlaveBusy,
+    kModbusMemoryParityError,
+    kModbusGatewayPathUnavailable,
+    kModbusGatewayTargetFailed,
+    kModbusUnknownException,
+    kModbusNoAnswer,
+    kModbusWrongLength,  // {0} bytes received, {1} bytes expected
+    kModbusBadCrc,
+    kModbusWrongField,  // {0} field, {1} received (hex), {2} expected (hex)
+    kModbusSlaveField,
+    kModbusFunctionField,
+    kModbusByteCountField,
+    kModbusException,   // {0} code (hex), {1} name
+    kModbusDamaged,     // {0} what is wrong
+    kModbusNotReading,  // {0} function (hex)
+    kModbusPortGone,
+    kModbusStopped,
+    kModbusNotSent,
+    // --- parameter files ------------------------------------------------------
+    kSettingsFileWord,
+    kParameterFileWord,
+    kFileSaveStarted,          // {0} file word
+    kFileSaveDone,             // {0} file word
+    kFileLoadStarted,          // {0} file word
+    kFileLoadDone,             // {0} file word
+    kPasswordFileMadePrivate,  // {0} mode before, {1} mode after
+    kFileLoadFailedLine,       // {0} path, {1} why
+    kNoSection,                // {0} section
+    kKeysMissing,              // {0} count, {1} keys named
+    kKeysMissingMore,          // {0} count, {1} keys named
+    kValueHoldsNul,            // {0} key
+    kValueHoldsSeparator,      // {0} key
+    kValueHoldsCommandEnd,     // {0} key
+    // --- reading and writing the parameters -----------------------------------
+    kReadFailedLine,
+    kValuesKeptLine,
+    kBadCollectAnswerLine,
+    kAnswerNotToQuery,
+    kQueryFailed,
+    kBadCollectAnswer,
+    kNoAnswerTo,  // {0} query
+    kUartNotAcceptedLine,
+    kSettingNotTakenLine,  // {0} command
+    kSettingRefusedLine,   // {0} command
+    kWriteStopped,
+    kNotAllSettingsTaken,
+    kUartNotAccepted,
+    kWorkModeNotSent,  // {0} work mode
+
+    kCount  // not a text: the number of names
+};
+
+// The text of `id`, its placeholders filled with `values` in order.
+std::string Text(TextId id, std::initializer_list<std::string_view> values = {});
+
+// `pattern` with its placeholders filled; a placeholder without a value stays
+// as it stands, so that a missing value shows instead of vanishing.
+std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values);
