@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/CliArgs.h"
+#include "cli/CliOutcome.h"
 #include "cli/CliSession.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
@@ -17,6 +18,7 @@
 #include "params/ProgramDevice.h"
 #include "platform/Clock.h"
 #include "platform/PortLine.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ bool RequestsFromParams(const DtuParams& params, std::vector<ModbusRequest>& req
     for (size_t i = 0; i < ValidCollectCount(params); ++i) {
         const ModbusRequest request = CollectCmdRequest(params.collectCmds[i]);
         if (Result reading = CheckReadRequest(request); !reading) {
-            error = "collection command " + std::to_string(i + 1) + " (" + ModbusCommandText(request) +
-                    "): " + reading.message();
+            error = Text(TextId::kCliCollectCommandRefused,
+                         {std::to_string(i + 1), ModbusCommandText(request), reading.message()});
             return false;
         }
         requests.push_back(request);
@@ -71,7 +73,7 @@ bool ParseMeterLine(const std::string& text, MeterLine& line) {
 std::string ModbusResultLine(const ModbusRequest& request, const ModbusResult& result) {
     const std::string what =
         result.outcome == ModbusOutcome::kValues ? ValuesText(result.values) : OutcomeText(result);
-    return ModbusCommandText(request) + ": " + what + " (" + std::to_string(result.ms) + " ms)";
+    return Text(TextId::kCliModbusResultLine, {ModbusCommandText(request), what, std::to_string(result.ms)});
 }
 
 std::string ModbusResultJson(const ModbusRequest& request, const ModbusResult& result) {
@@ -113,26 +115,25 @@ Outcome RunModbusCommand(const CliArgs& args) {
     std::vector<ModbusRequest> requests = args.meterCommands;
     std::string error;
     if (args.fromParams && !RequestsFromParams(device.Params(), requests, error)) {
-        std::fprintf(stderr, "quorvel-cli: %s\n", error.c_str());
+        SayProblem(error);
         return Outcome::kWrongCommandLine;
     }
     if (requests.empty()) {
-        std::fprintf(stderr, "quorvel-cli: the parameter set holds no collection commands\n");
+        SayProblem(Text(TextId::kCliNoCollectCommands));
         return Outcome::kFailed;
     }
     MeterLine meterLine;
     if (args.meterLine) {
         meterLine = *args.meterLine;
     } else if (Result fromSet = MeterLineFromParams(device.Params(), meterLine); !fromSet) {
-        std::fprintf(stderr, "quorvel-cli: the parameter set's serial group: %s\n",
-                     fromSet.message().c_str());
+        SayProblem(Text(TextId::kCliSerialGroupRefused, {fromSet.message()}));
         return Outcome::kFailed;
     }
 
     const std::string port = args.port.value_or(LoadPortSettings().port);
     std::unique_ptr<SerialLine> line = MakePortLine();
     if (Result opened = OpenMeterLine(*line, port, meterLine); !opened) {
-        std::fprintf(stderr, "quorvel-cli: %s\n", opened.message().c_str());
+        SayProblem(opened.message());
         return Outcome::kFailed;
     }
     ModbusMaster master(*line, SystemClock(), meterLine);
@@ -142,8 +143,7 @@ Outcome RunModbusCommand(const CliArgs& args) {
     for (const ModbusRequest& request : requests) {
         ModbusResult result;
         if (Result checked = master.Check(request, result); !checked) {
-            std::fprintf(stderr, "quorvel-cli: %s: %s\n", ModbusCommandText(request).c_str(),
-                         checked.message().c_str());
+            SayProblem(Text(TextId::kCliOperandRefused, {ModbusCommandText(request), checked.message()}));
             return Outcome::kFailed;
         }
         if (result.outcome != ModbusOutcome::kValues) outcome = Outcome::kDiffers;

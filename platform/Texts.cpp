@@ -14,7 +14,7 @@ using T = TextId;
 
 // In the order of TextId; the check below refuses a table out of step.
 constexpr TextEntry kTexts[] = {
-    // --- opening a port -------------------------------------------------------
+    // --- opening a port ------------------------------------------------------
     {T::kReasonNoSuchPort, "原因:没有这个串口({0}),请检查串口名称和连接"},
     {T::kReasonPortBusy, "原因:串口{0}已被其他程序占用,请先关闭占用它的程序"},
     {T::kReasonExclusiveLeftBehind,
@@ -42,7 +42,7 @@ constexpr TextEntry kTexts[] = {
     {T::kParityUnknown, "parity must be N, E or O, not {0}"},
     {T::kStopBitsOutOfRange, "stop bits must be 1 or 2, not {0}"},
     {T::kDemoPortDescription, "模拟DTU (quorvel-dtusim)"},
-    // --- network ports --------------------------------------------------------
+    // --- network ports -------------------------------------------------------
     {T::kReasonHostLookupTimedOut, "原因:解析主机名{0}超时"},
     {T::kReasonHostUnknown, "原因:无法解析主机名{0}({1})"},
     {T::kReasonHostWithoutAddress, "原因:主机名{0}没有地址"},
@@ -56,7 +56,7 @@ constexpr TextEntry kTexts[] = {
     {T::kReasonServerClosed, "原因:串口服务器{0}关闭了连接"},
     {T::kReasonServerClosedSaying, "原因:串口服务器{0}关闭了连接:{1}"},
     {T::kReasonNegotiationTimedOut, "原因:串口服务器{0}在{1}秒内没有完成协商"},
-    // --- files ----------------------------------------------------------------
+    // --- files ---------------------------------------------------------------
     {T::kSystemError, "系统错误:{0}"},
     {T::kNoReadPermission, "没有读取权限"},
     {T::kNoWritePermission, "没有写入权限"},
@@ -70,9 +70,9 @@ constexpr TextEntry kTexts[] = {
     {T::kNotARegularFile, "它不是普通文件"},
     {T::kNotASettingsFile, "文件过大,不是配置文件"},
     {T::kFileMissing, "文件不存在"},
-    // --- message boxes --------------------------------------------------------
+    // --- message boxes -------------------------------------------------------
     {T::kErrorCaption, "错误"},
-    // --- the device link ------------------------------------------------------
+    // --- the device link -----------------------------------------------------
     {T::kPortNotOpen, "串口没有打开"},
     {T::kPortOpened, "串口:{0}, 波特率:{1}, 打开成功"},
     {T::kPortOpenFailed, "串口:{0}, 波特率:{1}, 打开失败"},
@@ -92,7 +92,7 @@ constexpr TextEntry kTexts[] = {
     {T::kValueNotWritable, "{0}无法写入"},
     {T::kSettingsSaveFailedLine, "错误[004]:{0}..."},
     {T::kCodePageUnknown, "警告:配置文件PC节CODEPAGE键的代码页\"{0}\"无法识别,仍使用{1}"},
-    // --- the meter check ------------------------------------------------------
+    // --- the meter check -----------------------------------------------------
     {T::kModbusIllegalFunction, "非法功能"},
     {T::kModbusIllegalDataAddress, "非法数据地址"},
     {T::kModbusIllegalDataValue, "非法数据值"},
@@ -116,7 +116,7 @@ constexpr TextEntry kTexts[] = {
     {T::kModbusPortGone, "the port went away"},
     {T::kModbusStopped, "stopped"},
     {T::kModbusNotSent, "the request could not be sent"},
-    // --- parameter files ------------------------------------------------------
+    // --- parameter files -----------------------------------------------------
     {T::kSettingsFileWord, "配置文件"},
     {T::kParameterFileWord, "参数文件"},
     {T::kFileSaveStarted, "开始写入{0}..."},
@@ -131,7 +131,7 @@ constexpr TextEntry kTexts[] = {
     {T::kValueHoldsNul, "{0}的值含有空字符(NUL)"},
     {T::kValueHoldsSeparator, "{0}的值含有\",\",设备命令用它分隔参数"},
     {T::kValueHoldsCommandEnd, "{0}的值含有\"#\",它会结束设备命令"},
-    // --- reading and writing the parameters -----------------------------------
+    // --- reading and writing the parameters ----------------------------------
     {T::kReadFailedLine, "错误[001]:参数读取失败..."},
     {T::kValuesKeptLine, "读取未完成,页面和已有参数保持不变"},
     {T::kBadCollectAnswerLine, "错误[003]:采集指令读取失败..."},
@@ -146,6 +146,191 @@ constexpr TextEntry kTexts[] = {
     {T::kNotAllSettingsTaken, "设备未接受全部设置"},
     {T::kUartNotAccepted, "设备没有接受串口设置,其余设置未发送"},
     {T::kWorkModeNotSent, "工作模式\"{0}\"不在协议类型表中,未写入工作模式,设备的工作模式保持不变"},
+    // --- the command line: parsing -------------------------------------------
+    {T::kCliUnknownCommand, "unknown command: {0}"},
+    {T::kCliOperandRefused, "{0}: {1}"},
+    {T::kCliUnexpectedArgument, "unexpected argument for {0}: {1}"},
+    {T::kCliUnknownOption, "unknown option: {0}"},
+    {T::kCliUnknownOptionFor, "unknown option for {0}: {1}"},
+    {T::kCliOptionTakesNoValue, "option {0} takes no value"},
+    {T::kCliInvalidValue, "invalid value for {0}: \"{1}\" (expected {2})"},
+    {T::kCliOptionNeedsValue, "option {0} needs a value"},
+    {T::kCliMissingCommand, "missing command ({0})"},
+    {T::kCliWrongCommandLine, "quorvel-cli: {0} (see --help)"},
+    {T::kCliMessage, "quorvel-cli: {0}"},
+    {T::kCliStandardOutputFailed, "quorvel-cli: standard output could not be written"},
+    {T::kCliStandardOutputFailedBecause, "quorvel-cli: standard output could not be written: {0}"},
+    // --- the command line: options and commands ------------------------------
+    {T::kCliExpectFileName, "a file name"},
+    {T::kCliExpectPortName, "a port name (ttyUSB0 or /dev/...)"},
+    {T::kCliExpectSpeed, "a line speed in bits per second, such as 9600"},
+    {T::kCliExpectPortList, "port names separated by commas, each once"},
+    {T::kCliExpectUnit, "a unit of the manifest"},
+    {T::kCliExpectMeterLine, "BAUD,DATABITS,PARITY,STOPBITS such as 9600,8,N,1"},
+    {T::kCliExpectTimeout, "milliseconds above 0, such as 1000"},
+    {T::kCliHelpConfig, "settings file to use in place of the default config.ini"},
+    {T::kCliHelpPort, "serial port for this run (ttyUSB0 or /dev/...), not stored"},
+    {T::kCliHelpBaud, "line speed for this run, not stored"},
+    {T::kCliHelpParams, "parameter set file in place of the settings file's section AT"},
+    {T::kCliHelpFast, "end each command as soon as its answer is complete"},
+    {T::kCliHelpHelp, "this text"},
+    {T::kCliHelpVersion, "the program's version"},
+    {T::kCliHelpEndOfOptions, "the words after it are the command and its arguments"},
+    {T::kCliHelpShowSecrets, "passwords as they are, not as '*'"},
+    {T::kCliHelpPortsLong, "add the /dev/serial/by-id/ path and the description"},
+    {T::kCliHelpPortsJson, "print the ports as a JSON array"},
+    {T::kCliHelpReadJson, "print the parameter block as JSON"},
+    {T::kCliHelpReadSave, "then store the block as the parameter set"},
+    {T::kCliHelpWriteLoad, "write the saved parameter set"},
+    {T::kCliHelpWriteDefaults, "write the built-in defaults"},
+    {T::kCliHelpWriteVerify, "read the device back and compare it with what was written"},
+    {T::kCliHelpDiffJson, "print the comparison as JSON"},
+    {T::kCliHelpManifest, "the units: a column \"unit\", one column per field"},
+    {T::kCliHelpProvisionPorts, "the ports of the DTUs, one unit each"},
+    {T::kCliHelpAudit, "the audit file (provision-audit.jsonl beside the manifest)"},
+    {T::kCliHelpNoVerify, "do not read the devices back"},
+    {T::kCliHelpProvisionJson, "print each result as its audit record"},
+    {T::kCliHelpRedo, "hand out again a unit started without a result"},
+    {T::kCliHelpModbusJson, "print the results as a JSON array"},
+    {T::kCliHelpMeterLine, "the meter's line (9600,8,N,1) in place of the parameter set's"},
+    {T::kCliHelpTimeout, "how long to wait for each answer (1000)"},
+    {T::kCliHelpFromParams, "check the parameter set's collection commands"},
+    {T::kCliSummaryPorts, "list the serial ports"},
+    {T::kCliSummaryConnect, "enter configuration mode (up to four attempts)"},
+    {T::kCliSummaryRead, "read all parameters from the device"},
+    {T::kCliSummaryWrite, "write all parameters to the device"},
+    {T::kCliSummaryDiff, "compare the device with the saved parameter set"},
+    {T::kCliSummaryProvision, "write one parameter set with per-unit fields\nto several DTUs at once"},
+    {T::kCliSummaryVersion, "query the device's software version"},
+    {T::kCliSummaryRestart, "restart the device"},
+    {T::kCliSummarySend, "send command lines (\"\\r\\n\" is appended)"},
+    {T::kCliSummaryModbus,
+     "check collection commands (0103000A0002) against\na meter on the port (Modbus RTU, reading only)"},
+    {T::kCliSummaryHelp, "this text, or the usage of COMMAND"},
+    {T::kCliPortsLongOrJson, "ports takes --long or --json, not both"},
+    {T::kCliWriteLoadOrDefaults, "write takes --load or --defaults, not both"},
+    {T::kCliWriteNeedsSource,
+     "write needs --load (the saved parameter set) or --defaults (the built-in defaults)"},
+    {T::kCliSendNeedsLine, "send needs at least one command line"},
+    {T::kCliModbusNotBaud, "modbus takes the meter's speed from --line or the parameter set, not --baud"},
+    {T::kCliModbusParamsOrCommands, "modbus takes --from-params or commands, not both"},
+    {T::kCliModbusNeedsCommands, "modbus needs --from-params or at least one command (such as 0103000A0002)"},
+    {T::kCliProvisionNeedsManifest, "provision needs --manifest FILE"},
+    {T::kCliProvisionNeedsPorts, "provision needs --ports NAME[,NAME...]"},
+    // --- the command line: usage ---------------------------------------------
+    {T::kCliUsageStart,
+     "Usage: quorvel-cli [OPTIONS] COMMAND [ARGS...]\n\nOptions (also as --option=value):\n"},
+    {T::kCliUsageCommands, "\nCommands:\n"},
+    {T::kCliUsageEnd,
+     "\nDevice log lines go to standard error. Exit status: 0 done, 1 failed,\n"
+     "2 wrong command line, 3 differences found (diff, write --verify, provision)\n"
+     "or a command without a normal answer (modbus),\n"
+     "128+N ended by signal N (130 for Ctrl-C).\n"},
+    {T::kCliCommandUsageStart, "Usage: quorvel-cli [OPTIONS] {0}"},
+    {T::kCliCommandOptions, "\nOptions of {0}:\n"},
+    {T::kCliCommandUsageEnd, "\nThe options of every command: quorvel-cli --help\n"},
+    // --- the command line: sessions ------------------------------------------
+    {T::kPowerUpRequest, "请将模块上电,以便可以进入配置模式..."},
+    {T::kCliFinishingNote,
+     "quorvel-cli: stopping once the work under way is done; a second Ctrl-C ends at once\n"},
+    {T::kCliSettingsError, "错误:{0}"},
+    {T::kCliStoppedBySignal, "stopped by a signal"},
+    {T::kCliHandshakeUnanswered, "the device did not answer the handshake"},
+    // --- the command line: meter check ---------------------------------------
+    {T::kCliCollectCommandRefused, "collection command {0} ({1}): {2}"},
+    {T::kCliNoCollectCommands, "the parameter set holds no collection commands"},
+    {T::kCliSerialGroupRefused, "the parameter set's serial group: {0}"},
+    {T::kCliModbusResultLine, "{0}: {1} ({2} ms)"},
+    // --- the command line: provisioning --------------------------------------
+    {T::kCliManifestUnreadable, "{0}: the manifest cannot be read"},
+    {T::kCliAuditUnusable, "the audit file cannot be used: {0}"},
+    {T::kCliNoUnitLeft, "no unit of {0} is left to provision (see {1})"},
+    {T::kCliUnitUnfinished,
+     "{0} is unfinished: it was started but has no result, and its device may hold its values; check that "
+     "device, then hand the unit out again with --redo {0}"},
+    {T::kCliRedoUnknownUnit, "--redo {0}: not a unit of the manifest"},
+    {T::kCliPortsOnePort, "{0} and {1} are one port ({2})"},
+    {T::kCliAuditNotAFile, "not a regular file"},
+    {T::kCliAuditOthersFile,
+     "it belongs to another user (uid {0}), who could forge its records; use a file of your own (--audit "
+     "FILE)"},
+    {T::kCliAuditWritableByOthers,
+     "others may write to it (mode {0}), and could forge its records; take their write permission away "
+     "(chmod go-w)"},
+    {T::kCliAuditInUse, "in use by another provisioning run"},
+    {T::kCliAuditNotWritten, "the audit file cannot be written: {0}"},
+    {T::kCliManifestUnclosedQuote, "a quoted value is not closed"},
+    {T::kCliManifestNoHeader, "no header row"},
+    {T::kCliManifestAt, "row {0}, column {1}: {2}"},
+    {T::kCliManifestColumnTwice, "the column is given twice"},
+    {T::kCliManifestNotAField, "not a field of the parameter block"},
+    {T::kCliManifestColumnMissing, "the column is missing"},
+    {T::kCliManifestNoLabel, "the unit has no label"},
+    {T::kCliManifestLabelLineBreak, "the label holds a line break"},
+    {T::kCliManifestLabelNul, "the label holds a NUL byte"},
+    {T::kCliManifestValueLineBreak, "the value holds a line break"},
+    {T::kCliManifestValueNul, "the value holds a NUL byte"},
+    {T::kCliManifestSeparator, "the value holds ',', which separates the fields of the device's command"},
+    {T::kCliManifestCommandEnd, "the value holds '#', which ends the device's command"},
+    {T::kCliManifestNotEncodable, "the device code page ({0}) cannot hold a character of the value"},
+    {T::kCliManifestTooLong, "the value is longer than the field ({0} bytes)"},
+    {T::kCliManifestRowSize, "row {0}: {1} values, the header has {2}"},
+    {T::kCliManifestUnitTwice, "unit {0} is given twice"},
+    // --- the simulated DTU ---------------------------------------------------
+    {T::kSimUsage,
+     "Usage: quorvel-dtusim [OPTIONS]\n"
+     "\n"
+     "A simulated DTU on a pseudo-terminal. Prints the terminal's path as the first\n"
+     "line on standard output, then serves until a signal ends it (exit status 128 +\n"
+     "the signal: SIGTERM, SIGINT, SIGHUP, ...). Every received\n"
+     "command line is traced as \"RX <line>\" on standard error (or --log FILE).\n"
+     "\n"
+     "  --link PATH          also make PATH a symlink to the terminal (removed at exit)\n"
+     "  --store FILE         load the parameters from FILE if it exists; save every change\n"
+     "  --log FILE           write the trace to FILE instead of standard error\n"
+     "  --trace-aa           trace every received 0xAA as \"AA <microseconds>\"\n"
+     "  --trace-speed        trace the line speed set on the terminal as \"SPEED <baud>\"\n"
+     "                       when bytes arrive at a speed not traced before (0: not a\n"
+     "                       standard speed)\n"
+     "  --unplug-after N     close the terminal after the N-th command is answered, then exit\n"
+     "\n"
+     "Handshake:\n"
+     "  --boot-aa N          answer \"+++\" after N 0xAA bytes (default 3)\n"
+     "  --no-handshake       never answer the handshake\n"
+     "  --handshake-noise N  send N bytes of boot messages before \"+++\"\n"
+     "  --strict-boot        answer the handshake only while booting (after start or\n"
+     "                       restart); by default a new run of 0xAA is answered again,\n"
+     "                       as if the device had been powered up anew\n"
+     "\n"
+     "Answers (fault modes, combinable):\n"
+     "  --ok-after-query     send \"OK\\r\\n\" after every \"+\" line\n"
+     "  --silent             never answer commands (settings still take effect)\n"
+     "  --late MS            wait MS milliseconds before each answer\n"
+     "  --late-answer NAME:MS  wait MS milliseconds more before answering commands\n"
+     "                       NAME; later answers queue behind it (repeatable)\n"
+     "  --split              send answers in pieces of 8 bytes, 30 ms apart\n"
+     "  --error NAME         answer \"ERROR,1\" to commands NAME and do not execute them\n"
+     "                       (repeatable)\n"
+     "  --ignore NAME        answer settings NAME \"OK\" but keep the old value, as a\n"
+     "                       device that does not take a setting (repeatable)\n"
+     "  --busy NAME          answer \"BUSY\" to settings NAME and do not execute them\n"
+     "                       (repeatable)\n"
+     "  --garbage            answer every command with garbage (no '+', no \"OK\")\n"
+     "  --answer-from NAME:K answer commands NAME correctly only from their K-th time;\n"
+     "                       before, a query gets \"OK\\r\\n\" and a setting nothing\n"
+     "                       (repeatable)\n"
+     "  --bad-mdbcmd I       answer \"AT$READMDBCMD=I#\" with a malformed line (repeatable)\n"
+     "  --pace               send at the line speed set on the terminal (10 bits a byte)\n"
+     "  --lf                 end every answer line with \"\\n\" alone instead of \"\\r\\n\"\n"
+     "\n"
+     "  --help               this text\n"
+     "  --version            the program's name and version\n"},
+    {T::kSimMissingValue, "{0}: missing value"},
+    {T::kSimNotANumber, "{0}: not a number: {1}"},
+    {T::kSimExpectedNamedCount, "{0}: expected NAME:{1}, got {2}"},
+    {T::kSimUnknownOption, "unknown option: {0}"},
+    {T::kSimWrongCommandLine, "quorvel-dtusim: {0} (see --help)"},
+    {T::kSimMessage, "quorvel-dtusim: {0}"},
 };
 
 constexpr bool InIdOrder() {

@@ -13,7 +13,7 @@
 // to Text; a placeholder may appear more than once. No text holds another "{".
 // Texts.cpp holds the table; its names follow the areas that use them.
 enum class TextId {
-    // --- opening a port -------------------------------------------------------
+    // --- opening a port ------------------------------------------------------
     kReasonNoSuchPort,           // {0} port
     kReasonPortBusy,             // {0} port
     kReasonExclusiveLeftBehind,  // {0} port
@@ -35,7 +35,7 @@ enum class TextId {
     kParityUnknown,       // {0} parity letter
     kStopBitsOutOfRange,  // {0} stop bits
     kDemoPortDescription,
-    // --- network ports --------------------------------------------------------
+    // --- network ports -------------------------------------------------------
     kReasonHostLookupTimedOut,   // {0} host
     kReasonHostUnknown,          // {0} host, {1} resolver's words
     kReasonHostWithoutAddress,   // {0} host
@@ -48,7 +48,7 @@ enum class TextId {
     kReasonServerClosed,         // {0} port
     kReasonServerClosedSaying,   // {0} port, {1} the server's farewell
     kReasonNegotiationTimedOut,  // {0} port, {1} seconds
-    // --- files ----------------------------------------------------------------
+    // --- files ---------------------------------------------------------------
     kSystemError,  // {0} system's words
     kNoReadPermission,
     kNoWritePermission,
@@ -62,9 +62,9 @@ enum class TextId {
     kNotARegularFile,
     kNotASettingsFile,
     kFileMissing,
-    // --- message boxes --------------------------------------------------------
+    // --- message boxes -------------------------------------------------------
     kErrorCaption,
-    // --- the device link ------------------------------------------------------
+    // --- the device link -----------------------------------------------------
     kPortNotOpen,
     kPortOpened,      // {0} port, {1} speed
     kPortOpenFailed,  // {0} port, {1} speed
@@ -84,7 +84,7 @@ enum class TextId {
     kValueNotWritable,        // {0} key
     kSettingsSaveFailedLine,  // {0} why
     kCodePageUnknown,         // {0} code page named, {1} code page used
-    // --- the meter check ------------------------------------------------------
+    // --- the meter check -----------------------------------------------------
     kModbusIllegalFunction,
     kModbusIllegalDataAddress,
     kModbusIllegalDataValue,
@@ -108,7 +108,7 @@ enum class TextId {
     kModbusPortGone,
     kModbusStopped,
     kModbusNotSent,
-    // --- parameter files ------------------------------------------------------
+    // --- parameter files -----------------------------------------------------
     kSettingsFileWord,
     kParameterFileWord,
     kFileSaveStarted,          // {0} file word
@@ -123,7 +123,7 @@ enum class TextId {
     kValueHoldsNul,            // {0} key
     kValueHoldsSeparator,      // {0} key
     kValueHoldsCommandEnd,     // {0} key
-    // --- reading and writing the parameters -----------------------------------
+    // --- reading and writing the parameters ----------------------------------
     kReadFailedLine,
     kValuesKeptLine,
     kBadCollectAnswerLine,
@@ -138,6 +138,131 @@ enum class TextId {
     kNotAllSettingsTaken,
     kUartNotAccepted,
     kWorkModeNotSent,  // {0} work mode
+
+    // --- the command line: parsing -------------------------------------------
+    kCliUnknownCommand,      // {0} word
+    kCliOperandRefused,      // {0} command, {1} why
+    kCliUnexpectedArgument,  // {0} command, {1} word
+    kCliUnknownOption,       // {0} option
+    kCliUnknownOptionFor,    // {0} command, {1} option
+    kCliOptionTakesNoValue,  // {0} option
+    kCliInvalidValue,        // {0} option, {1} value, {2} what it must be
+    kCliOptionNeedsValue,    // {0} option
+    kCliMissingCommand,      // {0} the commands
+    kCliWrongCommandLine,    // {0} why
+    kCliMessage,             // {0} the message
+    kCliStandardOutputFailed,
+    kCliStandardOutputFailedBecause,  // {0} system's words
+    // --- the command line: options and commands ------------------------------
+    kCliExpectFileName,
+    kCliExpectPortName,
+    kCliExpectSpeed,
+    kCliExpectPortList,
+    kCliExpectUnit,
+    kCliExpectMeterLine,
+    kCliExpectTimeout,
+    kCliHelpConfig,
+    kCliHelpPort,
+    kCliHelpBaud,
+    kCliHelpParams,
+    kCliHelpFast,
+    kCliHelpHelp,
+    kCliHelpVersion,
+    kCliHelpEndOfOptions,
+    kCliHelpShowSecrets,
+    kCliHelpPortsLong,
+    kCliHelpPortsJson,
+    kCliHelpReadJson,
+    kCliHelpReadSave,
+    kCliHelpWriteLoad,
+    kCliHelpWriteDefaults,
+    kCliHelpWriteVerify,
+    kCliHelpDiffJson,
+    kCliHelpManifest,
+    kCliHelpProvisionPorts,
+    kCliHelpAudit,
+    kCliHelpNoVerify,
+    kCliHelpProvisionJson,
+    kCliHelpRedo,
+    kCliHelpModbusJson,
+    kCliHelpMeterLine,
+    kCliHelpTimeout,
+    kCliHelpFromParams,
+    kCliSummaryPorts,
+    kCliSummaryConnect,
+    kCliSummaryRead,
+    kCliSummaryWrite,
+    kCliSummaryDiff,
+    kCliSummaryProvision,  // '\n' continues it
+    kCliSummaryVersion,
+    kCliSummaryRestart,
+    kCliSummarySend,
+    kCliSummaryModbus,  // '\n' continues it
+    kCliSummaryHelp,
+    kCliPortsLongOrJson,
+    kCliWriteLoadOrDefaults,
+    kCliWriteNeedsSource,
+    kCliSendNeedsLine,
+    kCliModbusNotBaud,
+    kCliModbusParamsOrCommands,
+    kCliModbusNeedsCommands,
+    kCliProvisionNeedsManifest,
+    kCliProvisionNeedsPorts,
+    // --- the command line: usage ---------------------------------------------
+    kCliUsageStart,
+    kCliUsageCommands,
+    kCliUsageEnd,
+    kCliCommandUsageStart,  // {0} command
+    kCliCommandOptions,     // {0} command
+    kCliCommandUsageEnd,
+    // --- the command line: sessions ------------------------------------------
+    kPowerUpRequest,
+    kCliFinishingNote,
+    kCliSettingsError,  // {0} why
+    kCliStoppedBySignal,
+    kCliHandshakeUnanswered,
+    // --- the command line: meter check ---------------------------------------
+    kCliCollectCommandRefused,  // {0} number, {1} command, {2} why
+    kCliNoCollectCommands,
+    kCliSerialGroupRefused,  // {0} why
+    kCliModbusResultLine,    // {0} command, {1} values or outcome, {2} milliseconds
+    // --- the command line: provisioning --------------------------------------
+    kCliManifestUnreadable,  // {0} path
+    kCliAuditUnusable,       // {0} why
+    kCliNoUnitLeft,          // {0} manifest, {1} audit file
+    kCliUnitUnfinished,      // {0} unit
+    kCliRedoUnknownUnit,     // {0} unit
+    kCliPortsOnePort,        // {0} and {1} names, {2} device
+    kCliAuditNotAFile,
+    kCliAuditOthersFile,        // {0} owner
+    kCliAuditWritableByOthers,  // {0} mode
+    kCliAuditInUse,
+    kCliAuditNotWritten,  // {0} why
+    kCliManifestUnclosedQuote,
+    kCliManifestNoHeader,
+    kCliManifestAt,  // {0} row, {1} column, {2} why
+    kCliManifestColumnTwice,
+    kCliManifestNotAField,
+    kCliManifestColumnMissing,
+    kCliManifestNoLabel,
+    kCliManifestLabelLineBreak,
+    kCliManifestLabelNul,
+    kCliManifestValueLineBreak,
+    kCliManifestValueNul,
+    kCliManifestSeparator,
+    kCliManifestCommandEnd,
+    kCliManifestNotEncodable,  // {0} code page
+    kCliManifestTooLong,       // {0} room
+    kCliManifestRowSize,       // {0} row, {1} values, {2} columns
+    kCliManifestUnitTwice,     // {0} unit
+    // --- the simulated DTU ---------------------------------------------------
+    kSimUsage,
+    kSimMissingValue,        // {0} option
+    kSimNotANumber,          // {0} option, {1} value
+    kSimExpectedNamedCount,  // {0} option, {1} what the count is, {2} value
+    kSimUnknownOption,       // {0} option
+    kSimWrongCommandLine,    // {0} why
+    kSimMessage,             // {0} the message
 
     kCount  // not a text: the number of names
 };
