@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/Texts.h"
+
 namespace {
 
 std::string Entry(std::string_view table, size_t index) {
@@ -33,7 +35,7 @@ NamedField Named(DtuParams& p, const ParamGroup& group, const ParamField& spec, 
         .form = spec.form,
         .index = index,
         .secret = spec.secret,
-        .label = repeated || item ? Numbered(spec.label, number) : std::string(spec.label),
+        .label = Text(spec.label, {std::to_string(number)}),
         .sharesCommand = SetCommandValues(group) > 1,
         .group = &group,
         .spec = &spec,

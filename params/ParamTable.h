@@ -9,6 +9,7 @@
 
 #include "params/DtuParams.h"
 #include "params/FieldRef.h"
+#include "platform/Texts.h"
 
 // The parameter groups: every group the device is read and written by, in the
 // order the reader queries and the writer sets them, with its fields in the
@@ -20,7 +21,7 @@
 //   set    AT$UART=9600,8,0,1,0#   answered "OK"           (values after '=')
 //
 // A repeated group ("SERVER%d", the collection commands) has one command per
-// entry; "%d" in its command, labels and file keys stands for the entry's number.
+// entry; "%d" in its command and file keys, and {0} in its labels, stand for the entry's number.
 
 // How a field's text maps to the value its command carries.
 enum class DeviceForm {
@@ -47,7 +48,7 @@ struct ParamField {
     // The field in `params`: `index` is the entry of a repeated group or the
     // item of an array field. A number's area is the number itself, with no room.
     FieldRef (*at)(DtuParams& params, size_t index);
-    std::string_view label;    // as the pages label it, UTF-8
+    TextId label;              // as the pages label it; {0} is the entry or item number
     std::string_view fileKey;  // its key in section "AT"; empty: the parameter file does not keep it
     DeviceForm form = DeviceForm::Text;
     std::optional<ValueRange> range = std::nullopt;  // digits in this range

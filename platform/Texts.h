@@ -139,6 +139,43 @@ enum class TextId {
     kUartNotAccepted,
     kWorkModeNotSent,  // {0} work mode
 
+    // --- the parameters' labels, as the pages show them ----------------------
+    kLabelUartBaud,
+    kLabelUartDataBits,
+    kLabelUartParity,
+    kLabelUartStopBits,
+    kLabelUartFlowControl,
+    kLabelPacketInterval,
+    kLabelApn,
+    kLabelApnUser,
+    kLabelApnPassword,
+    kLabelSmsAuthNumber,  // {0} number
+    kLabelSmsAuthEnabled,
+    kLabelSmsPassword,
+    kLabelDtuId,
+    kLabelDtuIdHex,
+    kLabelDebugMode,
+    kLabelHeartbeatInterval,
+    kLabelHeartbeatContent,
+    kLabelHeartbeatHex,
+    kLabelReconnectInterval,
+    kLabelWorkMode,
+    kLabelDtuPhone,
+    kLabelCollectInterval,
+    kLabelReportInterval,
+    kLabelCollectCount,
+    kLabelCollectDeviceAddress,    // {0} number
+    kLabelCollectFunctionCode,     // {0} number
+    kLabelCollectRegisterAddress,  // {0} number
+    kLabelCollectRegisterCount,    // {0} number
+    kLabelCollectPreambleType,     // {0} number
+    kLabelCollectPreamble,         // {0} number
+    kLabelChannelProtocol,
+    kLabelChannel1Address,
+    kLabelChannel1Port,
+    kLabelChannelEnabled,  // {0} number
+    kLabelChannelAddress,  // {0} number
+    kLabelChannelPort,     // {0} number
     // --- the command line: parsing -------------------------------------------
     kCliUnknownCommand,      // {0} word
     kCliOperandRefused,      // {0} command, {1} why
