@@ -16,6 +16,7 @@
 #include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
+#include "device/VersionQuery.h"
 #include "pages/AtDlg.h"
 #include "pages/FieldInput.h"
 #include "params/ParamFile.h"
@@ -25,12 +26,6 @@
 
 namespace ids = main_dialog;
 namespace menu = main_menu;
-
-namespace {
-
-constexpr char kVersionQuery[] = "AT$VERSION?\r\n";
-
-}  // namespace
 
 void CVelquinDlg::ConnectCommands() {
     const auto onButton = [this](int id, void (CVelquinDlg::*command)()) {
@@ -69,7 +64,7 @@ void CVelquinDlg::OnOpenPort() {
     if (!device->OpenFromSettings()) return;
     SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, false);
     SetButtonsEnabled({ids::kConnect, ids::kClosePort}, true);
-    if (ReadSetting("PC", "DEVCOM", kPortSettingChars) != kHandshakeDevicePort) {
+    if (!NeedsHandshake(LoadPortSettings().devicePort)) {
         SetButtonsEnabled({ids::kConnect}, false);
         SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, true);
     }
@@ -107,7 +102,7 @@ void CVelquinDlg::OnConnect() {
 
 void CVelquinDlg::OnQueryVersion() {
     char reply[CDtuDevice::kReplySize] = {};
-    static_cast<void>(device->SendCommand(kVersionQuery, reply));
+    static_cast<void>(QueryVersion(*device, reply));  // the log shows the answer
     CloseIfDeviceGone();
     UpdateMenuState();
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kHandshakeAttempts = 4;
-
 std::atomic<bool> stopRequested{false};
 std::atomic<int> endingSignal{SIGINT};
 std::atomic<int> handshakesRunning{0};
@@ -78,7 +76,7 @@ Result PrepareSession(const CliArgs& args, const CliCommand& command, CDtuDevice
     const PortSettings stored = LoadPortSettings();
     settings.port = args.port.value_or(stored.port);
     settings.speed = args.baud.value_or(stored.speedText);
-    const bool deviceWantsHandshake = stored.devicePort == kHandshakeDevicePort;
+    const bool deviceWantsHandshake = NeedsHandshake(stored.devicePort);
     settings.handshake = command.handshake == Handshake::kAlways ||
                          (command.handshake == Handshake::kPerDevicePort && deviceWantsHandshake);
     settings.restart = AutoRestartEnabled();
@@ -100,9 +98,7 @@ Result RunSession(CDtuDevice& device, const std::string& port, const SessionSett
 Result EnterConfigModeWithRetries(CDtuDevice& device) {
     device.LogText(Text(TextId::kPowerUpRequest));
     ++handshakesRunning;
-    bool entered = false;
-    for (int attempt = 0; attempt < kHandshakeAttempts && !entered && !stopRequested; ++attempt)
-        entered = device.EnterConfigMode(stopRequested).ok();
+    const bool entered = device.EnterConfigModeWithRetries(stopRequested).ok();
     --handshakesRunning;
     if (stopRequested) return Result::Failure(Status::kStopped, Text(TextId::kCliStoppedBySignal));
     if (!entered) return Result::Failure(Status::kNoAnswer, Text(TextId::kCliHandshakeUnanswered));

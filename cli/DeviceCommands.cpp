@@ -10,25 +10,29 @@
 #include "cli/ParamsJson.h"
 #include "device/DtuDevice.h"
 #include "device/FreeCommandLine.h"
+#include "device/VersionQuery.h"
 #include "params/DtuParams.h"
 #include "params/ParamFile.h"
 #include "params/ParamTransfer.h"
 
 namespace {
 
-constexpr const char* kVersionQuery = "AT$VERSION?";
-
-// Sends one free command line as the custom command page does and prints its
-// answer on a line of its own (flushed: a script may act on each at once).
-Outcome SendLine(CDtuDevice& device, const std::string& line, bool showSecrets) {
-    const std::string command = FreeCommandLine(line);
-    if (command.empty()) return Outcome::kDone;
-    char reply[CDtuDevice::kReplySize];
-    static_cast<void>(device.SendCommand(command.c_str(), reply));  // its answer is printed, whatever it is
+// Prints the answer to `command` on a line of its own (flushed: a script may
+// act on each at once), whatever it is; fails when the adapter went away.
+Outcome PrintAnswer(CDtuDevice& device, const std::string& command, const char* reply, bool showSecrets) {
     if (device.DeviceGone()) return Outcome::kFailed;
     std::printf("%s\n", CommandAnswer(command, reply, showSecrets).c_str());
     std::fflush(stdout);
     return Outcome::kDone;
+}
+
+// Sends one free command line as the custom command page does.
+Outcome SendLine(CDtuDevice& device, const std::string& line, bool showSecrets) {
+    const std::string command = FreeCommandLine(line);
+    if (command.empty()) return Outcome::kDone;
+    char reply[CDtuDevice::kReplySize];
+    static_cast<void>(device.SendCommand(command.c_str(), reply));
+    return PrintAnswer(device, command, reply, showSecrets);
 }
 
 }  // namespace
@@ -51,7 +55,9 @@ Outcome RunWrite(const CliArgs& args, CDtuDevice& device, const SessionSettings&
 }
 
 Outcome RunVersion(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {
-    return SendLine(device, kVersionQuery, args.showSecrets);
+    char reply[CDtuDevice::kReplySize];
+    static_cast<void>(QueryVersion(device, reply));
+    return PrintAnswer(device, kVersionQuery, reply, args.showSecrets);
 }
 
 Outcome RunRestart(const CliArgs&, CDtuDevice& device, const SessionSettings&) {

@@ -105,6 +105,10 @@ public:
     // thread; it is read once per cycle. On a closed port it shows "串口没有打开"
     // once and fails.
     Result EnterConfigMode(const std::atomic<bool>& stop);
+    // The handshake as a person waits for it: up to kHandshakeAttempts of them,
+    // about a minute each, until one succeeds. kStopped once `stop` is set.
+    static constexpr int kHandshakeAttempts = 4;
+    Result EnterConfigModeWithRetries(const std::atomic<bool>& stop);
 
     // One command transaction. `command` is zero-terminated and ends in "\r\n";
     // `reply` is the caller's area of kReplySize bytes, or nullptr for no reply.

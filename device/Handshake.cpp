@@ -82,3 +82,13 @@ Result CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
     Purge(kPurgeTx);
     return Result::Ok();
 }
+
+Result CDtuDevice::EnterConfigModeWithRetries(const std::atomic<bool>& stop) {
+    Result entered = Result::Failure(Status::kStopped, Text(TextId::kHandshakeStopped));
+    for (int attempt = 0; attempt < kHandshakeAttempts && !stop.load(); ++attempt) {
+        entered = EnterConfigMode(stop);
+        if (entered) break;
+    }
+    if (stop.load()) return Result::Failure(Status::kStopped, Text(TextId::kHandshakeStopped));
+    return entered;
+}

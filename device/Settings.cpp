@@ -137,6 +137,10 @@ std::string SettingsSaveFailedLine(const Result& failed) {
     return Text(TextId::kSettingsSaveFailedLine, {failed.message()}) + "\n";
 }
 
+bool NeedsHandshake(std::string_view devicePort) {
+    return devicePort == kDevicePorts[0];
+}
+
 PortSettings LoadPortSettings() {
     PortSettings settings;
     settings.port = ReadSetting(kPcSection, "COM", kPortNameChars);

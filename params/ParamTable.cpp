@@ -298,6 +298,28 @@ const std::vector<ParamGroup>& ParamGroups() {
     return groups;
 }
 
+std::vector<SecretValue> SecretValuesOf(const std::vector<ParamGroup>& groups) {
+    std::vector<SecretValue> secrets;
+    for (const ParamGroup& group : groups) {
+        // A group that numbers its entries in the command's values has one command for all.
+        const size_t commands = group.numberFirst ? 1 : group.entrySlots;
+        int value = group.numberFirst ? 2 : 1;
+        for (const ParamField& field : group.fields) {
+            for (size_t entry = 0; field.secret && entry < commands; ++entry)
+                secrets.push_back({"AT$" + CommandName(group, entry), value});
+            value += static_cast<int>(field.items);
+        }
+    }
+    return secrets;
+}
+
+namespace {
+
+// Before main, so that no device logs a password the table marks secret.
+[[maybe_unused]] const bool secretsMasked = (SetSecretValues(SecretValuesOf(ParamGroups())), true);
+
+}  // namespace
+
 size_t EntriesInUse(const ParamGroup& group, const DtuParams& params) {
     return group.entries != nullptr ? group.entries(params) : group.entrySlots;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/LogMasking.h"
 #include "params/DtuParams.h"
 #include "params/FieldRef.h"
 #include "platform/Texts.h"
@@ -93,6 +94,11 @@ struct ParamGroup {
 
 // The table, in the order of the exchange.
 const std::vector<ParamGroup>& ParamGroups();
+
+// The commands whose values the log hides: each secret field's command and
+// its place among the command's values. The log's list is made by this
+// before main runs.
+std::vector<SecretValue> SecretValuesOf(const std::vector<ParamGroup>& groups);
 
 // The entries of `group` in use in `params` (1 for a group of one command).
 size_t EntriesInUse(const ParamGroup& group, const DtuParams& params);

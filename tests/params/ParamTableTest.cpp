@@ -59,3 +59,34 @@ TEST(ParamTable, FileKeysAreUnique) {
 }
 
 }  // namespace
+
+namespace {
+
+// The log hides what the table marks secret, at the place the set command
+// carries it: the access point's password is APN's third value, the SMS
+// password PSWDAUTH's second.
+TEST(ParamTable, TheLogMasksTheFieldsMarkedSecret) {
+    const std::vector<SecretValue> expected = {{"AT$APN", 3}, {"AT$PSWDAUTH", 2}};
+    EXPECT_EQ(SecretValuesOf(ParamGroups()), expected);
+    EXPECT_EQ(SecretValues(), expected) << "the program's log takes its list from the table";
+}
+
+// A field marked secret later is masked without a second list: in a repeated
+// group each entry's command, behind an array field its place after the items.
+TEST(ParamTable, ANewSecretFieldIsMaskedWhereverItStands) {
+    const auto at = [](DtuParams& p, size_t) { return TextField(p.apn); };
+    std::vector<ParamGroup> groups(2);
+    groups[0].command = "TOKEN";
+    groups[0].fields = {{.name = "numbers", .at = at, .label = TextId::kLabelApn, .fileKey = "", .items = 5},
+                        {.name = "key", .at = at, .label = TextId::kLabelApn, .fileKey = "", .secret = true}};
+    groups[1].command = "SERVER%d";
+    groups[1].fields = {{.name = "address", .at = at, .label = TextId::kLabelApn, .fileKey = ""},
+                        {.name = "key", .at = at, .label = TextId::kLabelApn, .fileKey = "", .secret = true}};
+    groups[1].array = "channels";
+    groups[1].entrySlots = 2;
+    groups[1].firstNumber = 2;
+    const std::vector<SecretValue> expected = {{"AT$TOKEN", 6}, {"AT$SERVER2", 2}, {"AT$SERVER3", 2}};
+    EXPECT_EQ(SecretValuesOf(groups), expected);
+}
+
+}  // namespace
