@@ -15,8 +15,9 @@ bool StrictNumber(std::string_view text, uint32_t& value) {
     return failure == std::errc() && end == text.data() + text.size() && value > 0;
 }
 
+// By the device's digit: the write's reading of an unknown name ("EVEN") counts.
 char ParityLetter(char deviceDigit) {
-    return deviceDigit == '0' ? 'N' : deviceDigit == '1' ? 'O' : 'E';
+    return kParityLetters[deviceDigit == '0' ? 0 : deviceDigit == '1' ? 1 : 2];
 }
 
 }  // namespace
