@@ -108,7 +108,8 @@ void CVelquinDlg::OnQueryVersion() {
 }
 
 void CVelquinDlg::OnRestart() {
-    device->RestartDevice();
+    // Closed whatever the outcome: the log has said what it was.
+    static_cast<void>(device->RestartDevice());
     OnClosePort();
     UpdateMenuState();
 }
@@ -129,7 +130,8 @@ void CVelquinDlg::OnWriteParams() {
 
 void CVelquinDlg::OnReadParams() {
     setEnabled(false);
-    StartDeviceWorker(&ReadWorker);
+    StartDeviceWork([this, lines = pages.TickedCustomLines()] { ReadWorker(device, lines); },
+                    OnDeviceReadDone);
     UpdateMenuState();
 }
 
@@ -218,6 +220,18 @@ void CVelquinDlg::OnDeviceWorkDone(void* window) {
             self->CloseIfDeviceGone();
         }
     });
+}
+
+// A device can hold what no page lets anyone type (a '#' in its id): said
+// at once, not only when a write is refused.
+void CVelquinDlg::OnDeviceReadDone(void* window) {
+    auto* self = static_cast<CVelquinDlg*>(window);
+    RunOnUiThread([self] {
+        const QString refusal = UnsendableValueMessage(self->device->Params());
+        if (!refusal.isEmpty())
+            self->device->LogText("注意:读到的参数中" + refusal.toStdString() + ",写入设备前请修改");
+    });
+    OnDeviceWorkDone(window);
 }
 
 void CVelquinDlg::CloseIfDeviceGone() {

@@ -7,6 +7,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliOutcome.h"
+#include "platform/Result.h"
 #include "platform/Texts.h"
 
 class CDtuDevice;
@@ -55,6 +56,8 @@ struct CliCommand {
     // A combination of options the command cannot run with: the one-line
     // message, or none when it can run.
     std::optional<TextId> (*wrongCommandLine)(const CliArgs& args) = nullptr;
+    // What makes the command fail before the port is opened (exit 1), or nullptr.
+    Result (*beforePort)(const CliArgs& args) = nullptr;
     // The command on the one device of its session (opened, handshake run).
     Outcome (*runOnDevice)(const CliArgs& args, CDtuDevice& device,
                            const SessionSettings& settings) = nullptr;

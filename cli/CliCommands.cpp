@@ -9,6 +9,7 @@
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "params/ProgramDevice.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -35,6 +36,12 @@ Outcome RunCliCommand(const CliArgs& args) {
     InstallInterruptHandler();
     SessionSettings settings;
     if (!PrepareSession(args, command, device, settings)) return Outcome::kFailed;
+    if (command.beforePort) {
+        if (const Result ready = command.beforePort(args); !ready) {
+            device.LogText(Text(TextId::kCliNothingSent, {ready.message()}));
+            return Outcome::kFailed;
+        }
+    }
     Outcome outcome = Outcome::kDone;
     const Result session = RunSession(device, settings.port, settings, [&](CDtuDevice& opened) {
         outcome = command.runOnDevice(args, opened, settings);

@@ -18,9 +18,11 @@
 namespace {
 
 // Prints the answer to `command` on a line of its own (flushed: a script may
-// act on each at once), whatever it is; fails when the adapter went away.
-Outcome PrintAnswer(CDtuDevice& device, const std::string& command, const char* reply, bool showSecrets) {
-    if (device.DeviceGone()) return Outcome::kFailed;
+// act on each at once), whatever it is; fails when the adapter went away or
+// the command did not go out whole (it has no answer then).
+Outcome PrintAnswer(CDtuDevice& device, const std::string& command, const Result& sent, const char* reply,
+                    bool showSecrets) {
+    if (device.DeviceGone() || sent.status() == Status::kPartlySent) return Outcome::kFailed;
     std::printf("%s\n", CommandAnswer(command, reply, showSecrets).c_str());
     std::fflush(stdout);
     return Outcome::kDone;
@@ -31,8 +33,8 @@ Outcome SendLine(CDtuDevice& device, const std::string& line, bool showSecrets) 
     const std::string command = FreeCommandLine(line);
     if (command.empty()) return Outcome::kDone;
     char reply[CDtuDevice::kReplySize];
-    static_cast<void>(device.SendCommand(command.c_str(), reply));
-    return PrintAnswer(device, command, reply, showSecrets);
+    const Result sent = device.SendCommand(command.c_str(), reply);
+    return PrintAnswer(device, command, sent, reply, showSecrets);
 }
 
 }  // namespace
@@ -56,13 +58,19 @@ Outcome RunWrite(const CliArgs& args, CDtuDevice& device, const SessionSettings&
 
 Outcome RunVersion(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {
     char reply[CDtuDevice::kReplySize];
-    static_cast<void>(QueryVersion(device, reply));
-    return PrintAnswer(device, kVersionQuery, reply, args.showSecrets);
+    const Result sent = QueryVersion(device, reply);
+    return PrintAnswer(device, kVersionQuery, sent, reply, args.showSecrets);
 }
 
 Outcome RunRestart(const CliArgs&, CDtuDevice& device, const SessionSettings&) {
-    device.RestartDevice();
-    return device.DeviceGone() ? Outcome::kFailed : Outcome::kDone;
+    const Result restarted = device.RestartDevice();
+    return restarted && !device.DeviceGone() ? Outcome::kDone : Outcome::kFailed;
+}
+
+Result CheckSendLines(const CliArgs& args) {
+    for (const std::string& line : args.lines)
+        if (Result sendable = CheckFreeCommandLine(line); !sendable) return sendable;
+    return Result::Ok();
 }
 
 Outcome RunSend(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {

@@ -9,8 +9,19 @@
 #include "platform/PortList.h"
 #include "platform/Texts.h"
 
+namespace {
+
+// Why an unfinished unit may be in a device, by its latest result.
+TextId UnfinishedBecause(const std::string& latest) {
+    if (latest == kResultStopped) return TextId::kCliUnitStoppedAfterTouch;
+    return TextId::kCliUnitStartedWithoutResult;
+}
+
+}  // namespace
+
 std::vector<Assignment> Assign(const std::vector<ManifestUnit>& units, const CliArgs& args,
-                               const std::map<std::string, std::string>& latest) {
+                               const std::map<std::string, std::string>& latest,
+                               const std::set<std::string>& unfinished) {
     std::vector<Assignment> assignments;
     auto port = args.provisionPorts.begin();
     for (const ManifestUnit& unit : units) {
@@ -18,8 +29,8 @@ std::vector<Assignment> Assign(const std::vector<ManifestUnit>& units, const Cli
         const std::string result = record == latest.end() ? "" : record->second;
         const bool redo = std::find(args.redo.begin(), args.redo.end(), unit.unit) != args.redo.end();
         if (!redo && result == kResultOk) continue;
-        if (!redo && result == kResultStarted) {
-            SayProblem(Text(TextId::kCliUnitUnfinished, {unit.unit}));
+        if (!redo && unfinished.contains(unit.unit)) {
+            SayProblem(Text(TextId::kCliUnitUnfinished, {unit.unit, Text(UnfinishedBecause(result))}));
             continue;
         }
         if (port != args.provisionPorts.end()) assignments.push_back({*port++, &unit});

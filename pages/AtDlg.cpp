@@ -55,9 +55,11 @@ QString CAtDlg::FieldText(const char* field, size_t size) {
 
 void CAtDlg::StoreText(const QString& text, char* field, size_t size) {
     StoreUtf8InField(text.toStdString(), field, size);
+    NoteStoredText(field, text);
 }
 
 void CAtDlg::LoadEdit(int id, const char* field, size_t size) {
+    ForgetStoredText(field);
     const QString text = FieldText(field, size);
     if (auto* edit = Get<QLineEdit>(id)) {
         edit->setText(text);

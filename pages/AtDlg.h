@@ -50,7 +50,9 @@ public:
     static QString FieldText(const char (&field)[N]) {
         return FieldText(field, N);
     }
-    // Control text into a block field, cut to fit, never in the middle of a character.
+    // Control text into a block field, cut to fit, never in the middle of a
+    // character; a character the device code page lacks is noted for the
+    // write's check (NoteStoredText).
     static void StoreText(const QString& text, char* field, size_t size);
 
 protected:

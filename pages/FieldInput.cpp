@@ -1,6 +1,8 @@
 #include "pages/FieldInput.h"
 
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "params/ParamFields.h"
 #include "platform/CodePage.h"
@@ -17,25 +19,45 @@ QValidator::State FieldValidator::validate(QString& input, int&) const {
     return bytes.size() <= rule.maxBytes ? Acceptable : Invalid;
 }
 
-QString UnsendableValueMessage(DtuParams& params) {
-    const size_t commands = ValidCollectCount(params);
-    for (const NamedField& field : NamedFields(params)) {
-        if (field.field.area == nullptr) continue;
-        if (IsCollectCmdField(field) && field.index >= commands) continue;
-        const QString label = QString::fromStdString(field.label);
-        switch (WriteFault(field, TextOf(field.field))) {
-            case ValueFault::None:
-                break;
-            case ValueFault::Separator:
-                return QStringLiteral("%1不能含有\",\":设备命令用它分隔参数").arg(label);
-            case ValueFault::CommandEnd:
-                return QStringLiteral("%1不能含有\"#\":它会结束设备命令").arg(label);
-            case ValueFault::NotInRange:
-                return QStringLiteral("%1应为整数%2~%3")
-                    .arg(label)
-                    .arg(field.range->min)
-                    .arg(field.range->max);
-        }
+namespace {
+
+// Field area -> the device bytes stored there for text with a character the
+// code page lacks. UI thread only. A note whose field has changed since (a
+// read, a loaded file) no longer applies.
+std::map<const char*, std::string>& LostCharacterNotes() {
+    static std::map<const char*, std::string> notes;
+    return notes;
+}
+
+bool LostCharacters(const NamedField& field, std::string_view value) {
+    const auto note = LostCharacterNotes().find(field.field.area);
+    return note != LostCharacterNotes().end() && note->second == value;
+}
+
+}  // namespace
+
+void NoteStoredText(const char* field, const QString& text) {
+    const std::string utf8 = text.toStdString();
+    if (DeviceCanHold(utf8)) {
+        LostCharacterNotes().erase(field);
+    } else {
+        LostCharacterNotes()[field] = Utf8ToDevice(utf8);
     }
-    return {};
+}
+
+void ForgetStoredText(const char* field) {
+    LostCharacterNotes().erase(field);
+}
+
+QString UnsendableValueMessage(DtuParams& params) {
+    const std::vector<NamedField> fields = NamedFields(params);
+    if (const NamedField* field = FirstFaultyField(fields, params, LostCharacters)) {
+        return QStringLiteral("%1含有设备代码页(%2)没有的字符:它会以\"?\"发送,请修改")
+            .arg(QString::fromStdString(field->label), QString::fromStdString(DeviceCodePage()));
+    }
+    const NamedField* field = FirstFaultyField(
+        fields, params,
+        [](const NamedField& f, std::string_view value) { return WriteFault(f, value) != ValueFault::None; });
+    if (field == nullptr) return {};
+    return QString::fromStdString(WriteFaultText(*field, WriteFault(*field, TextOf(field->field))));
 }

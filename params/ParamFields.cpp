@@ -97,3 +97,35 @@ ValueFault WriteFault(const NamedField& field, std::string_view value) {
     const ValueFault syntax = SyntaxFault(field, value);
     return syntax != ValueFault::None ? syntax : RangeFault(field, value);
 }
+
+const NamedField* FirstFaultyField(const std::vector<NamedField>& fields, const DtuParams& params,
+                                   const std::function<bool(const NamedField&, std::string_view)>& faulty) {
+    const size_t commands = ValidCollectCount(params);
+    for (const NamedField& field : fields) {
+        if (field.field.area == nullptr) continue;
+        if (IsCollectCmdField(field) && field.index >= commands) continue;
+        if (faulty(field, TextOf(field.field))) return &field;
+    }
+    return nullptr;
+}
+
+const NamedField* FirstUnsendableField(const std::vector<NamedField>& fields, const DtuParams& params) {
+    return FirstFaultyField(fields, params, [](const NamedField& field, std::string_view value) {
+        return SyntaxFault(field, value) != ValueFault::None;
+    });
+}
+
+std::string WriteFaultText(const NamedField& field, ValueFault fault) {
+    switch (fault) {
+        case ValueFault::None:
+            break;
+        case ValueFault::Separator:
+            return Text(TextId::kFieldHoldsSeparator, {field.label});
+        case ValueFault::CommandEnd:
+            return Text(TextId::kFieldHoldsCommandEnd, {field.label});
+        case ValueFault::NotInRange:
+            return Text(TextId::kFieldOutOfRange,
+                        {field.label, std::to_string(field.range->min), std::to_string(field.range->max)});
+    }
+    return "";
+}

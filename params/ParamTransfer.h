@@ -23,7 +23,11 @@ class CDtuDevice;
 //                command answer ("错误[003]"); the read stopped there.
 //                write: a later setting answered without "OK" (each said in
 //                the log); the write went on
-//   kRefused     write: five "AT$UART=" without "OK" ("错误[002]"); nothing else was sent
+//   kRefused     write: five "AT$UART=" without "OK" ("错误[002]"); nothing else was sent;
+//                or a value its command cannot carry (a ',' that would shift the
+//                fields, a '#' that would end the command): nothing was sent
+//   kPartlySent  a command could not be written whole (a write time-out); the
+//                run stopped there and the write says which settings the device took
 
 // The custom command page's ticked lines, each as the device receives it
 // (FreeCommandLine: cut, "\r\n" appended). The window collects them on its own
@@ -31,8 +35,8 @@ class CDtuDevice;
 // of a successful run.
 using CustomLines = std::vector<std::string>;
 
-// Sends each line, one transaction after the other; stops at a closed port or
-// an unplugged adapter.
+// Sends each line, one transaction after the other; stops at a closed port, an
+// unplugged adapter or a line that did not go out whole.
 void SendCustomLines(CDtuDevice& device, const CustomLines& lines);
 
 // Reads every group into a block of its own and hands it over only when the

@@ -42,6 +42,8 @@ public:
 
 private:
     Result ReadAll();
+    // One transaction; false when it failed.
+    bool Send(const std::string& command);
     // One query; false when its transaction failed or the reply is not the
     // query's own answer line, which ends the read.
     bool Query(const std::string& command);
@@ -49,6 +51,8 @@ private:
     Result Stopped() const {
         if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, Text(TextId::kDeviceGone));
         if (answerMissing) return Result::Failure(Status::kNoAnswer, Text(TextId::kAnswerNotToQuery));
+        if (lastFailure == Status::kPartlySent)
+            return Result::Failure(Status::kPartlySent, Text(TextId::kQueryPartlySent));
         return Result::Failure(Status::kFailed, Text(TextId::kQueryFailed));
     }
     Result Finished() const {
@@ -66,11 +70,18 @@ private:
     const CustomLines& customLines;
     DtuParams params{};  // the answers, until the read has completed
     char reply[CDtuDevice::kReplySize] = {};
-    bool answerMissing = false;  // the last query was answered without its own line
+    bool answerMissing = false;        // the last query was answered without its own line
+    Status lastFailure = Status::kOk;  // of the transaction that ended the read
 };
 
+bool ParamReader::Send(const std::string& command) {
+    const Result sent = device.SendCommand(command.c_str(), reply);
+    lastFailure = sent.status();
+    return sent.ok();
+}
+
 bool ParamReader::Query(const std::string& command) {
-    if (!device.SendCommand(command.c_str(), reply)) return false;
+    if (!Send(command)) return false;
     answerMissing = !IsAnswerTo(command, Reply());
     return !answerMissing;
 }
@@ -116,7 +127,7 @@ Result ParamReader::ReadGroup(const ParamGroup& group) {
 Result ParamReader::QueryRepeated(const ParamGroup& group) {
     const std::string query = QueryCommand(group, 0);
     for (int attempt = 0; attempt < group.tries; ++attempt) {
-        if (!device.SendCommand(query.c_str(), reply)) return Stopped();
+        if (!Send(query)) return Stopped();
         if (IsAnswerTo(query, Reply())) {
             StoreAnswer(group, Reply(), params, 0);
             return Result::Ok();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/DottedAddress.h"
 #include "platform/Texts.h"
 
 namespace {
@@ -45,16 +46,20 @@ void ResolveInto(const std::shared_ptr<Resolution>& state, const std::string& ho
 }  // namespace
 
 Result LookUpHost(const NetworkPortName& port, Clock& clock, uint64_t deadlineMs, AddressList& addresses) {
+    std::string host = port.host;
+    if (ReadDottedHost(port.host, host) == DottedHost::kRefused) {
+        return Result::Failure(Status::kRefused, Text(TextId::kReasonNotAnIpv4Address, {port.host}));
+    }
     addrinfo* numeric = nullptr;
-    if (LookUp(port.host, port.port, AI_NUMERICHOST, numeric) == 0) {
+    if (LookUp(host, port.port, AI_NUMERICHOST, numeric) == 0) {
         addresses.reset(numeric);
         return Result::Ok();
     }
     auto state = std::make_shared<Resolution>();
     try {
-        std::thread(ResolveInto, state, port.host, port.port).detach();
+        std::thread(ResolveInto, state, host, port.port).detach();
     } catch (const std::system_error&) {
-        ResolveInto(state, port.host, port.port);  // no thread to spare: wait as long as it takes
+        ResolveInto(state, host, port.port);  // no thread to spare: wait as long as it takes
     }
     for (;;) {
         {

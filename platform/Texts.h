@@ -48,6 +48,7 @@ enum class TextId {
     kReasonServerClosed,         // {0} port
     kReasonServerClosedSaying,   // {0} port, {1} the server's farewell
     kReasonNegotiationTimedOut,  // {0} port, {1} seconds
+    kReasonNotAnIpv4Address,     // {0} host
     // --- files ---------------------------------------------------------------
     kSystemError,  // {0} system's words
     kNoReadPermission,
@@ -62,6 +63,9 @@ enum class TextId {
     kNotARegularFile,
     kNotASettingsFile,
     kFileMissing,
+    kUtf16LeUndecodable,
+    kUtf16BeUnsupported,
+    kNamedEncodingUnusable,  // {0} encoding named
     // --- message boxes -------------------------------------------------------
     kErrorCaption,
     // --- the device link -----------------------------------------------------
@@ -78,12 +82,17 @@ enum class TextId {
     kDeviceRefusedCommand,
     kAnswerLineTooLong,
     kAnswerTimedOut,
-    kSettingsUnreadable,      // {0} path, {1} why
-    kSettingsWriteFailed,     // {0} path, {1} why
-    kValueHoldsLineBreak,     // {0} key
-    kValueNotWritable,        // {0} key
-    kSettingsSaveFailedLine,  // {0} why
-    kCodePageUnknown,         // {0} code page named, {1} code page used
+    kCommandPartlySentLine,  // {0} bytes written, {1} bytes of the command
+    kCommandPartlySent,
+    kNoAnswerWithin,             // {0} milliseconds
+    kCommandLineNotEncodable,    // {0} line, {1} code page
+    kSettingsUnreadable,         // {0} path, {1} why
+    kReasonSettingsFileMissing,  // {0} path
+    kSettingsWriteFailed,        // {0} path, {1} why
+    kValueHoldsLineBreak,        // {0} key
+    kValueNotWritable,           // {0} key
+    kSettingsSaveFailedLine,     // {0} why
+    kCodePageUnknown,            // {0} code page named, {1} code page used
     // --- the meter check -----------------------------------------------------
     kModbusIllegalFunction,
     kModbusIllegalDataAddress,
@@ -123,18 +132,32 @@ enum class TextId {
     kValueHoldsNul,            // {0} key
     kValueHoldsSeparator,      // {0} key
     kValueHoldsCommandEnd,     // {0} key
+    kValueNotEncodable,        // {0} key, {1} code page
+    kFieldHoldsSeparator,      // {0} label
+    kFieldHoldsCommandEnd,     // {0} label
+    kFieldOutOfRange,          // {0} label, {1} least, {2} most
     // --- reading and writing the parameters ----------------------------------
     kReadFailedLine,
     kValuesKeptLine,
     kBadCollectAnswerLine,
     kAnswerNotToQuery,
     kQueryFailed,
+    kQueryPartlySent,
     kBadCollectAnswer,
     kNoAnswerTo,  // {0} query
     kUartNotAcceptedLine,
-    kSettingNotTakenLine,  // {0} command
-    kSettingRefusedLine,   // {0} command
+    kSettingNotTakenLine,    // {0} command
+    kSettingRefusedLine,     // {0} command
+    kSettingPartlySentLine,  // {0} command
+    kWriteUnsendableLine,    // {0} why
+    kWriteIncompleteLine,  // {0} what the device took, {1} the setting that stopped, {2} the unsent ones, {3}
+                           // the restart
+    kWriteNothingTaken,
+    kWriteTaken,      // {0} settings
+    kWriteUnsentAnd,  // {0} settings
+    kWriteNotRestarted,
     kWriteStopped,
+    kWriteStoppedPartlySent,
     kNotAllSettingsTaken,
     kUartNotAccepted,
     kWorkModeNotSent,  // {0} work mode
@@ -258,6 +281,7 @@ enum class TextId {
     kCliSettingsError,  // {0} why
     kCliStoppedBySignal,
     kCliHandshakeUnanswered,
+    kCliNothingSent,  // {0} why
     // --- the command line: meter check ---------------------------------------
     kCliCollectCommandRefused,  // {0} number, {1} command, {2} why
     kCliNoCollectCommands,
@@ -267,9 +291,11 @@ enum class TextId {
     kCliManifestUnreadable,  // {0} path
     kCliAuditUnusable,       // {0} why
     kCliNoUnitLeft,          // {0} manifest, {1} audit file
-    kCliUnitUnfinished,      // {0} unit
-    kCliRedoUnknownUnit,     // {0} unit
-    kCliPortsOnePort,        // {0} and {1} names, {2} device
+    kCliUnitUnfinished,      // {0} unit, {1} why it may be in its device
+    kCliUnitStartedWithoutResult,
+    kCliUnitStoppedAfterTouch,
+    kCliRedoUnknownUnit,  // {0} unit
+    kCliPortsOnePort,     // {0} and {1} names, {2} device
     kCliAuditNotAFile,
     kCliAuditOthersFile,        // {0} owner
     kCliAuditWritableByOthers,  // {0} mode
@@ -292,6 +318,8 @@ enum class TextId {
     kCliManifestTooLong,       // {0} room
     kCliManifestRowSize,       // {0} row, {1} values, {2} columns
     kCliManifestUnitTwice,     // {0} unit
+    kCliManifestUndecodable,   // {0} code page
+    kCliManifestNotSent,       // {0} the rule that leaves it out
     // --- the simulated DTU ---------------------------------------------------
     kSimUsage,
     kSimMissingValue,        // {0} option

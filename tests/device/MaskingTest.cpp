@@ -6,15 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "device/LogMasking.h"
 #include "tests/device/DeviceRig.h"
 
 namespace {
-
-// The list the parameter table hands the log in the programs (checked there).
-void UseTheProgramsSecrets() {
-    SetSecretValues({{"AT$APN", 3}, {"AT$PSWDAUTH", 2}});
-}
 
 struct MaskingCase {
     const char* name;
@@ -48,7 +42,6 @@ const MaskingCase kCases[] = {
 };
 
 TEST(Masking, PasswordsHiddenInTheLogOnly) {
-    UseTheProgramsSecrets();
     for (const MaskingCase& c : kCases) {
         SCOPED_TRACE(c.name);
         DeviceRig rig;
@@ -66,7 +59,6 @@ TEST(Masking, PasswordsHiddenInTheLogOnly) {
 }
 
 TEST(Masking, PasswordCutByTheLogAreaStaysHidden) {
-    UseTheProgramsSecrets();
     DeviceRig rig;
     const std::string password(63, 'p');
     const std::string command =
