@@ -24,7 +24,7 @@
 #include "params/DtuParams.h"
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
-#include "platform/TermiosLine.h"
+#include "platform/posix/TermiosLine.h"
 #include "sim/SimProcess.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/LineSettings.h"
-#include "platform/PortLock.h"
+#include "platform/posix/LineSettings.h"
+#include "platform/posix/PortLock.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/LineSettings.h"
 #include "platform/OpenFailure.h"
 #include "platform/UiHooks.h"
+#include "platform/posix/LineSettings.h"
 #include "tests/support/PrintResult.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
 #include "platform/FixedText.h"
-#include "platform/TermiosLine.h"
+#include "platform/posix/TermiosLine.h"
 #include "sim/SimProcess.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Uses the kernel's termios2 directly: glibc's cfsetspeed knows only the classic
 // rates, and it would also take a number such as 13 for the code B9600. The
 // kernel header clashes with <termios.h>, so this file includes only it.
-#include "platform/LineSettings.h"
+#include "platform/posix/LineSettings.h"
 
 #include <asm/termbits.h>
 #include <sys/ioctl.h>

@@ -4,7 +4,7 @@
 #include "platform/PortList.h"
 #include "platform/SystemPorts.h"
 #include "platform/Texts.h"
-#include "platform/UdevPorts.h"
+#include "platform/posix/UdevPorts.h"
 
 namespace {
 

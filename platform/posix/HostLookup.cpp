@@ -1,4 +1,4 @@
-#include "platform/HostLookup.h"
+#include "platform/posix/HostLookup.h"
 
 #include <mutex>
 #include <string>
@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "platform/Clock.h"
-#include "platform/DottedAddress.h"
 #include "platform/Texts.h"
+#include "platform/posix/DottedAddress.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/NetworkLine.h"
+#include "platform/posix/NetworkLine.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -14,13 +14,13 @@
 #include <utility>
 
 #include "platform/Clock.h"
-#include "platform/HangUpWatch.h"
-#include "platform/HostLookup.h"
-#include "platform/NetworkPortName.h"
 #include "platform/OpenFailure.h"
 #include "platform/Result.h"
 #include "platform/TelnetCodec.h"
 #include "platform/Texts.h"
+#include "platform/posix/HangUpWatch.h"
+#include "platform/posix/HostLookup.h"
+#include "platform/posix/NetworkPortName.h"
 
 namespace {
 
