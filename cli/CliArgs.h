@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/ModbusMaster.h"
@@ -12,6 +13,9 @@
 // Every option that takes a value is accepted as "--option value" and as
 // "--option=value"; the global options may also follow the command; "--"
 // ends the options. The commands and options are those of cli/CliCommandTable.h.
+// The word that ends the options: what follows is the command and its arguments.
+inline constexpr std::string_view kEndOfOptions = "--";
+
 struct CliArgs {
     std::optional<std::string> config;
     std::optional<std::string> port;    // in place of "COM", not stored

@@ -10,6 +10,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliUsage.h"
 #include "platform/ProgramStart.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ Outcome Run(int argc, char** argv) {
     CliArgs args;
     std::string error;
     if (!ParseCliArgs(argc, argv, args, error)) {
-        std::fprintf(stderr, "quorvel-cli: %s (see --help)\n", error.c_str());
+        std::fprintf(stderr, "%s\n", Text(TextId::kCliWrongCommandLine, {error}).c_str());
         return Outcome::kWrongCommandLine;
     }
     if (args.help) {
@@ -40,8 +41,9 @@ Outcome CloseStandardOutput(Outcome outcome) {
     errno = 0;
     if (std::fclose(stdout) == 0 && !failedBefore) return outcome;
     const int error = errno;
-    std::fprintf(stderr, "quorvel-cli: standard output could not be written%s%s\n", error ? ": " : "",
-                 error ? std::strerror(error) : "");
+    const std::string message = error ? Text(TextId::kCliStandardOutputFailedBecause, {std::strerror(error)})
+                                      : Text(TextId::kCliStandardOutputFailed);
+    std::fprintf(stderr, "%s\n", message.c_str());
     return Outcome::kFailed;
 }
 

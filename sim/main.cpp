@@ -6,6 +6,7 @@
 
 #include "QuorvelVersion.h"
 #include "platform/EndingSignals.h"
+#include "platform/Texts.h"
 #include "sim/DtuEngine.h"
 #include "sim/ParamStore.h"
 #include "sim/PseudoTerminal.h"
@@ -18,7 +19,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 void Complain(const std::string& text) {
-    std::fprintf(stderr, "quorvel-dtusim: %s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", Text(TextId::kSimMessage, {text}).c_str());
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        Complain(error + " (see --help)");
+        std::fprintf(stderr, "%s\n", Text(TextId::kSimWrongCommandLine, {error}).c_str());
         return kExitUsage;
     }
     if (options.help) {
