@@ -11,6 +11,7 @@
 #include "cli/ModbusCommand.h"
 #include "cli/PortsCommand.h"
 #include "cli/Provision.h"
+#include "platform/Language.h"
 
 namespace {
 
@@ -48,6 +49,12 @@ bool StoreBaud(CliArgs& args, const std::string& value) {
     return true;
 }
 
+bool StoreLanguage(CliArgs& args, const std::string& value) {
+    if (!LanguageNamed(value)) return false;
+    args.language = value;
+    return true;
+}
+
 bool StorePorts(CliArgs& args, const std::string& value) {
     return SplitPortList(value, args.provisionPorts);
 }
@@ -67,6 +74,7 @@ constexpr CliOption kGlobalOptions[] = {
     {"--params", "FILE", TextId::kCliHelpParams, nullptr, StoreNonEmpty<&CliArgs::params>,
      TextId::kCliExpectFileName},
     {"--fast", "", TextId::kCliHelpFast, &CliArgs::fast},
+    {"--lang", "en|zh", TextId::kCliHelpLang, nullptr, StoreLanguage, TextId::kCliExpectLanguage},
     {"--help", "", TextId::kCliHelpHelp, &CliArgs::help},
     {"--version", "", TextId::kCliHelpVersion, &CliArgs::version},
 };
