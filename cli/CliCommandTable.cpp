@@ -1,7 +1,6 @@
 #include "cli/CliCommandTable.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -12,14 +11,14 @@
 #include "cli/PortsCommand.h"
 #include "cli/Provision.h"
 #include "platform/Language.h"
+#include "platform/StrictNumber.h"
 
 namespace {
 
 // A line speed: decimal digits only, above zero, within 32 bits.
 bool IsValidBaud(std::string_view text) {
-    uint32_t value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return failure == std::errc() && end == text.data() + text.size() && value > 0;
+    const std::optional<uint32_t> value = StrictNumber<uint32_t>(text);
+    return value && *value > 0;
 }
 
 // "A,B,C" into its names; false when a name is empty or given twice.
@@ -120,10 +119,9 @@ bool StoreMeterLine(CliArgs& args, const std::string& value) {
 }
 
 bool StoreAnswerTimeout(CliArgs& args, const std::string& value) {
-    uint32_t timeoutMs = 0;
-    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), timeoutMs);
-    if (failure != std::errc() || end != value.data() + value.size() || timeoutMs == 0) return false;
-    args.answerTimeoutMs = timeoutMs;
+    const std::optional<uint32_t> timeoutMs = StrictNumber<uint32_t>(value);
+    if (!timeoutMs || *timeoutMs == 0) return false;
+    args.answerTimeoutMs = *timeoutMs;
     return true;
 }
 

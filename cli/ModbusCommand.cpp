@@ -1,6 +1,5 @@
 #include "cli/ModbusCommand.h"
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,14 +17,10 @@
 #include "params/ProgramDevice.h"
 #include "platform/Clock.h"
 #include "platform/PortLine.h"
+#include "platform/StrictNumber.h"
 #include "platform/Texts.h"
 
 namespace {
-
-bool ParseNumber(std::string_view text, uint32_t& value) {
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return failure == std::errc() && end == text.data() + text.size() && !text.empty();
-}
 
 // The requests of the parameter set's collection commands, each checked as a CMD argument is.
 bool RequestsFromParams(const DtuParams& params, std::vector<ModbusRequest>& requests, std::string& error) {
@@ -57,14 +52,16 @@ bool ParseMeterLine(const std::string& text, MeterLine& line) {
         if (comma == text.size()) break;
         start = comma + 1;
     }
-    uint32_t dataBits = 0;
-    uint32_t stopBits = 0;
-    MeterLine parsed;
-    if (fields.size() != 4 || !ParseNumber(fields[0], parsed.baud) || parsed.baud == 0 ||
-        !ParseNumber(fields[1], dataBits) || !ParseNumber(fields[3], stopBits) || fields[2].size() != 1 ||
-        dataBits > kMostDataBits || stopBits > 2)
+    if (fields.size() != 4) return false;
+    const std::optional<uint32_t> baud = StrictNumber<uint32_t>(fields[0]);
+    const std::optional<uint32_t> dataBits = StrictNumber<uint32_t>(fields[1]);
+    const std::optional<uint32_t> stopBits = StrictNumber<uint32_t>(fields[3]);
+    if (!baud || *baud == 0 || !dataBits || !stopBits || fields[2].size() != 1 || *dataBits > kMostDataBits ||
+        *stopBits > 2)
         return false;
-    parsed.frame = {static_cast<uint8_t>(dataBits), fields[2][0], static_cast<uint8_t>(stopBits)};
+    MeterLine parsed;
+    parsed.baud = *baud;
+    parsed.frame = {static_cast<uint8_t>(*dataBits), fields[2][0], static_cast<uint8_t>(*stopBits)};
     if (!ValidCharFrame(parsed.frame)) return false;
     line = parsed;
     return true;

@@ -1,21 +1,14 @@
 #include "params/ParamFields.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "platform/StrictNumber.h"
 #include "platform/Texts.h"
 
 namespace {
 
 std::string Entry(std::string_view table, size_t index) {
     return std::string(table) + "[" + std::to_string(index) + "]";
-}
-
-bool IsDigits(std::string_view text) {
-    if (text.empty()) return false;
-    for (const char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 bool IsNumber(DeviceForm form) {
@@ -94,12 +87,10 @@ ValueFault SyntaxFault(const NamedField& field, std::string_view value) {
 ValueFault RangeFault(const NamedField& field, std::string_view value) {
     if (!field.range) return ValueFault::None;
     if (value.empty() && field.spec->emptyNotSent) return ValueFault::None;
-    int64_t number = 0;
-    if (!IsDigits(value) ||
-        std::from_chars(value.data(), value.data() + value.size(), number).ec != std::errc())
-        return ValueFault::NotInRange;
-    return number >= field.range->min && number <= field.range->max ? ValueFault::None
-                                                                    : ValueFault::NotInRange;
+    const std::optional<int64_t> number = StrictNumber<int64_t>(value);
+    if (!number) return ValueFault::NotInRange;
+    return *number >= field.range->min && *number <= field.range->max ? ValueFault::None
+                                                                      : ValueFault::NotInRange;
 }
 
 ValueFault WriteFault(const NamedField& field, std::string_view value) {

@@ -44,6 +44,15 @@ struct ValueRange {
     int32_t max;
 };
 
+inline constexpr ValueRange kPortRange{1, 65535};
+inline constexpr ValueRange kHeartbeatRange{0, 65535};
+inline constexpr ValueRange kReconnectRange{1, 65535};
+inline constexpr ValueRange kPacketIntervalRange{20, 2000};
+// What a collection command's numbers can be: a byte, a register and a count of them.
+inline constexpr ValueRange kCollectDeviceAddressRange{0, 255};
+inline constexpr ValueRange kCollectRegisterAddressRange{0, 65535};
+inline constexpr ValueRange kCollectRegisterCountRange{1, 65535};
+
 struct ParamField {
     std::string_view name;  // the JSON name; within a repeated group's entry, the entry's member ("address")
     // The field in `params`: `index` is the entry of a repeated group or the
@@ -52,6 +61,9 @@ struct ParamField {
     TextId label;              // as the pages label it; {0} is the entry or item number
     std::string_view fileKey;  // its key in section "AT"; empty: the parameter file does not keep it
     DeviceForm form = DeviceForm::Text;
+    // The value of a fresh block (ApplyParamDefaults), as the pages show it; for an
+    // array field its first item's. Empty: the field starts empty.
+    std::string_view defaults = {};
     std::optional<ValueRange> range = std::nullopt;  // digits in this range
     size_t pageBytes = 0;       // the page's stated length where it is shorter than the field's room
     bool secret = false;        // masked in the log, the JSON and the comparison

@@ -14,12 +14,12 @@
 
 namespace {
 
-struct StandardRate {
+struct RateCode {
     uint32_t baud;
     tcflag_t code;
 };
 
-constexpr StandardRate kStandardRates[] = {
+constexpr RateCode kStandardRates[] = {
     {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
     {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
     {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
@@ -29,11 +29,22 @@ constexpr StandardRate kStandardRates[] = {
 };
 
 tcflag_t SpeedCode(uint32_t baud) {
-    for (const StandardRate& rate : kStandardRates) {
+    for (const RateCode& rate : kStandardRates) {
         if (rate.baud == baud) return rate.code;
     }
     return BOTHER;
 }
+
+}  // namespace
+
+uint32_t StandardRate(uint32_t code) {
+    for (const RateCode& rate : kStandardRates) {
+        if (rate.code == code) return rate.baud;
+    }
+    return 0;
+}
+
+namespace {
 
 void MakeRaw(termios2& tio) {
     // XON/XOFF is cleared with the rest: the protocol's bytes include 0x11 and

@@ -6,15 +6,16 @@
 #include <string_view>
 
 #include "platform/Language.h"
+#include "platform/StrictNumber.h"
 #include "platform/Texts.h"
 
 namespace {
 
 bool ParseCount(const std::string& text, uint64_t max, uint64_t& value) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    value = std::stoull(text);
-    return value <= max;
+    const std::optional<uint64_t> number = StrictNumber<uint64_t>(text);
+    if (!number || *number > max) return false;
+    value = *number;
+    return true;
 }
 
 std::string UpperCase(std::string text) {
