@@ -34,11 +34,11 @@ std::vector<std::string> ChineseLines(const std::string& log) {
 // A device whose heartbeat is Chinese text: it shows in the answers, and only there.
 const SimStore kDeviceValues = {{"HBHEAD", Gbk("心跳包") + ",0"}};
 
-// The settings file: the simulator's port, the handshake ("串口1"), no restart,
-// and `extra` lines.
-std::string Config(const CliRig& rig, const std::vector<std::string>& extra = {}) {
+// The settings file: the simulator's port, no restart, the device port
+// `devicePort` ("串口1": with the handshake), and `extra` lines.
+std::string Config(const CliRig& rig, const std::string& devicePort, const std::vector<std::string>& extra) {
     std::vector<std::string> lines = {"[PC]", "COM=" + rig.sim.Path(), "BDRT=9600", "RESETDEV=0",
-                                      "DEVCOM=串口1"};
+                                      "DEVCOM=" + devicePort};
     lines.insert(lines.end(), extra.begin(), extra.end());
     return GbkLines(lines);
 }
@@ -64,10 +64,11 @@ struct SimRun {
 };
 
 SimRun RunOnSim(const std::vector<std::string>& simOptions, const std::vector<std::string>& settingLines,
-             const std::optional<std::string>& lcAll, const std::vector<std::string>& args) {
+                const std::optional<std::string>& lcAll, const std::vector<std::string>& args,
+                const std::string& devicePort = "串口1") {
     CliRig rig;
     StartSimWithStore(rig.sim, simOptions, kDeviceValues);
-    rig.WriteConfig(Config(rig, settingLines));
+    rig.WriteConfig(Config(rig, devicePort, settingLines));
     std::optional<ScopedEnvironment> locale;
     if (lcAll) locale.emplace("LC_ALL", *lcAll);
     SimRun run{rig.Run(args), {}};
@@ -101,8 +102,9 @@ TEST(CliLanguage, ReadLogsInEnglishAndPrintsTheSameBlock) {
     }
 }
 
-// A write that ends well and one the device stops, each in both languages:
-// the same commands reach the device and the same exit status comes back.
+// A write that ends well and one the device stops, each in both languages
+// (without the handshake, which the read shows): the same commands reach the
+// device and the same exit status comes back.
 TEST(CliLanguage, WriteLogsInEnglishWithTheSameCommandsAndStatus) {
     const struct {
         const char* name;
@@ -111,7 +113,7 @@ TEST(CliLanguage, WriteLogsInEnglishWithTheSameCommandsAndStatus) {
         const char* chineseLine;
         const char* englishLine;
     } cases[] = {
-        {"written", {}, kExitOk, "进入配置模式成功", "Configuration mode entered"},
+        {"written", {}, kExitOk, "波特率:9600, 打开成功", "opened at 9600 baud"},
         {"refused",
          {"--error", "DFI"},
          kExitFailed,
@@ -119,12 +121,13 @@ TEST(CliLanguage, WriteLogsInEnglishWithTheSameCommandsAndStatus) {
          "Error [002]: the device refused the setting AT$DFI="},
     };
     for (const auto& c : cases) {
-        const SimRun chinese = RunOnSim(c.simOptions, {}, std::nullopt, {"write", "--defaults"});
+        const SimRun chinese = RunOnSim(c.simOptions, {}, std::nullopt, {"write", "--defaults"}, "串口2");
         EXPECT_EQ(chinese.result.status, c.status) << c.name << "\n" << chinese.result.err;
         EXPECT_NE(chinese.result.err.find(c.chineseLine), std::string::npos) << c.name << "\n"
                                                                              << chinese.result.err;
 
-        const SimRun english = RunOnSim(c.simOptions, {}, std::nullopt, {"--lang", "en", "write", "--defaults"});
+        const SimRun english =
+            RunOnSim(c.simOptions, {}, std::nullopt, {"--lang", "en", "write", "--defaults"}, "串口2");
         EXPECT_EQ(english.result.status, c.status) << c.name << "\n" << english.result.err;
         EXPECT_NE(english.result.err.find(c.englishLine), std::string::npos) << c.name << "\n"
                                                                              << english.result.err;
