@@ -133,8 +133,9 @@ void CVelquinDlg::OnReadParams() {
     UpdateMenuState();
 }
 
-void CVelquinDlg::StartDeviceWorker(DeviceWorker::Routine routine) {
-    StartDeviceWork([this, routine] { routine(device); }, OnDeviceWorkDone);
+void CVelquinDlg::StartDeviceWorker(int (*routine)(CDtuDevice* device, const CustomLines& customLines)) {
+    StartDeviceWork([this, routine, lines = pages.TickedCustomLines()] { routine(device, lines); },
+                    OnDeviceWorkDone);
 }
 
 void CVelquinDlg::StartDeviceWork(std::function<void()> work, CompletionCallback onDone) {

@@ -16,9 +16,9 @@
 #include "device/Settings.h"
 #include "params/DtuParams.h"
 #include "params/FieldRef.h"
-#include "params/PageHooks.h"
 #include "params/ParamCodes.h"
 #include "params/ParamFields.h"
+#include "params/ParamSetNotice.h"
 #include "params/ParamTable.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -206,7 +206,7 @@ Result LoadParamFileFrom(CDtuDevice& device, const std::string& path, ParamFileW
         return loaded;
     }
     device.LogText(Text(TextId::kFileLoadDone, {FileWord(wording)}));
-    Pages().OnTreeDoubleClick();
+    NotifyParamSetChanged(ParamSetChange::kLoaded);
     return Result::Ok();
 }
 

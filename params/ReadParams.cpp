@@ -21,7 +21,7 @@
 
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
-#include "params/PageHooks.h"
+#include "params/ParamSetNotice.h"
 #include "params/ParamTable.h"
 #include "params/ParamTransfer.h"
 #include "params/ReplyFields.h"
@@ -35,8 +35,8 @@ constexpr uint32_t kSettleMs = 200;
 
 class ParamReader {
 public:
-    ParamReader(CDtuDevice& device, DtuParams& target)
-        : device(device), target(target), withPages(&target == &device.Params()) {}
+    ParamReader(CDtuDevice& device, DtuParams& target, const CustomLines& customLines)
+        : device(device), target(target), withPages(&target == &device.Params()), customLines(customLines) {}
 
     Result Run();
 
@@ -63,7 +63,8 @@ private:
     CDtuDevice& device;
     DtuParams& target;
     const bool withPages;  // the pages show the device's block, not another
-    DtuParams params{};    // the answers, until the read has completed
+    const CustomLines& customLines;
+    DtuParams params{};  // the answers, until the read has completed
     char reply[CDtuDevice::kReplySize] = {};
     bool answerMissing = false;  // the last query was answered without its own line
 };
@@ -82,8 +83,8 @@ Result ParamReader::Run() {
     }
     target = params;
     if (withPages) {
-        if (collectPageShown) Pages().LoadCollectPage();
-        Pages().SendCustomCommands();
+        NotifyParamSetChanged(ParamSetChange::kRead);
+        SendCustomLines(device, customLines);
     }
     return Finished();
 }
@@ -126,10 +127,10 @@ Result ParamReader::QueryRepeated(const ParamGroup& group) {
 
 }  // namespace
 
-Result ReadDeviceParams(CDtuDevice& device) {
-    return ParamReader(device, device.Params()).Run();
+Result ReadDeviceParams(CDtuDevice& device, const CustomLines& customLines) {
+    return ParamReader(device, device.Params(), customLines).Run();
 }
 
 Result ReadDeviceParamsInto(CDtuDevice& device, DtuParams& block) {
-    return ParamReader(device, block).Run();
+    return ParamReader(device, block, {}).Run();
 }

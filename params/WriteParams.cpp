@@ -24,7 +24,6 @@
 #include "device/LogMasking.h"
 #include "device/Settings.h"
 #include "params/DtuParams.h"
-#include "params/PageHooks.h"
 #include "params/ParamTable.h"
 #include "params/ParamTransfer.h"
 #include "platform/CodePage.h"
@@ -37,8 +36,8 @@ constexpr size_t kCommandEndLength = 2;  // "\r\n"
 
 class ParamWriter {
 public:
-    ParamWriter(CDtuDevice& device, bool restart)
-        : device(device), params(device.Params()), restart(restart) {}
+    ParamWriter(CDtuDevice& device, bool restart, const CustomLines& customLines)
+        : device(device), params(device.Params()), restart(restart), customLines(customLines) {}
 
     Result Run();
 
@@ -64,6 +63,7 @@ private:
     CDtuDevice& device;
     DtuParams& params;
     const bool restart;
+    const CustomLines& customLines;
     std::string command;
     char reply[CDtuDevice::kReplySize] = {};
     bool settingNotTaken = false;
@@ -106,7 +106,7 @@ Result ParamWriter::Run() {
             return Stopped();
         }
     }
-    Pages().SendCustomCommands();
+    SendCustomLines(device, customLines);
     if (restart) device.RestartDevice();
     if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, Text(TextId::kDeviceGone));
     if (settingNotTaken) return Result::Failure(Status::kNoAnswer, Text(TextId::kNotAllSettingsTaken));
@@ -138,10 +138,10 @@ bool ParamWriter::SendGroup(const ParamGroup& group) {
 
 }  // namespace
 
-Result WriteDeviceParams(CDtuDevice& device) {
-    return WriteDeviceParams(device, AutoRestartEnabled());
+Result WriteDeviceParams(CDtuDevice& device, const CustomLines& customLines) {
+    return WriteDeviceParams(device, AutoRestartEnabled(), customLines);
 }
 
-Result WriteDeviceParams(CDtuDevice& device, bool restart) {
-    return ParamWriter(device, restart).Run();
+Result WriteDeviceParams(CDtuDevice& device, bool restart, const CustomLines& customLines) {
+    return ParamWriter(device, restart, customLines).Run();
 }
