@@ -10,6 +10,7 @@
 #include "cli/ModbusCommand.h"
 #include "cli/PortsCommand.h"
 #include "cli/Provision.h"
+#include "platform/Language.h"
 #include "platform/StrictNumber.h"
 
 namespace {
@@ -47,6 +48,12 @@ bool StoreBaud(CliArgs& args, const std::string& value) {
     return true;
 }
 
+bool StoreLanguage(CliArgs& args, const std::string& value) {
+    if (!LanguageNamed(value)) return false;
+    args.language = value;
+    return true;
+}
+
 bool StorePorts(CliArgs& args, const std::string& value) {
     return SplitPortList(value, args.provisionPorts);
 }
@@ -69,6 +76,7 @@ constexpr CliOption kGlobalOptions[] = {
     {"--params", "FILE", TextId::kCliHelpParams, nullptr, StoreNonEmpty<&CliArgs::params>,
      TextId::kCliExpectFileName},
     kFast,
+    {"--lang", "en|zh", TextId::kCliHelpLang, nullptr, StoreLanguage, TextId::kCliExpectLanguage},
     {"--help", "", TextId::kCliHelpHelp, &CliArgs::help},
     {"--version", "", TextId::kCliHelpVersion, &CliArgs::version},
 };

@@ -9,12 +9,26 @@
 #include "cli/CliCommandTable.h"
 #include "cli/CliCommands.h"
 #include "cli/CliUsage.h"
+#include "device/LanguageSetting.h"
+#include "device/Settings.h"
 #include "platform/ProgramStart.h"
 #include "platform/Texts.h"
 
 namespace {
 
+// The language is chosen before the command line is read for good, so that
+// its own messages are in it too: this first reading takes --lang and
+// --config as far as it gets (a wrong word leaves those after it unread).
+void ChooseRunLanguage(int argc, char** argv) {
+    CliArgs seen;
+    std::string unused;
+    ParseCliArgs(argc, argv, seen, unused);
+    if (seen.config) SetSettingsFile(*seen.config);
+    ChooseProgramLanguage(seen.language.value_or(""));
+}
+
 Outcome Run(int argc, char** argv) {
+    ChooseRunLanguage(argc, argv);
     CliArgs args;
     std::string error;
     if (!ParseCliArgs(argc, argv, args, error)) {

@@ -3,12 +3,9 @@
 #include <cstddef>
 #include <iterator>
 
-namespace {
+#include "platform/TextEntry.h"
 
-struct TextEntry {
-    TextId id;
-    std::string_view zh;  // the text as the program shows it
-};
+namespace {
 
 using T = TextId;
 
@@ -230,11 +227,13 @@ constexpr TextEntry kTexts[] = {
     {T::kCliExpectUnit, "a unit of the manifest"},
     {T::kCliExpectMeterLine, "BAUD,DATABITS,PARITY,STOPBITS such as 9600,8,N,1"},
     {T::kCliExpectTimeout, "milliseconds above 0, such as 1000"},
+    {T::kCliExpectLanguage, "en or zh"},
     {T::kCliHelpConfig, "settings file to use in place of the default config.ini"},
     {T::kCliHelpPort, "serial port for this run (ttyUSB0 or /dev/...), not stored"},
     {T::kCliHelpBaud, "line speed for this run, not stored"},
     {T::kCliHelpParams, "parameter set file in place of the settings file's section AT"},
     {T::kCliHelpFast, "end each command as soon as its answer is complete"},
+    {T::kCliHelpLang, "language of the messages and log lines for this run, not stored"},
     {T::kCliHelpHelp, "this text"},
     {T::kCliHelpVersion, "the program's version"},
     {T::kCliHelpEndOfOptions, "the words after it are the command and its arguments"},
@@ -361,6 +360,7 @@ constexpr TextEntry kTexts[] = {
      "                       when bytes arrive at a speed not traced before (0: not a\n"
      "                       standard speed)\n"
      "  --unplug-after N     close the terminal after the N-th command is answered, then exit\n"
+     "  --lang en|zh         the language of its messages\n"
      "\n"
      "Handshake:\n"
      "  --boot-aa N          answer \"+++\" after N 0xAA bytes (default 3)\n"
@@ -397,17 +397,12 @@ constexpr TextEntry kTexts[] = {
     {T::kSimNotANumber, "{0}: not a number: {1}"},
     {T::kSimExpectedNamedCount, "{0}: expected NAME:{1}, got {2}"},
     {T::kSimUnknownOption, "unknown option: {0}"},
+    {T::kSimNotALanguage, "{0}: expected en or zh, got {1}"},
     {T::kSimWrongCommandLine, "quorvel-dtusim: {0} (see --help)"},
     {T::kSimMessage, "quorvel-dtusim: {0}"},
 };
 
-constexpr bool InIdOrder() {
-    for (size_t i = 0; i < std::size(kTexts); ++i)
-        if (static_cast<size_t>(kTexts[i].id) != i) return false;
-    return true;
-}
-static_assert(std::size(kTexts) == static_cast<size_t>(TextId::kCount), "a text for every name");
-static_assert(InIdOrder(), "the table in the order of TextId");
+static_assert(InIdOrder(kTexts), "a text for every name, in the order of TextId");
 
 constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -432,8 +427,13 @@ std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std
     return text;
 }
 
-std::string Text(TextId id, std::initializer_list<std::string_view> values) {
+std::string_view TextPattern(TextId id, Language language) {
     const size_t index = static_cast<size_t>(id);
     if (index >= std::size(kTexts)) return {};
-    return FillPlaceholders(kTexts[index].zh, values);
+    const std::string_view english = language == Language::kEnglish ? EnglishText(id) : std::string_view{};
+    return english.empty() ? kTexts[index].text : english;
+}
+
+std::string Text(TextId id, std::initializer_list<std::string_view> values) {
+    return FillPlaceholders(TextPattern(id, CurrentLanguage()), values);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Language.h"
+
 // Every text a person reads, by name: log lines, numbered errors, the reasons
 // of failures, the command line's messages and usages. What a device, a file
 // or a script reads (commands, keys, JSON names, result words of the audit
@@ -11,7 +13,8 @@
 //
 // A text may hold placeholders {0} to {9}, filled in order by the values given
 // to Text; a placeholder may appear more than once. No text holds another "{".
-// Texts.cpp holds the table; its names follow the areas that use them.
+// Texts.cpp holds the Chinese table, TextsEnglish.cpp the English one; the
+// names follow the areas that use them.
 enum class TextId {
     // --- opening a port ------------------------------------------------------
     kReasonNoSuchPort,           // {0} port
@@ -224,11 +227,13 @@ enum class TextId {
     kCliExpectUnit,
     kCliExpectMeterLine,
     kCliExpectTimeout,
+    kCliExpectLanguage,
     kCliHelpConfig,
     kCliHelpPort,
     kCliHelpBaud,
     kCliHelpParams,
     kCliHelpFast,
+    kCliHelpLang,
     kCliHelpHelp,
     kCliHelpVersion,
     kCliHelpEndOfOptions,
@@ -329,15 +334,20 @@ enum class TextId {
     kSimNotANumber,          // {0} option, {1} value
     kSimExpectedNamedCount,  // {0} option, {1} what the count is, {2} value
     kSimUnknownOption,       // {0} option
+    kSimNotALanguage,        // {0} option, {1} value
     kSimWrongCommandLine,    // {0} why
     kSimMessage,             // {0} the message
 
     kCount  // not a text: the number of names
 };
 
-// The text of `id`, its placeholders filled with `values` in order.
+// The text of `id` in the language in use (see platform/Language.h), its
+// placeholders filled with `values` in order.
 std::string Text(TextId id, std::initializer_list<std::string_view> values = {});
 
 // `pattern` with its placeholders filled; a placeholder without a value stays
 // as it stands, so that a missing value shows instead of vanishing.
 std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// The pattern of `id` in `language`, its placeholders unfilled.
+std::string_view TextPattern(TextId id, Language language);

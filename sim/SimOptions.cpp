@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "platform/Language.h"
 #include "platform/StrictNumber.h"
 #include "platform/Texts.h"
 
@@ -64,6 +65,8 @@ public:
         return true;
     }
 
+    void Refuse(const std::string& why) { error = why; }
+
 private:
     const std::vector<std::string>& args;
     std::string& error;
@@ -90,6 +93,11 @@ Parsed ParseProgramOption(OptionReader& reader, SimOptions& options) {
         return Taken(reader.Value(options.storePath));
     } else if (option == "--log") {
         return Taken(reader.Value(options.logPath));
+    } else if (option == "--lang") {
+        if (!reader.Value(options.language)) return Parsed::kFailed;
+        if (LanguageNamed(options.language)) return Parsed::kTaken;
+        reader.Refuse(Text(TextId::kSimNotALanguage, {option, options.language}));
+        return Parsed::kFailed;
     } else if (option == "--unplug-after") {
         return Taken(reader.Count(std::numeric_limits<uint64_t>::max() >> 1, options.unplugAfter));
     } else {

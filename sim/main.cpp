@@ -6,6 +6,7 @@
 
 #include "QuorvelVersion.h"
 #include "platform/EndingSignals.h"
+#include "platform/Language.h"
 #include "platform/Texts.h"
 #include "sim/DtuEngine.h"
 #include "sim/ParamStore.h"
@@ -25,9 +26,14 @@ void Complain(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     SimOptions options;
     std::string error;
-    if (!ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    // The language before any message: a first reading finds --lang.
+    ParseSimOptions(arguments, options, error);
+    UseLanguage(ChooseLanguage(options.language, {}, SystemLanguage()));
+    options = SimOptions{};
+    if (!ParseSimOptions(arguments, options, error)) {
         std::fprintf(stderr, "%s\n", Text(TextId::kSimWrongCommandLine, {error}).c_str());
         return kExitUsage;
     }

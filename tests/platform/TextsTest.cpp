@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Language.h"
 #include "platform/Texts.h"
+#include "tests/support/ChineseText.h"
 
 namespace {
 
@@ -35,6 +37,36 @@ TEST(Texts, EveryNameHasATextWithPlaceholdersNumberedFromZero) {
         const size_t count = used.count();
         EXPECT_EQ(used.to_ulong(), (1ul << count) - 1) << "text " << id << ": " << pattern;
     }
+}
+
+// The placeholders of a pattern as they come, "{1}{0}{1}" as "101".
+std::string PlaceholderSequence(std::string_view pattern) {
+    std::string sequence;
+    for (size_t at = pattern.find('{'); at != std::string_view::npos; at = pattern.find('{', at + 1))
+        if (at + 2 < pattern.size() && pattern[at + 2] == '}') sequence += pattern[at + 1];
+    return sequence;
+}
+
+TEST(Texts, EveryNameHasAnEnglishTextWithTheChineseTextsPlaceholders) {
+    for (int id = 0; id < static_cast<int>(TextId::kCount); ++id) {
+        const std::string_view chinese = TextPattern(static_cast<TextId>(id), Language::kChinese);
+        const std::string_view english = TextPattern(static_cast<TextId>(id), Language::kEnglish);
+        EXPECT_FALSE(english.empty()) << "text " << id << ": " << chinese;
+        EXPECT_FALSE(HoldsChinese(english)) << "text " << id << ": " << english;
+        // A value in the wrong place (a port named as the speed) would read as a wrong fact.
+        EXPECT_EQ(PlaceholderSequence(english), PlaceholderSequence(chinese))
+            << "text " << id << ":\n  " << chinese << "\n  " << english;
+    }
+}
+
+TEST(Texts, TextFollowsTheLanguageInUse) {
+    UseLanguage(Language::kEnglish);
+    EXPECT_EQ(Text(TextId::kReadFailedLine), "Error [001]: reading the parameters failed...");
+    EXPECT_EQ(Text(TextId::kPortOpened, {"/dev/ttyUSB0", "115200"}),
+              "Port /dev/ttyUSB0 opened at 115200 baud");
+    EXPECT_EQ(Text(TextId::kCliUnknownOption, {"--x"}), "unknown option: --x");
+    UseLanguage(Language::kChinese);
+    EXPECT_EQ(Text(TextId::kReadFailedLine), "错误[001]:参数读取失败...");
 }
 
 TEST(Texts, PlaceholdersAreFilledInOrder) {
