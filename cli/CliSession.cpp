@@ -14,12 +14,8 @@
 
 namespace {
 
-constexpr int kHandshakeAttempts = 4;
-constexpr const char* kPowerUpRequest = "请将模块上电,以便可以进入配置模式...";
-
 std::atomic<bool> stopRequested{false};
 std::atomic<int> endingSignal{SIGINT};
-std::atomic<int> handshakesRunning{0};
 std::atomic<bool> finishRunningWork{false};
 
 constexpr char kFinishingNote[] =
@@ -37,7 +33,7 @@ void OnEndingSignal(int signal) {
             write(STDERR_FILENO, kFinishingNote, sizeof kFinishingNote - 1);
         return;
     }
-    if (!again && handshakesRunning > 0) return;
+    if (!again && HandshakesRunning() > 0) return;
     ReleaseHeldPort();
     _exit(kSignalExitBase + signal);
 }
@@ -87,24 +83,7 @@ Result PrepareSession(const CliArgs& args, const CliCommand& command, CDtuDevice
 
 Result RunSession(CDtuDevice& device, const std::string& port, const SessionSettings& settings,
                   const std::function<void(CDtuDevice&)>& work) {
-    device.fastReplies = settings.fast;
-    if (Result opened = device.OpenAndLog(port, settings.speed); !opened) return opened;
-    Result entered = settings.handshake ? EnterConfigModeWithRetries(device) : Result::Ok();
-    if (entered) work(device);
-    device.ClosePort();
-    return entered;
-}
-
-Result EnterConfigModeWithRetries(CDtuDevice& device) {
-    device.LogText(kPowerUpRequest);
-    ++handshakesRunning;
-    bool entered = false;
-    for (int attempt = 0; attempt < kHandshakeAttempts && !entered && !stopRequested; ++attempt)
-        entered = device.EnterConfigMode(stopRequested).ok();
-    --handshakesRunning;
-    if (stopRequested) return Result::Failure(Status::kStopped, "stopped by a signal");
-    if (!entered) return Result::Failure(Status::kNoAnswer, "the device did not answer the handshake");
-    return Result::Ok();
+    return RunSession(device, port, settings, stopRequested, work);
 }
 
 std::string ParamSetPath(const CliArgs& args) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "device/ModbusRequest.h"
@@ -38,6 +40,14 @@ Result WriteDeviceParams(CDtuDevice& device);
 // The same with the restart at its end decided by the caller instead of
 // "RESETDEV": several writes at once follow one reading of the settings.
 Result WriteDeviceParams(CDtuDevice& device, bool restart);
+
+// What a write says as it goes, on its own thread: before each parameter
+// group is sent (its number from 1, of all groups), and before the restart.
+struct WriteSteps {
+    std::function<void(size_t group, size_t groups)> onGroup;
+    std::function<void()> onRestart;
+};
+Result WriteDeviceParams(CDtuDevice& device, bool restart, const WriteSteps& steps);
 
 // Worker entry routines: run the read or the write of the device's block, then
 // call the device's completion function once (ReportCompletion). Each returns 0.

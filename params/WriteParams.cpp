@@ -45,8 +45,8 @@ constexpr size_t kCommandEndLength = 2;  // "\r\n"
 
 class ParamWriter {
 public:
-    ParamWriter(CDtuDevice& device, bool restart)
-        : device(device), params(device.Params()), restart(restart) {}
+    ParamWriter(CDtuDevice& device, bool restart, const WriteSteps& steps)
+        : device(device), params(device.Params()), restart(restart), steps(steps) {}
 
     Result Run();
 
@@ -72,6 +72,7 @@ private:
     CDtuDevice& device;
     DtuParams& params;
     const bool restart;
+    const WriteSteps& steps;
     std::string command;
     char reply[CDtuDevice::kReplySize] = {};
     bool settingNotTaken = false;
@@ -116,7 +117,9 @@ Result ParamWriter::Run() {
         device.LogText(kUnsendableStart + why + kUnsendableEnd);
         return Result::Failure(Status::kRefused, why);
     }
-    for (const ParamGroup& group : ParamGroups()) {
+    const auto& groups = ParamGroups();
+    for (size_t number = 1; const ParamGroup& group : groups) {
+        if (steps.onGroup) steps.onGroup(number++, groups.size());
         if (group.tries > 1) {
             if (Result result = SendRepeated(group); !result) return result;
         } else if (!SendGroup(group)) {
@@ -124,6 +127,7 @@ Result ParamWriter::Run() {
         }
     }
     Pages().SendCustomCommands();
+    if (restart && steps.onRestart) steps.onRestart();
     if (restart) device.RestartDevice();
     if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
     if (settingNotTaken) return Result::Failure(Status::kNoAnswer, "设备未接受全部设置");
@@ -160,5 +164,9 @@ Result WriteDeviceParams(CDtuDevice& device) {
 }
 
 Result WriteDeviceParams(CDtuDevice& device, bool restart) {
-    return ParamWriter(device, restart).Run();
+    return WriteDeviceParams(device, restart, WriteSteps{});
+}
+
+Result WriteDeviceParams(CDtuDevice& device, bool restart, const WriteSteps& steps) {
+    return ParamWriter(device, restart, steps).Run();
 }

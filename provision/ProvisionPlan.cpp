@@ -1,11 +1,9 @@
-#include "cli/ProvisionPlan.h"
+#include "provision/ProvisionPlan.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "cli/CliArgs.h"
-#include "cli/Manifest.h"
 #include "platform/PortList.h"
+#include "provision/Manifest.h"
 
 namespace {
 
@@ -17,32 +15,31 @@ const char* UnfinishedBecause(const std::string& latest) {
 
 }  // namespace
 
-std::vector<Assignment> Assign(const std::vector<ManifestUnit>& units, const CliArgs& args,
-                               const std::map<std::string, std::string>& latest,
-                               const std::set<std::string>& unfinished) {
-    std::vector<Assignment> assignments;
-    auto port = args.provisionPorts.begin();
+ProvisionPlan Assign(const std::vector<ManifestUnit>& units, const std::vector<std::string>& ports,
+                     const std::vector<std::string>& redo, const std::map<std::string, std::string>& latest,
+                     const std::set<std::string>& unfinished) {
+    ProvisionPlan plan;
+    auto port = ports.begin();
     for (const ManifestUnit& unit : units) {
         const auto record = latest.find(unit.unit);
         const std::string result = record == latest.end() ? "" : record->second;
-        const bool redo = std::find(args.redo.begin(), args.redo.end(), unit.unit) != args.redo.end();
-        if (!redo && result == kResultOk) continue;
-        if (!redo && unfinished.contains(unit.unit)) {
-            std::fprintf(stderr,
-                         "quorvel-cli: %s is unfinished: %s, and its device may hold its values; check that "
-                         "device, then hand the unit out again with --redo %s\n",
-                         unit.unit.c_str(), UnfinishedBecause(result), unit.unit.c_str());
+        const bool again = std::find(redo.begin(), redo.end(), unit.unit) != redo.end();
+        if (!again && result == kResultOk) continue;
+        if (!again && unfinished.contains(unit.unit)) {
+            plan.withheld.push_back({unit.unit, UnfinishedBecause(result)});
             continue;
         }
-        if (port != args.provisionPorts.end()) assignments.push_back({*port++, &unit});
+        if (port != ports.end()) plan.assignments.push_back({*port++, &unit});
     }
-    return assignments;
+    return plan;
 }
 
-bool RedoesAnUnknownUnit(const std::vector<ManifestUnit>& units, const CliArgs& args, std::string& error) {
-    for (const std::string& redo : args.redo) {
-        if (std::none_of(units.begin(), units.end(), [&](const ManifestUnit& u) { return u.unit == redo; })) {
-            error = "--redo " + redo + ": not a unit of the manifest";
+bool RedoesAnUnknownUnit(const std::vector<ManifestUnit>& units, const std::vector<std::string>& redo,
+                         std::string& error) {
+    for (const std::string& named : redo) {
+        if (std::none_of(units.begin(), units.end(),
+                         [&](const ManifestUnit& u) { return u.unit == named; })) {
+            error = "--redo " + named + ": not a unit of the manifest";
             return true;
         }
     }
