@@ -81,10 +81,6 @@ bool StoreCollectCmd(std::string_view reply, DtuParams& p, size_t entry) {
     return DecodeCollectCmdReply(reply, p.collectCmds[entry]);
 }
 
-bool IsGroupSent(const ParamGroup& group, const DtuParams& p) {
-    return group.sent == nullptr || group.sent(p);
-}
-
 std::vector<ParamGroup> MakeGroups() {
     using F = DeviceForm;
     return {
@@ -384,11 +380,15 @@ bool IsSent(const ParamField& field, const DtuParams& params) {
     return field.sentWhen == nullptr || field.sentWhen(params);
 }
 
+bool GroupSent(const ParamGroup& group, const DtuParams& params) {
+    return group.sent == nullptr || group.sent(params);
+}
+
 // Values follow '=' separated by ','; the collection command's four numbers
 // run together as 12 hexadecimal digits.
 std::optional<std::string> SetCommand(const ParamGroup& group, DtuParams& params, size_t entry) {
     if (group.beforeSend != nullptr) group.beforeSend(params, entry);
-    if (!IsGroupSent(group, params)) return std::nullopt;
+    if (!GroupSent(group, params)) return std::nullopt;
     std::string command =
         "AT$" + (group.numberFirst ? std::string(group.command) : CommandName(group, entry)) + "=";
     if (group.numberFirst) command += std::to_string(group.firstNumber + static_cast<int>(entry)) + ",";
@@ -414,7 +414,7 @@ std::optional<std::string_view> RuleLeavingOut(const ParamGroup& group, const Pa
     if (repeated && index >= EntriesInUse(group, params)) return group.entriesRule;
     DtuParams settled = params;
     if (group.beforeSend != nullptr) group.beforeSend(settled, repeated ? index : 0);
-    if (!IsGroupSent(group, settled)) return group.sentRule;
+    if (!GroupSent(group, settled)) return group.sentRule;
     if (!IsSent(field, settled)) return field.sentWhenRule;
     return std::nullopt;
 }

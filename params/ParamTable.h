@@ -108,6 +108,10 @@ std::string QueryCommand(const ParamGroup& group, size_t entry);
 // Stores the answer `reply` into `params`; false when it has not the group's shape.
 bool StoreAnswer(const ParamGroup& group, std::string_view reply, DtuParams& params, size_t entry);
 
+// False when the group's rules keep its set command from going out for this
+// block (no packet interval, a work mode outside the table, no phone number).
+bool GroupSent(const ParamGroup& group, const DtuParams& params);
+
 // The set command for `entry` ("AT$UART=9600,8,0,1,0#\r\n"), or nothing when
 // the group is not sent for this block. Applies beforeSend to `params` first.
 std::optional<std::string> SetCommand(const ParamGroup& group, DtuParams& params, size_t entry);

@@ -26,6 +26,8 @@ class CDtuDevice;
 //   kRefused     write: five "AT$UART=" without "OK" ("错误[002]"); nothing else was sent;
 //                or a value its command cannot carry (a ',' that would shift the
 //                fields, a '#' that would end the command): nothing was sent
+//   kPartlySent  a command could not be written whole (a write time-out); the
+//                run stopped there and the write says which settings the device took
 
 // Reads every group into a block of its own and hands it over only when the
 // read completed: any other result leaves the device's block (and the pages)
@@ -41,10 +43,10 @@ Result WriteDeviceParams(CDtuDevice& device);
 // "RESETDEV": several writes at once follow one reading of the settings.
 Result WriteDeviceParams(CDtuDevice& device, bool restart);
 
-// What a write says as it goes, on its own thread: before each parameter
-// group is sent (its number from 1, of all groups), and before the restart.
+// What a write says as it goes, on its own thread: before each setting
+// command is sent (its number from 1, of all it will send), and before the restart.
 struct WriteSteps {
-    std::function<void(size_t group, size_t groups)> onGroup;
+    std::function<void(size_t setting, size_t settings)> onSetting;
     std::function<void()> onRestart;
 };
 Result WriteDeviceParams(CDtuDevice& device, bool restart, const WriteSteps& steps);

@@ -30,7 +30,7 @@ struct Attempt {
     bool touched = false;  // its "started" record was written: the device may hold its values
 };
 
-// Where a unit's work is: the handshake, a parameter group being written
+// Where a unit's work is: the handshake, a setting command being written
 // (`number` of `of`), the restart, the read-back.
 enum class UnitStep { kHandshake, kWriting, kRestarting, kReadingBack };
 struct StepNote {

@@ -57,8 +57,8 @@ Attempt WriteAndVerify(CDtuDevice& device, const Assignment& assignment, const R
     Attempt attempt;
     attempt.version = VersionOf(device);
     WriteSteps steps;
-    steps.onGroup = [&](size_t group, size_t groups) {
-        progress.OnStep(assignment, {UnitStep::kWriting, group, groups});
+    steps.onSetting = [&](size_t setting, size_t settings) {
+        progress.OnStep(assignment, {UnitStep::kWriting, setting, settings});
     };
     steps.onRestart = [&] { progress.OnStep(assignment, {UnitStep::kRestarting}); };
     const Result written = WriteDeviceParams(device, run.session.restart, steps);
