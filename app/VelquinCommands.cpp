@@ -13,6 +13,7 @@
 #include "app/UartDlg.h"
 #include "app/UiThread.h"
 #include "app/VelquinDlg.h"
+#include "collect/CollDataDlg.h"
 #include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
@@ -63,10 +64,14 @@ void CVelquinDlg::ConnectCommands() {
     onMenu(menu::kCompare, &CVelquinDlg::OnCompareWithFile);
     onMenu(menu::kOpenParamSet, &CVelquinDlg::OnOpenParamSet);
     onMenu(menu::kSaveParamSetAs, &CVelquinDlg::OnSaveParamSetAs);
+    onMenu(menu::kMeterCheck, &CVelquinDlg::OnMeterCheck);
 }
 
 void CVelquinDlg::OnOpenPort() {
-    if (!device->OpenFromSettings()) return;
+    if (device->OpenFromSettings()) ShowPortOpen();
+}
+
+void CVelquinDlg::ShowPortOpen() {
     SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, false);
     SetButtonsEnabled({ids::kConnect, ids::kClosePort}, true);
     if (ReadSetting("PC", "DEVCOM", kPortSettingChars) != kHandshakeDevicePort) {
@@ -116,6 +121,7 @@ void CVelquinDlg::OnRestart() {
     // Closed whatever the outcome: the log has said what it was.
     static_cast<void>(device->RestartDevice());
     OnClosePort();
+    device->LogText("已发送重启命令,串口已关闭");
     UpdateMenuState();
 }
 
@@ -155,24 +161,31 @@ void CVelquinDlg::OnClearLog() {
 }
 
 // A load that failed leaves the block and what the page shows as they were.
+// The set last loaded or saved, in either file, is the one the comparison takes.
 void CVelquinDlg::OnLoadParamFile() {
-    if (LoadParamFile(*device)) LoadCurrentPage();
+    if (LoadParamFile(*device)) {
+        LoadCurrentPage();
+        comparison->CompareWith({}, ParamFileWording::kSettingsFile);
+    }
     UpdateMenuState();
 }
 
 void CVelquinDlg::OnSaveParamFile() {
     StoreCurrentPage();
-    static_cast<void>(SaveParamFile(*device));  // said in the log
+    // A failure is said in the log.
+    if (SaveParamFile(*device)) comparison->CompareWith({}, ParamFileWording::kSettingsFile);
     UpdateMenuState();
 }
 
-// A load that failed leaves the block and what the page shows as they were.
 void CVelquinDlg::OnOpenParamSet() {
-    if (paramSets.Open()) LoadCurrentPage();
+    if (!paramSets.Open()) return;
+    LoadCurrentPage();
+    comparison->CompareWith(paramSets.LastPath(), ParamFileWording::kParameterFile);
 }
 
 void CVelquinDlg::OnSaveParamSetAs() {
-    paramSets.SaveAs([this] { StoreCurrentPage(); });
+    if (paramSets.SaveAs([this] { StoreCurrentPage(); }))
+        comparison->CompareWith(paramSets.LastPath(), ParamFileWording::kParameterFile);
 }
 
 void CVelquinDlg::OnCompareWithFile() {
@@ -188,11 +201,16 @@ void CVelquinDlg::OnCompareDone() {
     UpdateMenuState();
 }
 
+void CVelquinDlg::OnMeterCheck() {
+    g_collData->CheckCommands(this);
+}
+
 void CVelquinDlg::UpdateMenuState() {
     menuItems.value(menu::kLoadFile)->setEnabled(true);
     menuItems.value(menu::kSaveFile)->setEnabled(true);
     menuItems.value(menu::kOpenParamSet)->setEnabled(true);
     menuItems.value(menu::kSaveParamSetAs)->setEnabled(true);
+    menuItems.value(menu::kMeterCheck)->setEnabled(true);
     const bool open = device->IsOpen();
     menuItems.value(menu::kOpenPort)->setEnabled(!open);
     menuItems.value(menu::kClosePort)->setEnabled(open);
