@@ -34,9 +34,7 @@ CConnectDlg::~CConnectDlg() {
 }
 
 void CConnectDlg::HandshakeWorker(CConnectDlg* dialog) {
-    CDtuDevice* device = ProgramDevice();
-    for (int attempt = 0; attempt < kMaxAttempts && !dialog->stopRequested; ++attempt)
-        if (device->EnterConfigMode(dialog->stopRequested)) break;
+    static_cast<void>(ProgramDevice()->EnterConfigModeWithRetries(dialog->stopRequested));  // configMode says
     dialog->handshakeDone = 1;
 }
 

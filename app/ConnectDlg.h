@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/ControlSet.h"
+#include "device/DtuDevice.h"
 
 // The connect dialog (139): asks the user to power the DTU up while a worker
 // runs up to four configuration-mode handshakes; an endless bar shows that it
@@ -19,7 +20,7 @@
 class CConnectDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kMaxAttempts = 4;
+    static constexpr int kMaxAttempts = CDtuDevice::kHandshakeAttempts;
     static constexpr int kTickMs = 200;
 
     explicit CConnectDlg(QWidget* parent);

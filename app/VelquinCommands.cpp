@@ -17,6 +17,7 @@
 #include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
+#include "device/VersionQuery.h"
 #include "pages/AtDlg.h"
 #include "pages/FieldInput.h"
 #include "params/ParamFile.h"
@@ -26,12 +27,6 @@
 
 namespace ids = main_dialog;
 namespace menu = main_menu;
-
-namespace {
-
-constexpr char kVersionQuery[] = "AT$VERSION?\r\n";
-
-}  // namespace
 
 void CVelquinDlg::ConnectCommands() {
     const auto onButton = [this](int id, void (CVelquinDlg::*command)()) {
@@ -74,7 +69,7 @@ void CVelquinDlg::OnOpenPort() {
 void CVelquinDlg::ShowPortOpen() {
     SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, false);
     SetButtonsEnabled({ids::kConnect, ids::kClosePort}, true);
-    if (ReadSetting("PC", "DEVCOM", kPortSettingChars) != kHandshakeDevicePort) {
+    if (!NeedsHandshake(LoadPortSettings().devicePort)) {
         SetButtonsEnabled({ids::kConnect}, false);
         SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, true);
     }
@@ -112,7 +107,7 @@ void CVelquinDlg::OnConnect() {
 
 void CVelquinDlg::OnQueryVersion() {
     char reply[CDtuDevice::kReplySize] = {};
-    static_cast<void>(device->SendCommand(kVersionQuery, reply));
+    static_cast<void>(QueryVersion(*device, reply));  // the log shows the answer
     CloseIfDeviceGone();
     UpdateMenuState();
 }
@@ -141,12 +136,14 @@ void CVelquinDlg::OnWriteParams() {
 
 void CVelquinDlg::OnReadParams() {
     setEnabled(false);
-    StartDeviceWork([this] { ReadWorker(device); }, OnDeviceReadDone);
+    StartDeviceWork([this, lines = pages.TickedCustomLines()] { ReadWorker(device, lines); },
+                    OnDeviceReadDone);
     UpdateMenuState();
 }
 
-void CVelquinDlg::StartDeviceWorker(DeviceWorker::Routine routine) {
-    StartDeviceWork([this, routine] { routine(device); }, OnDeviceWorkDone);
+void CVelquinDlg::StartDeviceWorker(int (*routine)(CDtuDevice* device, const CustomLines& customLines)) {
+    StartDeviceWork([this, routine, lines = pages.TickedCustomLines()] { routine(device, lines); },
+                    OnDeviceWorkDone);
 }
 
 void CVelquinDlg::StartDeviceWork(std::function<void()> work, CompletionCallback onDone) {

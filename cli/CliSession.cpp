@@ -11,6 +11,7 @@
 #include "params/ParamFile.h"
 #include "platform/EndingSignals.h"
 #include "platform/SystemLine.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ std::atomic<bool> stopRequested{false};
 std::atomic<int> endingSignal{SIGINT};
 std::atomic<bool> finishRunningWork{false};
 
-constexpr char kFinishingNote[] =
-    "quorvel-cli: stopping once the work under way is done; a second Ctrl-C ends at once\n";
+// Taken from the catalogue before the handler is installed: the handler
+// itself may only write it.
+std::string finishingNote;
 
 // Only async-signal-safe work here: flags, write, the ports' release and
 // _exit. The ports are released first so that the next run does not find them
@@ -30,7 +32,7 @@ void OnEndingSignal(int signal) {
     const bool again = stopRequested.exchange(true);
     if (!again && finishRunningWork) {
         [[maybe_unused]] const ssize_t written =
-            write(STDERR_FILENO, kFinishingNote, sizeof kFinishingNote - 1);
+            write(STDERR_FILENO, finishingNote.data(), finishingNote.size());
         return;
     }
     if (!again && HandshakesRunning() > 0) return;
@@ -49,13 +51,14 @@ int EndingSignal() {
 }
 
 void InstallInterruptHandler(bool letRunningWorkFinish) {
+    finishingNote = Text(TextId::kCliFinishingNote);
     finishRunningWork = letRunningWorkFinish;
     CatchEndingSignals(OnEndingSignal);
 }
 
 Result CheckSettingsFileAndLog(CDtuDevice& device) {
     Result readable = CheckSettingsFile();
-    if (!readable) device.LogText("错误:" + readable.message());
+    if (!readable) device.LogText(Text(TextId::kCliSettingsError, {readable.message()}));
     return readable;
 }
 
@@ -72,7 +75,7 @@ Result PrepareSession(const CliArgs& args, const CliCommand& command, CDtuDevice
     const PortSettings stored = LoadPortSettings();
     settings.port = args.port.value_or(stored.port);
     settings.speed = args.baud.value_or(stored.speedText);
-    const bool deviceWantsHandshake = stored.devicePort == kHandshakeDevicePort;
+    const bool deviceWantsHandshake = NeedsHandshake(stored.devicePort);
     settings.handshake = command.handshake == Handshake::kAlways ||
                          (command.handshake == Handshake::kPerDevicePort && deviceWantsHandshake);
     settings.restart = AutoRestartEnabled();

@@ -17,10 +17,12 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommandTable.h"
+#include "cli/CliOutcome.h"
 #include "cli/CliSession.h"
 #include "cli/ProvisionOutput.h"
 #include "device/DtuDevice.h"
 #include "params/ProgramDevice.h"
+#include "platform/Texts.h"
 #include "provision/AuditLog.h"
 #include "provision/Manifest.h"
 #include "provision/ProvisionPlan.h"
@@ -75,20 +77,20 @@ std::string DefaultAuditPath(const std::string& manifest) {
 Outcome ReadUnits(const CliArgs& args, std::vector<ManifestUnit>& units) {
     std::string csv;
     if (!ReadFile(args.manifest, csv)) {
-        std::fprintf(stderr, "quorvel-cli: %s: the manifest cannot be read\n", args.manifest.c_str());
+        SayProblem(Text(TextId::kCliManifestUnreadable, {args.manifest}));
         return Outcome::kFailed;
     }
     std::string error;
     if (!ParseManifest(csv, units, error)) {
-        std::fprintf(stderr, "quorvel-cli: %s: %s\n", args.manifest.c_str(), error.c_str());
+        SayProblem(Text(TextId::kCliOperandRefused, {args.manifest, error}));
         return Outcome::kWrongCommandLine;
     }
     if (RedoesAnUnknownUnit(units, args.redo, error)) {
-        std::fprintf(stderr, "quorvel-cli: %s\n", error.c_str());
+        SayProblem(error);
         return Outcome::kWrongCommandLine;
     }
     if (NamesOneTerminalTwice(args.provisionPorts, error)) {
-        std::fprintf(stderr, "quorvel-cli: --ports: %s\n", error.c_str());
+        SayProblem(Text(TextId::kCliOperandRefused, {"--ports", error}));
         return Outcome::kWrongCommandLine;
     }
     return Outcome::kDone;
@@ -131,19 +133,15 @@ Outcome RunProvision(const CliArgs& args) {
     std::string error;
     const std::unique_ptr<AuditFile> audit = AuditFile::Open(auditPath, error);
     if (!audit) {
-        std::fprintf(stderr, "quorvel-cli: the audit file cannot be used: %s\n", error.c_str());
+        SayProblem(Text(TextId::kCliAuditUnusable, {error}));
         return Outcome::kFailed;
     }
     const ProvisionPlan plan =
         Assign(units, args.provisionPorts, args.redo, audit->LatestResults(), audit->UnfinishedUnits());
     for (const WithheldUnit& withheld : plan.withheld)
-        std::fprintf(stderr,
-                     "quorvel-cli: %s is unfinished: %s, and its device may hold its values; check that "
-                     "device, then hand the unit out again with --redo %s\n",
-                     withheld.unit.c_str(), withheld.because.c_str(), withheld.unit.c_str());
+        PrintProblem(Text(TextId::kCliUnitUnfinished, {withheld.unit, withheld.because}));
     if (plan.assignments.empty()) {
-        std::fprintf(stderr, "quorvel-cli: no unit of %s is left to provision (see %s)\n",
-                     args.manifest.c_str(), auditPath.c_str());
+        SayProblem(Text(TextId::kCliNoUnitLeft, {args.manifest, auditPath}));
         return Outcome::kDone;
     }
 

@@ -10,6 +10,7 @@
 #include "collect/PreambleFormat.h"
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
+#include "params/ParamTable.h"
 #include "params/ProgramDevice.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
@@ -45,21 +46,20 @@ struct NumberRule {
     int id;
     const char* label;  // as the dialog labels the edit
     size_t maxChars;
-    int minValue;
-    int maxValue;
+    ValueRange range;
 };
 constexpr NumberRule kNumberRules[] = {
-    {ids::kDeviceAddress, "设备地址", 3, 0, 255},
-    {ids::kRegisterAddress, "寄存器地址", 5, 0, 65535},
-    {ids::kRegisterCount, "寄存器数量", 5, 1, 65535},
+    {ids::kDeviceAddress, "设备地址", 3, kCollectDeviceAddressRange},
+    {ids::kRegisterAddress, "寄存器地址", 5, kCollectRegisterAddressRange},
+    {ids::kRegisterCount, "寄存器数量", 5, kCollectRegisterCountRange},
 };
 
 // The refusal names the field and its range.
 QString RangeMessage(const NumberRule& rule) {
     return QStringLiteral("%1应为整数%2~%3")
         .arg(QString::fromUtf8(rule.label))
-        .arg(rule.minValue)
-        .arg(rule.maxValue);
+        .arg(rule.range.min)
+        .arg(rule.range.max);
 }
 
 const NumberRule& RuleFor(int id) {
@@ -78,7 +78,7 @@ bool NumberAccepted(const QString& text, const NumberRule& rule) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
-    return value >= rule.minValue && value <= rule.maxValue;
+    return value >= rule.range.min && value <= rule.range.max;
 }
 
 // The address after the one shown in the list's last row: its leading digits
@@ -89,7 +89,7 @@ QString ProposedDeviceAddress(const CDTUCollData& page) {
     const QString last = page.RowDeviceAddress(rows - 1);
     int value = 0;
     for (QChar c : last) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9') || value > kNumberRules[0].maxValue) break;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || value > kNumberRules[0].range.max) break;
         value = value * 10 + (c.unicode() - '0');
     }
     return QString::number(value + 1);

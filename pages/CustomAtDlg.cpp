@@ -12,6 +12,7 @@
 #include "app/UiThread.h"
 #include "device/DtuDevice.h"
 #include "device/FreeCommandLine.h"
+#include "params/ParamTransfer.h"
 #include "params/ProgramDevice.h"
 #include "res/CustomCommandPageIds.h"
 #include "res/Templates.h"
@@ -63,20 +64,6 @@ std::vector<std::string> CCustomAtDlg::TickedLines() const {
     return lines;
 }
 
-void CCustomAtDlg::SendCommands() {
-    CDtuDevice* device = ProgramDevice();
-    std::vector<std::string> lines;
-    RunOnUiThread([&] { lines = TickedLines(); });
-    for (const std::string& line : lines) {
-        // An unplugged adapter (or a port the window closed because of it)
-        // would answer every further line with an error box of its own.
-        if (!device->IsOpen() || device->DeviceGone()) break;
-        char reply[CDtuDevice::kReplySize] = {};
-        // A line that did not go out whole leaves the device a cut command: nothing follows it.
-        if (device->SendCommand(line.c_str(), reply).status() == Status::kPartlySent) break;
-    }
-}
-
 // Five lines take up to two seconds. They are sent on a helper thread while
 // this thread keeps the window painted and serves the helper's log lines; the
 // window takes no input meanwhile, so nothing else can reach the port.
@@ -85,8 +72,9 @@ void CCustomAtDlg::OnSendClicked() {
     const QPointer<QWidget> focus = QApplication::focusWidget();
     mainWindow->setEnabled(false);
     std::atomic<bool> done{false};
-    std::thread sender([this, &done] {
-        SendCommands();
+    const CustomLines lines = TickedLines();
+    std::thread sender([&lines, &done] {
+        SendCustomLines(*ProgramDevice(), lines);
         done = true;
     });
     WaitServingEvents([&done] { return done.load(); });

@@ -43,7 +43,7 @@ void AddTreeStyles(QTreeWidget* tree) {
 }  // namespace
 
 PageFramework::~PageFramework() {
-    SetPageHooks(nullptr);
+    SubscribeParamSetChanged({});
     if (g_customAtDlg == groups[1].page) g_customAtDlg = nullptr;
 }
 
@@ -100,7 +100,7 @@ void PageFramework::CreatePages(QWidget* mainWindow, CConfigItemTree* pageTree, 
         shortcut->setContext(Qt::WidgetShortcut);
         QObject::connect(shortcut, &QShortcut::activated, tree, [this] { OnTreeDoubleClick(); });
     }
-    SetPageHooks(this);
+    SubscribeParamSetChanged([this](ParamSetChange change) { OnParamSetChanged(change); });
 }
 
 void PageFramework::OnTreeDoubleClick() {
@@ -145,10 +145,15 @@ std::vector<CAtDlg*> PageFramework::AllPages() const {
     return pages;
 }
 
-void PageFramework::LoadCollectPage() {
-    if (collectPage) RunOnUiThread([this] { collectPage->LoadCollectPage(); });
+void PageFramework::OnParamSetChanged(ParamSetChange change) {
+    RunOnUiThread([this, change] {
+        if (change == ParamSetChange::kLoaded)
+            OnTreeDoubleClick();
+        else if (collectPageShown && collectPage)
+            collectPage->LoadCollectPage();
+    });
 }
 
-void PageFramework::SendCustomCommands() {
-    if (g_customAtDlg) g_customAtDlg->SendCommands();
+CustomLines PageFramework::TickedCustomLines() const {
+    return g_customAtDlg ? g_customAtDlg->TickedLines() : CustomLines{};
 }

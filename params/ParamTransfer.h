@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/ModbusRequest.h"
 #include "params/DtuParams.h"
@@ -29,34 +31,47 @@ class CDtuDevice;
 //   kPartlySent  a command could not be written whole (a write time-out); the
 //                run stopped there and the write says which settings the device took
 
-// Reads every group into a block of its own and hands it over only when the
-// read completed: any other result leaves the device's block (and the pages)
-// as they were and logs "错误[001]:参数读取失败...".
-Result ReadDeviceParams(CDtuDevice& device);
-// The same read into `block` instead of the device's own block. When `block`
-// is another block, no page takes part (no collection page refresh, no
-// custom command lines): the pages show the device's block.
-Result ReadDeviceParamsInto(CDtuDevice& device, DtuParams& block);
-// Restarts the device at the end when "RESETDEV" is "1".
-Result WriteDeviceParams(CDtuDevice& device);
-// The same with the restart at its end decided by the caller instead of
-// "RESETDEV": several writes at once follow one reading of the settings.
-Result WriteDeviceParams(CDtuDevice& device, bool restart);
+// The custom command page's ticked lines, each as the device receives it
+// (FreeCommandLine: cut, "\r\n" appended). The window collects them on its own
+// thread before a worker starts; the read and the write send them at the end
+// of a successful run.
+using CustomLines = std::vector<std::string>;
 
+// Sends each line, one transaction after the other; stops at a closed port, an
+// unplugged adapter or a line that did not go out whole.
+void SendCustomLines(CDtuDevice& device, const CustomLines& lines);
+
+// Reads every group into a block of its own and hands it over only when the
+// read completed (ParamSetChange::kRead is said, then `customLines` are sent):
+// any other result leaves the device's block (and the pages) as they were and
+// logs "错误[001]:参数读取失败...".
+Result ReadDeviceParams(CDtuDevice& device, const CustomLines& customLines = {});
+// The same read into `block` instead of the device's own block. When `block`
+// is another block, nothing else takes part (no notice, no custom command
+// lines): the pages show the device's block.
+Result ReadDeviceParamsInto(CDtuDevice& device, DtuParams& block);
 // What a write says as it goes, on its own thread: before each setting
 // command is sent (its number from 1, of all it will send), and before the restart.
 struct WriteSteps {
     std::function<void(size_t setting, size_t settings)> onSetting;
     std::function<void()> onRestart;
 };
-Result WriteDeviceParams(CDtuDevice& device, bool restart, const WriteSteps& steps);
+
+// Sends `customLines` after the settings; restarts the device at the end when
+// "RESETDEV" is "1".
+Result WriteDeviceParams(CDtuDevice& device, const CustomLines& customLines = {});
+// The same with the restart at its end decided by the caller instead of
+// "RESETDEV" (several writes at once follow one reading of the settings),
+// each step said to `steps`.
+Result WriteDeviceParams(CDtuDevice& device, bool restart, const CustomLines& customLines = {},
+                         const WriteSteps& steps = {});
 
 // Worker entry routines: run the read or the write of the device's block, log
 // "读取设备参数完成" or "写入设备参数完成" (",已发送重启命令" after a restart)
 // when it completed, then call the device's completion function once
 // (ReportCompletion). Each returns 0.
-int ReadWorker(CDtuDevice* device);
-int WriteWorker(CDtuDevice* device);
+int ReadWorker(CDtuDevice* device, const CustomLines& customLines);
+int WriteWorker(CDtuDevice* device, const CustomLines& customLines);
 
 // Fills `cmd` from an answer to "AT$READMDBCMD=%d#", such as
 // "+READMDBCMD:1,0103000A0014,0,ABC\r\n": the first field (from the '+') has 13

@@ -1,11 +1,9 @@
 #include "provision/DeviceSession.h"
 
 #include "device/DtuDevice.h"
+#include "platform/Texts.h"
 
 namespace {
-
-constexpr int kHandshakeAttempts = 4;
-constexpr const char* kPowerUpRequest = "请将模块上电,以便可以进入配置模式...";
 
 std::atomic<int> handshakesRunning{0};
 
@@ -16,14 +14,12 @@ const std::atomic<int>& HandshakesRunning() {
 }
 
 Result EnterConfigModeWithRetries(CDtuDevice& device, const std::atomic<bool>& stop) {
-    device.LogText(kPowerUpRequest);
+    device.LogText(Text(TextId::kPowerUpRequest));
     ++handshakesRunning;
-    bool entered = false;
-    for (int attempt = 0; attempt < kHandshakeAttempts && !entered && !stop; ++attempt)
-        entered = device.EnterConfigMode(stop).ok();
+    const bool entered = device.EnterConfigModeWithRetries(stop).ok();
     --handshakesRunning;
-    if (stop) return Result::Failure(Status::kStopped, "stopped by a signal");
-    if (!entered) return Result::Failure(Status::kNoAnswer, "the device did not answer the handshake");
+    if (stop) return Result::Failure(Status::kStopped, Text(TextId::kCliStoppedBySignal));
+    if (!entered) return Result::Failure(Status::kNoAnswer, Text(TextId::kCliHandshakeUnanswered));
     return Result::Ok();
 }
 

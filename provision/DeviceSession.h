@@ -27,7 +27,7 @@ struct SessionSettings {
 const std::atomic<int>& HandshakesRunning();
 
 // The handshake as the connect dialog runs it: the power-up request in the
-// device's log, then up to four attempts. kStopped once `stop` is set.
+// device's log, then up to CDtuDevice::kHandshakeAttempts attempts. kStopped once `stop` is set.
 Result EnterConfigModeWithRetries(CDtuDevice& device, const std::atomic<bool>& stop);
 
 // Opens `port`, brings the device into configuration mode when

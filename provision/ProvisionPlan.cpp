@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "platform/PortList.h"
+#include "platform/Texts.h"
 #include "provision/Manifest.h"
 
 namespace {
 
 // Why an unfinished unit may be in a device, by its latest result.
-const char* UnfinishedBecause(const std::string& latest) {
-    if (latest == kResultStopped) return "it was stopped (Ctrl-C) after its device was touched";
-    return "it was started but has no result";
+TextId UnfinishedBecause(const std::string& latest) {
+    if (latest == kResultStopped) return TextId::kCliUnitStoppedAfterTouch;
+    return TextId::kCliUnitStartedWithoutResult;
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ ProvisionPlan Assign(const std::vector<ManifestUnit>& units, const std::vector<s
         const bool again = std::find(redo.begin(), redo.end(), unit.unit) != redo.end();
         if (!again && result == kResultOk) continue;
         if (!again && unfinished.contains(unit.unit)) {
-            plan.withheld.push_back({unit.unit, UnfinishedBecause(result)});
+            plan.withheld.push_back({unit.unit, Text(UnfinishedBecause(result))});
             continue;
         }
         if (port != ports.end()) plan.assignments.push_back({*port++, &unit});
@@ -39,7 +40,7 @@ bool RedoesAnUnknownUnit(const std::vector<ManifestUnit>& units, const std::vect
     for (const std::string& named : redo) {
         if (std::none_of(units.begin(), units.end(),
                          [&](const ManifestUnit& u) { return u.unit == named; })) {
-            error = "--redo " + named + ": not a unit of the manifest";
+            error = Text(TextId::kCliRedoUnknownUnit, {named});
             return true;
         }
     }
@@ -53,7 +54,7 @@ bool NamesOneTerminalTwice(const std::vector<std::string>& ports, std::string& e
         if (!ResolvePortName(port, devicePath)) continue;  // its worker says why it cannot be opened
         const auto [first, added] = portByDevice.emplace(devicePath, port);
         if (!added) {
-            error = first->second + " and " + port + " are one port (" + devicePath + ")";
+            error = Text(TextId::kCliPortsOnePort, {first->second, port, devicePath});
             return true;
         }
     }

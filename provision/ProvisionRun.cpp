@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/Texts.h"
 #include "provision/AuditLog.h"
 #include "provision/Manifest.h"
 
@@ -15,7 +16,7 @@ std::string NotStarted(const Assignment& assignment, const char* result, const s
                        ProvisionProgress& progress) {
     Attempt attempt;
     attempt.result = result;
-    attempt.error = "not started: " + why;
+    attempt.error = "not started: " + why;  // read by programs in the audit file: not translated
     progress.OnProblem(assignment.port + ": " + assignment.unit->unit + " " + attempt.error);
     progress.OnResult(assignment, attempt, AuditRecord(assignment, attempt));
     return attempt.result;
@@ -35,7 +36,7 @@ std::string TakeTurn(const Assignment& assignment, const RunSettings& run, Audit
     attempt.touched = true;
     const std::string record = AuditRecord(assignment, attempt);
     if (!audit.Append(record, why)) {
-        progress.OnProblem("the audit file cannot be written: " + why);
+        progress.OnProblem(Text(TextId::kCliAuditNotWritten, {why}));
         auditFailed = true;
     }
     progress.OnResult(assignment, attempt, record);

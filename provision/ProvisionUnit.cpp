@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "device/DtuDevice.h"
+#include "device/VersionQuery.h"
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
-#include "platform/CodePage.h"
 #include "platform/JsonString.h"
 #include "platform/PortLine.h"
 #include "provision/AuditLog.h"
@@ -13,8 +13,6 @@
 #include "provision/ReadBack.h"
 
 namespace {
-
-constexpr const char* kVersionQuery = "AT$VERSION?\r\n";
 
 // By the writer's statuses (params/ParamTransfer.h).
 const char* WriteFailure(const Result& written) {
@@ -28,15 +26,6 @@ const char* WriteFailure(const Result& written) {
         default:
             return "a command of the write failed";
     }
-}
-
-// The answer line without its line end, decoded; "" when there was none.
-std::string VersionOf(CDtuDevice& device) {
-    char reply[CDtuDevice::kReplySize] = {};
-    if (!device.SendCommand(kVersionQuery, reply)) return "";
-    std::string answer(reply);
-    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
-    return DeviceToUtf8(answer);
 }
 
 // The device's log, handed to the unit's progress.
@@ -55,13 +44,13 @@ struct UnitLog {
 Attempt WriteAndVerify(CDtuDevice& device, const Assignment& assignment, const RunSettings& run,
                        ProvisionProgress& progress) {
     Attempt attempt;
-    attempt.version = VersionOf(device);
+    attempt.version = DeviceVersion(device);
     WriteSteps steps;
     steps.onSetting = [&](size_t setting, size_t settings) {
         progress.OnStep(assignment, {UnitStep::kWriting, setting, settings});
     };
     steps.onRestart = [&] { progress.OnStep(assignment, {UnitStep::kRestarting}); };
-    const Result written = WriteDeviceParams(device, run.session.restart, steps);
+    const Result written = WriteDeviceParams(device, run.session.restart, {}, steps);
     if (!written) {
         attempt.error = WriteFailure(written);
         return attempt;
