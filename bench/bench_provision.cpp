@@ -1,9 +1,9 @@
 // quorvel-bench-provision: quorvel-cli provision against simulated DTUs over
-// real pseudo-terminals, one unit alone and then eight units on eight ports at
-// once (write, restart, handshake again, verify):
+// real pseudo-terminals, one unit alone and then a rack of 32 units on 32 ports
+// at once (write, restart, handshake again, verify):
 //
-//   wall time of eight at once / wall time of one alone   goal <= 1.2
-//   CPU time of the run / its wall time                    (one core = 100 %)
+//   wall time of 32 at once / wall time of one alone   goal <= 1.05
+//   CPU time of the run / its wall time                 goal < 10 % (one core = 100 %)
 //
 // Prints the figures and whether the goal is met; exits 0 whatever the figures
 // (1 only when it cannot measure at all).
@@ -29,8 +29,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int kPorts = 8;
-constexpr double kRatioGoal = 1.2;
+constexpr int kPorts = 32;
+constexpr double kRatioGoal = 1.05;
+constexpr double kCpuGoalPercent = 10;
 constexpr char kProgram[] = "quorvel-bench-provision";
 
 struct Settings {
@@ -151,9 +152,13 @@ int main(int argc, char** argv) {
     const double ratio = together.wallMs / alone.wallMs;
     std::printf("one unit alone: %.0f ms; %d units at once: %.0f ms\n", alone.wallMs, kPorts,
                 together.wallMs);
-    std::printf("wall time %d at once / one alone: %.3f (goal <= %.1f: %s)\n", kPorts, ratio, kRatioGoal,
+    std::printf("wall time %d at once / one alone: %.3f (goal <= %.2f: %s)\n", kPorts, ratio, kRatioGoal,
                 Verdict(ratio <= kRatioGoal));
-    std::printf("CPU time / wall time: %.2f %% alone, %.2f %% with %d ports (one core = 100 %%)\n",
-                alone.cpuMs / alone.wallMs * 100.0, together.cpuMs / together.wallMs * 100.0, kPorts);
+    const double cpuPercent = together.cpuMs / together.wallMs * 100.0;
+    std::printf(
+        "CPU time / wall time: %.2f %% alone, %.2f %% with %d ports (one core = 100 %%; goal < %.0f %%: "
+        "%s)\n",
+        alone.cpuMs / alone.wallMs * 100.0, cpuPercent, kPorts, kCpuGoalPercent,
+        Verdict(cpuPercent < kCpuGoalPercent));
     return 0;
 }

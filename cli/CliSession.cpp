@@ -17,7 +17,6 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 std::atomic<int> endingSignal{SIGINT};
-std::atomic<int> handshakesRunning{0};
 std::atomic<bool> finishRunningWork{false};
 
 // Taken from the catalogue before the handler is installed: the handler
@@ -36,7 +35,7 @@ void OnEndingSignal(int signal) {
             write(STDERR_FILENO, finishingNote.data(), finishingNote.size());
         return;
     }
-    if (!again && handshakesRunning > 0) return;
+    if (!again && HandshakesRunning() > 0) return;
     ReleaseHeldPort();
     _exit(kSignalExitBase + signal);
 }
@@ -87,22 +86,7 @@ Result PrepareSession(const CliArgs& args, const CliCommand& command, CDtuDevice
 
 Result RunSession(CDtuDevice& device, const std::string& port, const SessionSettings& settings,
                   const std::function<void(CDtuDevice&)>& work) {
-    device.fastReplies = settings.fast;
-    if (Result opened = device.OpenAndLog(port, settings.speed); !opened) return opened;
-    Result entered = settings.handshake ? EnterConfigModeWithRetries(device) : Result::Ok();
-    if (entered) work(device);
-    device.ClosePort();
-    return entered;
-}
-
-Result EnterConfigModeWithRetries(CDtuDevice& device) {
-    device.LogText(Text(TextId::kPowerUpRequest));
-    ++handshakesRunning;
-    const bool entered = device.EnterConfigModeWithRetries(stopRequested).ok();
-    --handshakesRunning;
-    if (stopRequested) return Result::Failure(Status::kStopped, Text(TextId::kCliStoppedBySignal));
-    if (!entered) return Result::Failure(Status::kNoAnswer, Text(TextId::kCliHandshakeUnanswered));
-    return Result::Ok();
+    return RunSession(device, port, settings, stopRequested, work);
 }
 
 std::string ParamSetPath(const CliArgs& args) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Result.h"
+#include "provision/DeviceSession.h"
 
 class CDtuDevice;
 struct CliArgs;
@@ -36,32 +37,15 @@ void InstallInterruptHandler(bool letRunningWorkFinish = false);
 // settings file that cannot be read is said in the device's log and refused.
 Result CheckSettingsFileAndLog(CDtuDevice& device);
 
-// What a session runs with, from the command line and the settings file.
-struct SessionSettings {
-    std::string port;                    // --port, else "COM"
-    std::string speed;                   // --baud, else "BDRT"
-    bool handshake = false;              // before the command's work: connect, or "DEVCOM" is "串口1"
-    bool restart = false;                // a write restarts the device: "RESETDEV"
-    bool handshakeAfterRestart = false;  // "RESETDEV" and "DEVCOM": a restarted device wants the handshake
-    bool fast = false;                   // --fast or "FASTREPLY"
-};
-
 // Reads the settings `command` runs with and, when it needs the parameter set,
 // loads that into `device`'s block. A parameter set that cannot be loaded is
 // refused before any port is touched (the log says why).
 Result PrepareSession(const CliArgs& args, const CliCommand& command, CDtuDevice& device,
                       SessionSettings& settings);
 
-// Opens `port`, brings the device into configuration mode when
-// `settings.handshake`, hands it to `work`, and closes the port again. Ok when
-// `work` ran; kStopped when an ending signal stopped the handshake; else why
-// the device could not be reached.
+// RunSession (provision/DeviceSession.h) stopped by an ending signal.
 Result RunSession(CDtuDevice& device, const std::string& port, const SessionSettings& settings,
                   const std::function<void(CDtuDevice&)>& work);
-
-// The handshake as the connect dialog runs it: the power-up request in the
-// device's log, then up to four attempts. kStopped after an ending signal.
-Result EnterConfigModeWithRetries(CDtuDevice& device);
 
 // Where the parameter set is kept: --params FILE, else the settings file's section "AT".
 std::string ParamSetPath(const CliArgs& args);

@@ -29,34 +29,10 @@ Outcome VerdictOf(const Verification& verification) {
 
 }  // namespace
 
-Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool handshakeFirst,
-                            bool showSecrets) {
-    Verification verification;
-    if (handshakeFirst && !EnterConfigModeWithRetries(device)) return verification;
-    DeviceComparison comparison = CompareDeviceWith(device, reference, showSecrets);
-    verification.read = comparison.read.ok();
-    verification.differences = std::move(comparison.differences);
-    return verification;
-}
-
-std::string DifferencesJson(const std::vector<ParamDifference>& differences) {
-    std::string out = "[";
-    for (const ParamDifference& d : differences) {
-        if (out.size() > 1) out += ',';
-        out += "{\"field\":";
-        AppendJsonString(out, d.field);
-        out += ",\"expected\":";
-        AppendJsonString(out, d.expected);
-        out += ",\"device\":";
-        AppendJsonString(out, d.device);
-        out += '}';
-    }
-    return out + "]";
-}
-
 Outcome RunDiff(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {
     const DtuParams reference = device.Params();
-    const Verification verification = ReadAndCompare(device, reference, false, args.showSecrets);
+    const Verification verification =
+        ReadAndCompare(device, reference, false, args.showSecrets, StopRequested());
     if (!verification.read) return Outcome::kFailed;
     if (args.json) {
         std::printf("{\"equal\":%s,\"differences\":%s}\n",
@@ -74,7 +50,7 @@ Outcome RunWriteVerify(const CliArgs& args, CDtuDevice& device, const SessionSet
     if (!WriteDeviceParams(device)) return Outcome::kFailed;
     const DtuParams written = device.Params();
     const Verification verification =
-        ReadAndCompare(device, written, settings.handshakeAfterRestart, args.showSecrets);
+        ReadAndCompare(device, written, settings.handshakeAfterRestart, args.showSecrets, StopRequested());
     PrintDifferences(verification.differences);
     return VerdictOf(verification);
 }

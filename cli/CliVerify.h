@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/CliOutcome.h"
-#include "params/ParamDiff.h"
+#include "provision/ReadBack.h"
 
 class CDtuDevice;
 struct CliArgs;
@@ -12,21 +12,6 @@ struct DtuParams;
 struct SessionSettings;
 
 // diff and write --verify: the device read and compared with a reference.
-
-struct Verification {
-    bool read = false;  // the read ran to its end
-    std::vector<ParamDifference> differences;
-};
-
-// Reads the device (into a block of its own) and compares it with `reference`. With
-// `handshakeFirst`, the device has just been restarted by a write and takes
-// commands only after the handshake: it is first brought into configuration
-// mode again as `read` does.
-Verification ReadAndCompare(CDtuDevice& device, const DtuParams& reference, bool handshakeFirst,
-                            bool showSecrets);
-
-// The differences as a JSON array of {"field", "expected", "device"} objects.
-std::string DifferencesJson(const std::vector<ParamDifference>& differences);
 
 // `diff` (the reference is the parameter set, already in the device's block)
 // and `write --verify` (the write has not run yet). Print the differences on

@@ -160,10 +160,18 @@ size_t CDtuDevice::AwaitAnswer(char* reply) {
         } else if (held + 1 == kReplySize || line->DeviceGone()) {
             break;  // the area is full: the collection takes it from here
         } else {
-            clock.SleepMs(kFastPollMs);
+            const uint64_t until = complete ? lastArrival + kQuietGapMs : start + kReplyWaitMs;
+            SleepUntilInput(kFastPollMs, static_cast<uint32_t>(until - std::min(until, now)));
         }
     }
     return held;
+}
+
+// On the real clock the line wakes the wait at the first byte, so a silent
+// device costs no wake-ups; a virtual clock advances by the poll period.
+void CDtuDevice::SleepUntilInput(uint32_t pollMs, uint32_t limitMs) {
+    if (clock.RealTime() && line->AwaitInput(limitMs)) return;
+    clock.SleepMs(pollMs);
 }
 
 void CDtuDevice::DiscardLateAnswer() {
@@ -193,7 +201,7 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) 
         const size_t waiting = staged > 0 ? staged : InputWaiting();
         if (waiting == 0) {
             if (line->DeviceGone()) break;  // the caller reports it
-            clock.SleepMs(kEmptyPollMs);
+            SleepUntilInput(kEmptyPollMs, kEmptyPollMs);
             --budget;
         } else {
             // Never more than the area holds (its last byte stays the terminator);

@@ -185,6 +185,9 @@ private:
     // The fast wait: reads the answer into `reply` until it is complete and
     // followed by a quiet gap, or the fixed wait has passed. Returns the bytes read.
     size_t AwaitAnswer(char* reply);
+    // Waits for input: up to `limitMs` on the line when it can wake the wait
+    // at a byte, else `pollMs` on the clock.
+    void SleepUntilInput(uint32_t pollMs, uint32_t limitMs);
     void LogReply(const char* command, char* reply, const CollectedReply& collected);
     // Before the command after one that got no complete answer: waits until
     // the line has been quiet a while and discards what arrived, so that a

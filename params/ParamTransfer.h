@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,12 +50,21 @@ Result ReadDeviceParams(CDtuDevice& device, const CustomLines& customLines = {})
 // is another block, nothing else takes part (no notice, no custom command
 // lines): the pages show the device's block.
 Result ReadDeviceParamsInto(CDtuDevice& device, DtuParams& block);
+// What a write says as it goes, on its own thread: before each setting
+// command is sent (its number from 1, of all it will send), and before the restart.
+struct WriteSteps {
+    std::function<void(size_t setting, size_t settings)> onSetting;
+    std::function<void()> onRestart;
+};
+
 // Sends `customLines` after the settings; restarts the device at the end when
 // "RESETDEV" is "1".
 Result WriteDeviceParams(CDtuDevice& device, const CustomLines& customLines = {});
 // The same with the restart at its end decided by the caller instead of
-// "RESETDEV": several writes at once follow one reading of the settings.
-Result WriteDeviceParams(CDtuDevice& device, bool restart, const CustomLines& customLines = {});
+// "RESETDEV" (several writes at once follow one reading of the settings),
+// each step said to `steps`.
+Result WriteDeviceParams(CDtuDevice& device, bool restart, const CustomLines& customLines = {},
+                         const WriteSteps& steps = {});
 
 // Worker entry routines: run the read or the write of the device's block, log
 // "读取设备参数完成" or "写入设备参数完成" (",已发送重启命令" after a restart)

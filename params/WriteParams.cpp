@@ -85,8 +85,12 @@ std::string Joined(const std::vector<std::string>& names) {
 
 class ParamWriter {
 public:
-    ParamWriter(CDtuDevice& device, bool restart, const CustomLines& customLines)
-        : device(device), params(device.Params()), restart(restart), customLines(customLines) {}
+    ParamWriter(CDtuDevice& device, bool restart, const CustomLines& customLines, const WriteSteps& progress)
+        : device(device),
+          params(device.Params()),
+          restart(restart),
+          customLines(customLines),
+          progress(progress) {}
 
     Result Run();
 
@@ -118,6 +122,7 @@ private:
     DtuParams& params;
     const bool restart;
     const CustomLines& customLines;
+    const WriteSteps& progress;
     std::string command;
     char reply[CDtuDevice::kReplySize] = {};
     bool settingNotTaken = false;
@@ -173,12 +178,14 @@ Result ParamWriter::Run() {
     }
     const std::vector<Step> steps = Steps(params);
     for (size_t at = 0; at < steps.size(); ++at) {
+        if (progress.onSetting) progress.onSetting(at + 1, steps.size());
         if (Result result = SendStep(steps[at]); !result) {
             LogWhereItStopped(steps, at);
             return result;
         }
     }
     SendCustomLines(device, customLines);
+    if (restart && progress.onRestart) progress.onRestart();
     const Result restarted = restart ? device.RestartDevice() : Result::Ok();
     if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, Text(TextId::kDeviceGone));
     if (restarted.status() == Status::kPartlySent) return restarted;
@@ -233,6 +240,7 @@ Result WriteDeviceParams(CDtuDevice& device, const CustomLines& customLines) {
     return WriteDeviceParams(device, AutoRestartEnabled(), customLines);
 }
 
-Result WriteDeviceParams(CDtuDevice& device, bool restart, const CustomLines& customLines) {
-    return ParamWriter(device, restart, customLines).Run();
+Result WriteDeviceParams(CDtuDevice& device, bool restart, const CustomLines& customLines,
+                         const WriteSteps& progress) {
+    return ParamWriter(device, restart, customLines, progress).Run();
 }

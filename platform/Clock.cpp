@@ -8,6 +8,7 @@ namespace {
 class SteadyClock final : public Clock {
 public:
     void SleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    bool RealTime() const override { return true; }
 
     uint64_t NowMs() override {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();

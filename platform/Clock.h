@@ -13,6 +13,10 @@ public:
 
     // Monotonic time in milliseconds; only differences are meaningful.
     virtual uint64_t NowMs() = 0;
+
+    // True when time is real time: a wait may then block on a line's
+    // descriptor instead of sleeping on the clock (virtual clocks only advance).
+    virtual bool RealTime() const { return false; }
 };
 
 // The real clock (steady_clock and this_thread::sleep_for). Thread-safe.

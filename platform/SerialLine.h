@@ -37,6 +37,15 @@ public:
     // them. Returns the count written.
     virtual size_t Write(const uint8_t* data, size_t length, uint32_t timeoutMs) = 0;
 
+    // Blocks up to `timeoutMs` in real time until a byte has arrived or the
+    // line is hung up, waking at once when one does: a waiting loop then needs
+    // no wake-ups of its own while the device is silent. False, at once, when
+    // the line cannot wait so (the caller sleeps on its clock instead).
+    virtual bool AwaitInput(uint32_t timeoutMs) {
+        (void)timeoutMs;
+        return false;
+    }
+
     // Discards received bytes (rx) and/or bytes not yet sent (tx).
     virtual void Purge(bool rx, bool tx) = 0;
 

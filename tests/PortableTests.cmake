@@ -33,3 +33,6 @@ set(quorvel_portable_cli_json_tests
   ${tests_dir}/cli/ParamsJsonTest.cpp
   ${tests_dir}/../cli/ParamsJson.cpp
 )
+set(quorvel_portable_provision_tests
+  ${tests_dir}/provision/ProvisionPlanTest.cpp
+)

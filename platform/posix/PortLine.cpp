@@ -25,6 +25,7 @@ public:
     void Close() override { current->Close(); }
     bool IsOpen() const override { return current->IsOpen(); }
     size_t Waiting() override { return current->Waiting(); }
+    bool AwaitInput(uint32_t timeoutMs) override { return current->AwaitInput(timeoutMs); }
     size_t Read(uint8_t* buffer, size_t length) override { return current->Read(buffer, length); }
     size_t Write(const uint8_t* data, size_t length, uint32_t timeoutMs) override {
         return current->Write(data, length, timeoutMs);

@@ -91,6 +91,7 @@ public:
     void Close() override;
     bool IsOpen() const override { return fd != kNoFd; }
     size_t Waiting() override;
+    bool AwaitInput(uint32_t timeoutMs) override;
     size_t Read(uint8_t* buffer, size_t length) override;
     size_t Write(const uint8_t* data, size_t length, uint32_t timeoutMs) override;
     void Purge(bool rx, bool tx) override;
@@ -215,6 +216,14 @@ size_t TermiosLine::Waiting() {
         return 0;
     }
     return count > 0 ? static_cast<size_t>(count) : 0;
+}
+
+// A hang-up also ends the wait: the caller's next Waiting() notes it.
+bool TermiosLine::AwaitInput(uint32_t timeoutMs) {
+    if (!Usable()) return false;
+    pollfd state{fd, POLLIN, 0};
+    const int ready = poll(&state, 1, static_cast<int>(timeoutMs));
+    return ready >= 0 || errno == EINTR;
 }
 
 size_t TermiosLine::Read(uint8_t* buffer, size_t length) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "params/DtuParams.h"
@@ -52,6 +54,46 @@ TEST(RealLine, UnpluggedAdapterFailsEveryCommandWithOneLine) {
     EXPECT_EQ(std::count_if(real.log.begin(), real.log.end(),
                             [](const std::string& line) { return line.starts_with("ACK->"); }),
               0);
+}
+
+// The real clock, counting the sleeps the device takes on it.
+class CountingClock final : public Clock {
+public:
+    void SleepMs(uint32_t ms) override {
+        ++sleeps;
+        SystemClock().SleepMs(ms);
+    }
+    uint64_t NowMs() override { return SystemClock().NowMs(); }
+    bool RealTime() const override { return true; }
+
+    std::atomic<int> sleeps{0};
+};
+
+// Thirty-two ports wait at once: a silent device must not wake each of them
+// every few milliseconds. The wait blocks on the terminal and ends at the answer.
+TEST(RealLine, FastReplyWaitsOnTheTerminalNotInClockSteps) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    CountingClock clock;
+    DtuParams params{};
+    CDtuDevice device{MakeTermiosLine(), clock, params};
+    ASSERT_TRUE(device.OpenPort(pty.SlavePath(), 9600).ok());
+    device.fastReplies = true;
+    std::thread answer([&] {
+        pty.Receive(sizeof "AT$VERSION?\r\n" - 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        pty.Send("+VERSION:1.0\r\nOK\r\n");
+    });
+    const int sleepsBefore = clock.sleeps;
+    char reply[CDtuDevice::kReplySize];
+    const Result sent = device.SendCommand("AT$VERSION?\r\n", reply);
+    answer.join();
+
+    ASSERT_TRUE(sent.ok()) << sent.message();
+    EXPECT_STREQ(reply, "+VERSION:1.0\r\n");
+    // The reads' own short pauses only: polling the 150 ms of silence in 2 ms
+    // steps would take some 75 sleeps.
+    EXPECT_LE(clock.sleeps - sleepsBefore, 5);
 }
 
 TEST(RealLine, PortHeldByAnotherIsReportedBusy) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file of a lower layer includes a header of a higher one:
-# platform < device < params < cli and the window (app, pages, collect, res);
+# platform < device < params < provision < cli and the window (app, pages,
+# collect, res);
 # the simulator may use the core. The per-layer libraries make most such
 # includes fail to link, but not a header-only one (an inline function, a
 # type): this names every one. Usage: check_layers.sh SOURCE_FOLDER
@@ -12,10 +13,11 @@ declare -A allowed=(
   [platform]="platform"
   [device]="platform device"
   [params]="platform device params"
-  [cli]="platform device params cli"
-  [app]="platform device params app pages collect res"
-  [pages]="platform device params app pages collect res"
-  [collect]="platform device params app pages collect res"
+  [provision]="platform device params provision"
+  [cli]="platform device params provision cli"
+  [app]="platform device params provision app pages collect res"
+  [pages]="platform device params provision app pages collect res"
+  [collect]="platform device params provision app pages collect res"
   [res]="res"
   [sim]="platform device params sim"
 )

@@ -1,4 +1,4 @@
-#include "cli/Manifest.h"
+#include "provision/Manifest.h"
 
 #include <set>
 

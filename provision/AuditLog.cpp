@@ -1,4 +1,4 @@
-#include "cli/AuditLog.h"
+#include "provision/AuditLog.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,11 +9,11 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
-#include "cli/ProvisionUnit.h"
 #include "platform/FileIo.h"
 #include "platform/FileLock.h"
 #include "platform/OpenFlags.h"
 #include "platform/Texts.h"
+#include "provision/ProvisionProgress.h"
 
 namespace {
 

@@ -1,19 +1,16 @@
-#include "cli/ProvisionUnit.h"
+#include "provision/ProvisionUnit.h"
 
 #include <exception>
 
-#include "cli/AuditLog.h"
-#include "cli/CliVerify.h"
-#include "cli/Manifest.h"
-#include "cli/ParamsJson.h"
-#include "cli/ProvisionOutput.h"
 #include "device/DtuDevice.h"
 #include "device/VersionQuery.h"
-#include "params/DeviceComparison.h"
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
-#include "platform/CodePage.h"
+#include "platform/JsonString.h"
 #include "platform/PortLine.h"
+#include "provision/AuditLog.h"
+#include "provision/Manifest.h"
+#include "provision/ReadBack.h"
 
 namespace {
 
@@ -31,12 +28,29 @@ const char* WriteFailure(const Result& written) {
     }
 }
 
+// The device's log, handed to the unit's progress.
+struct UnitLog {
+    const Assignment& assignment;
+    ProvisionProgress& progress;
+
+    static void Sink(const char* text, void* context) {
+        auto& log = *static_cast<UnitLog*>(context);
+        log.progress.OnLog(log.assignment, text);
+    }
+};
+
 // The unit's device, open and in configuration mode: its version noted,
 // written, restarted per "RESETDEV" and read back.
-Attempt WriteAndVerify(CDtuDevice& device, const RunSettings& run) {
+Attempt WriteAndVerify(CDtuDevice& device, const Assignment& assignment, const RunSettings& run,
+                       ProvisionProgress& progress) {
     Attempt attempt;
     attempt.version = DeviceVersion(device);
-    const Result written = WriteDeviceParams(device, run.session.restart);
+    WriteSteps steps;
+    steps.onSetting = [&](size_t setting, size_t settings) {
+        progress.OnStep(assignment, {UnitStep::kWriting, setting, settings});
+    };
+    steps.onRestart = [&] { progress.OnStep(assignment, {UnitStep::kRestarting}); };
+    const Result written = WriteDeviceParams(device, run.session.restart, {}, steps);
     if (!written) {
         attempt.error = WriteFailure(written);
         return attempt;
@@ -45,11 +59,12 @@ Attempt WriteAndVerify(CDtuDevice& device, const RunSettings& run) {
         attempt.result = kResultOk;
         return attempt;
     }
+    progress.OnStep(assignment, {UnitStep::kReadingBack});
     const DtuParams reference = device.Params();
     const Verification verification =
-        ReadAndCompare(device, reference, run.session.handshakeAfterRestart, false);
-    if (!verification.read && StopRequested()) {
-        attempt.result = kResultStopped;  // its handshake gave way to Ctrl-C: not a failed read-back
+        ReadAndCompare(device, reference, run.session.handshakeAfterRestart, false, *run.stop);
+    if (!verification.read && *run.stop) {
+        attempt.result = kResultStopped;  // its handshake gave way to the stop: not a failed read-back
     } else if (!verification.read) {
         attempt.error = "the device could not be read back for the verification";
     } else {
@@ -59,17 +74,19 @@ Attempt WriteAndVerify(CDtuDevice& device, const RunSettings& run) {
     return attempt;
 }
 
-Attempt RunUnit(const Assignment& assignment, const RunSettings& run) {
+Attempt RunUnit(const Assignment& assignment, const RunSettings& run, ProvisionProgress& progress) {
     DtuParams params = assignment.unit->BlockOver(run.parameterSet);
 
-    PortLog log{assignment.port, {}};
+    UnitLog log{assignment, progress};
     CDtuDevice device(MakePortLine(), SystemClock(), params);
-    device.onLog = &PortLog::Sink;
+    device.onLog = &UnitLog::Sink;
     device.onLogContext = &log;
 
     Attempt attempt;
-    const Result session = RunSession(device, assignment.port, run.session,
-                                      [&](CDtuDevice& opened) { attempt = WriteAndVerify(opened, run); });
+    const Result session = RunSession(
+        device, assignment.port, run.session, *run.stop,
+        [&](CDtuDevice& opened) { attempt = WriteAndVerify(opened, assignment, run, progress); },
+        [&] { progress.OnStep(assignment, {UnitStep::kHandshake}); });
     if (!session) {
         attempt.result = session.status() == Status::kStopped ? kResultStopped : kResultFailed;
         attempt.error = session.message();
@@ -80,9 +97,9 @@ Attempt RunUnit(const Assignment& assignment, const RunSettings& run) {
 }  // namespace
 
 // An exception in one port's work (out of memory, say) fails that unit alone.
-Attempt ProvisionUnit(const Assignment& assignment, const RunSettings& run) {
+Attempt ProvisionUnit(const Assignment& assignment, const RunSettings& run, ProvisionProgress& progress) {
     try {
-        return RunUnit(assignment, run);
+        return RunUnit(assignment, run, progress);
     } catch (const std::exception& e) {
         Attempt attempt;
         attempt.error = std::string("internal error: ") + e.what();

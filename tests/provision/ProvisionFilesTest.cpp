@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/AuditLog.h"
-#include "cli/Manifest.h"
 #include "params/DtuParams.h"
 #include "platform/FixedText.h"
+#include "provision/AuditLog.h"
+#include "provision/Manifest.h"
 #include "settings/TempFolder.h"
 
 namespace {
