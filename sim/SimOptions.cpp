@@ -210,6 +210,21 @@ Answers (fault modes, combinable):
 
   --help               this text
   --version            the program's name and version
+
+Start-up report: after "AT$RESTART=1#" with "DBGMODE" 1 the DTU reports on the
+line what it does, one line each, "\r\n" ended, times after the restart:
+  1.5 s  [DBG] POWER ON, <the AT$VERSION? answer>
+  1.8 s  [DBG] SIM CARD READY
+  2.2 s  [DBG] NETWORK REGISTERED, APN <the APN>
+  2.3 s  [DBG] SIGNAL CSQ 24
+  2.5 s  [DBG] CH1 CONNECTING <protocol of SERVER1> <address>:<port>
+  2.8 s  [DBG] CH1 CONNECTED <address>:<port>
+         (channel 1, then each of SERVER2 to SERVER5 whose flag is 1, 0.5 s
+         apart; a channel without address or port: "[DBG] CHn NO SERVER")
+  then every HBTIME seconds (none when 0), per connected channel:
+         [DBG] CHn HEARTBEAT <the HBHEAD content>
+The handshake (configuration mode) ends the report, as does any command line
+received (its answer would be garbled) and the next restart.
 )";
 }
 
