@@ -9,6 +9,7 @@
 #include "cli/CliVerify.h"
 #include "cli/DeviceCommands.h"
 #include "cli/ModbusCommand.h"
+#include "cli/MonitorCommand.h"
 #include "cli/PortsCommand.h"
 #include "cli/Provision.h"
 
@@ -133,6 +134,34 @@ constexpr CliOption kModbusOptions[] = {
     {"--from-params", "", "check the parameter set's collection commands", &CliArgs::fromParams},
 };
 
+bool StoreMonitorSeconds(CliArgs& args, const std::string& value) {
+    uint64_t ms = 0;
+    if (!ParseMonitorSeconds(value, ms)) return false;
+    args.monitorForMs = ms;
+    return true;
+}
+
+constexpr CliOption kHex = {"--hex", "", "print the bytes as hexadecimal pairs", &CliArgs::hex};
+constexpr CliOption kFor = {
+    "--for", "SECONDS",           "stop after SECONDS (exit 3 when --until was not seen by then)",
+    nullptr, StoreMonitorSeconds, "seconds above 0, such as 30 or 2.5"};
+constexpr CliOption kUntil = {
+    "--until",           "TEXT", "stop once a line holds TEXT", nullptr, StoreNonEmpty<&CliArgs::until>,
+    "a text to wait for"};
+constexpr CliOption kMonitorOptions[] = {kHex, kFor, kUntil};
+constexpr CliOption kRestartOptions[] = {
+    {"--monitor", "", "then print what the device reports, as monitor does", &CliArgs::monitor},
+    kHex,
+    kFor,
+    kUntil};
+
+// --hex, --for and --until say how to monitor: without --monitor nothing would.
+const char* RestartLineProblem(const CliArgs& args) {
+    const bool monitorOptions = args.hex || args.monitorForMs || args.until;
+    return monitorOptions && !args.monitor ? "restart takes --hex, --for and --until only with --monitor"
+                                           : nullptr;
+}
+
 const char* PortsLineProblem(const CliArgs& args) {
     return args.longList && args.json ? "ports takes --long or --json, not both" : nullptr;
 }
@@ -210,8 +239,11 @@ constexpr CliCommand kCommands[] = {
      .handshake = Handshake::kPerDevicePort,
      .runOnDevice = RunVersion},
     {.name = "restart",
-     .summary = "restart the device",
+     .synopsis = "[--monitor [--hex] [--for SECONDS] [--until TEXT]]",
+     .summary = "restart the device (--monitor: then monitor it)",
+     .options = kRestartOptions,
      .handshake = Handshake::kPerDevicePort,
+     .wrongCommandLine = RestartLineProblem,
      .runOnDevice = RunRestart},
     {.name = "send",
      .synopsis = "[--show-secrets] LINE...",
@@ -222,6 +254,11 @@ constexpr CliCommand kCommands[] = {
      .wrongCommandLine = SendLineProblem,
      .beforePort = CheckSendLines,
      .runOnDevice = RunSend},
+    {.name = "monitor",
+     .synopsis = "[--hex] [--for SECONDS] [--until TEXT]",
+     .summary = "print what the device sends, one line per line with its time\n(no handshake)",
+     .options = kMonitorOptions,
+     .runOnDevice = RunMonitor},
     {.name = "modbus",
      .synopsis = "[--json] [--line B,D,P,S] [--timeout MS] (--from-params | CMD...)",
      .summary =

@@ -7,6 +7,7 @@
 #include "cli/CliSession.h"
 #include "cli/CliVerify.h"
 #include "cli/CommandAnswer.h"
+#include "cli/MonitorCommand.h"
 #include "cli/ParamsJson.h"
 #include "device/DtuDevice.h"
 #include "device/FreeCommandLine.h"
@@ -54,9 +55,11 @@ Outcome RunVersion(const CliArgs& args, CDtuDevice& device, const SessionSetting
     return SendLine(device, kVersionQuery, args.showSecrets);
 }
 
-Outcome RunRestart(const CliArgs&, CDtuDevice& device, const SessionSettings&) {
+Outcome RunRestart(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings) {
     device.RestartDevice();
-    return device.DeviceGone() ? Outcome::kFailed : Outcome::kDone;
+    // A port gone during the restart's wait is said once, as everywhere else.
+    if (device.CheckDeviceGone()) return Outcome::kFailed;
+    return args.monitor ? RunMonitor(args, device, settings) : Outcome::kDone;
 }
 
 Result CheckSendLines(const CliArgs& args) {
