@@ -13,6 +13,7 @@
 #include "app/UartDlg.h"
 #include "app/UiThread.h"
 #include "app/VelquinDlg.h"
+#include "collect/CollDataDlg.h"
 #include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
@@ -63,10 +64,14 @@ void CVelquinDlg::ConnectCommands() {
     onMenu(menu::kCompare, &CVelquinDlg::OnCompareWithFile);
     onMenu(menu::kOpenParamSet, &CVelquinDlg::OnOpenParamSet);
     onMenu(menu::kSaveParamSetAs, &CVelquinDlg::OnSaveParamSetAs);
+    onMenu(menu::kMeterCheck, &CVelquinDlg::OnMeterCheck);
 }
 
 void CVelquinDlg::OnOpenPort() {
-    if (!device->OpenFromSettings()) return;
+    if (device->OpenFromSettings()) ShowPortOpen();
+}
+
+void CVelquinDlg::ShowPortOpen() {
     SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, false);
     SetButtonsEnabled({ids::kConnect, ids::kClosePort}, true);
     if (ReadSetting("PC", "DEVCOM", kPortSettingChars) != kHandshakeDevicePort) {
@@ -113,7 +118,8 @@ void CVelquinDlg::OnQueryVersion() {
 }
 
 void CVelquinDlg::OnRestart() {
-    device->RestartDevice();
+    // Closed whatever the outcome: the log has said what it was.
+    static_cast<void>(device->RestartDevice());
     OnClosePort();
     UpdateMenuState();
 }
@@ -187,11 +193,16 @@ void CVelquinDlg::OnCompareDone() {
     UpdateMenuState();
 }
 
+void CVelquinDlg::OnMeterCheck() {
+    g_collData->CheckCommands(this);
+}
+
 void CVelquinDlg::UpdateMenuState() {
     menuItems.value(menu::kLoadFile)->setEnabled(true);
     menuItems.value(menu::kSaveFile)->setEnabled(true);
     menuItems.value(menu::kOpenParamSet)->setEnabled(true);
     menuItems.value(menu::kSaveParamSetAs)->setEnabled(true);
+    menuItems.value(menu::kMeterCheck)->setEnabled(true);
     const bool open = device->IsOpen();
     menuItems.value(menu::kOpenPort)->setEnabled(!open);
     menuItems.value(menu::kClosePort)->setEnabled(open);

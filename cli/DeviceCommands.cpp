@@ -25,8 +25,9 @@ Outcome SendLine(CDtuDevice& device, const std::string& line, bool showSecrets) 
     const std::string command = FreeCommandLine(line);
     if (command.empty()) return Outcome::kDone;
     char reply[CDtuDevice::kReplySize];
-    static_cast<void>(device.SendCommand(command.c_str(), reply));  // its answer is printed, whatever it is
-    if (device.DeviceGone()) return Outcome::kFailed;
+    // Its answer is printed, whatever it is; a line that did not go out whole has none.
+    const Result sent = device.SendCommand(command.c_str(), reply);
+    if (device.DeviceGone() || sent.status() == Status::kPartlySent) return Outcome::kFailed;
     std::printf("%s\n", CommandAnswer(command, reply, showSecrets).c_str());
     std::fflush(stdout);
     return Outcome::kDone;
@@ -56,9 +57,9 @@ Outcome RunVersion(const CliArgs& args, CDtuDevice& device, const SessionSetting
 }
 
 Outcome RunRestart(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings) {
-    device.RestartDevice();
+    const Result restarted = device.RestartDevice();
     // A port gone during the restart's wait is said once, as everywhere else.
-    if (device.CheckDeviceGone()) return Outcome::kFailed;
+    if (!restarted || device.CheckDeviceGone()) return Outcome::kFailed;
     return args.monitor ? RunMonitor(args, device, settings) : Outcome::kDone;
 }
 

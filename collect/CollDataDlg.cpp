@@ -65,7 +65,7 @@ CDTUCollData::CDTUCollData(QWidget* parent)
     connect(Get<QPushButton>(ids::kAdd), &QPushButton::clicked, this, &CDTUCollData::AddCommand);
     connect(Get<QPushButton>(ids::kDelete), &QPushButton::clicked, this, &CDTUCollData::DeleteCommand);
     connect(Get<QPushButton>(ids::kModify), &QPushButton::clicked, this, &CDTUCollData::ModifyCommand);
-    connect(Get<QPushButton>(ids::kCheck), &QPushButton::clicked, this, &CDTUCollData::CheckCommands);
+    connect(Get<QPushButton>(ids::kCheck), &QPushButton::clicked, this, [this] { CheckCommands(this); });
 
     // Every key the page or one of its controls receives passes the filter first.
     installEventFilter(this);
@@ -249,13 +249,12 @@ bool CDTUCollData::eventFilter(QObject* watched, QEvent* event) {
     return CAtDlg::eventFilter(watched, event);
 }
 
-// The selected commands, or all, against a meter on a port of the PC.
-void CDTUCollData::CheckCommands() {
+void CDTUCollData::CheckCommands(QWidget* owner) {
     std::vector<int> rows;
     for (int row = 0; row < RowCount(); ++row) {
         if (list->selectionModel()->isRowSelected(row, QModelIndex())) rows.push_back(row);
     }
-    CMeterCheckDlg dialog(this, params, rows);
+    CMeterCheckDlg dialog(owner, params, rows);
     dialog.exec();
 }
 

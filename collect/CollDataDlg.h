@@ -48,6 +48,11 @@ public:
     // Adds `row` to the selection; other selected rows stay selected.
     void AddRowToSelection(int row);
 
+    // "检测指令": the selected commands, or all, against a meter on a port of
+    // the PC, in a dialog over `owner` (the page itself is off while the
+    // window's port is closed; the window's menu offers the check then).
+    void CheckCommands(QWidget* owner);
+
     uint8_t editMode = kEditNothing;
     int8_t editIndex = 0;  // the collectCmds entry the editor works on
 
@@ -60,7 +65,6 @@ private:
     void AddCommand();
     void DeleteCommand();
     void ModifyCommand();
-    void CheckCommands();
 
     // How the type cell reads preambleType (see FillRow).
     enum class TypeCell { AfterEdit, AfterLoad };

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -200,6 +199,7 @@ void MainWindowTest::ExpectState(const State& state) {
                                       {main_menu::kOpenPort, !state.portOpen},
                                       {main_menu::kClosePort, state.portOpen},
                                       {main_menu::kSerialSettings, true},
+                                      {main_menu::kMeterCheck, true},
                                       {main_menu::kWriteParams, state.buttons.at(kWriteParams)},
                                       {main_menu::kReadParams, state.buttons.at(kReadParams)}};
     for (const auto& [id, on] : menu)
@@ -218,7 +218,7 @@ bool MainWindowTest::RunWorker(int buttonId) {
 }
 
 bool MainWindowTest::Connect() {
-    ModalWatcher safety(ModalWatcher::PressEscape(kDialogDeadlineMs));
+    ModalWatcher safety(ModalWatcher::PressEscape(), kDialogDeadlineMs);
     Button(kConnect)->click();
     return safety.Seen() == 1;
 }
@@ -502,12 +502,7 @@ void MainWindowTest::FailedParameterFileLoadKeepsThePage() {
 }
 
 void MainWindowTest::ChooseFile(int id, const QString& path) {
-    ModalWatcher watcher([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        QVERIFY(files);
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();
-    });
+    ModalWatcher watcher(ModalWatcher::ChooseFile(path));
     window->MenuItem(id)->trigger();
     QCOMPARE(watcher.Seen(), 1);
 }
@@ -636,7 +631,7 @@ void MainWindowTest::NoCloseWhileWorkerRuns() {
 
 void MainWindowTest::MessageBoxFromWorkerDoesNotHang() {
     QVERIFY(Start({}, "串口2"));
-    ModalWatcher watcher(ModalWatcher::PressEscape(100));
+    ModalWatcher watcher(ModalWatcher::PressEscape(), 100);
     std::atomic<bool> returned{false};
     std::thread worker([&] {
         ShowErrorBox("串口没有打开");
@@ -715,7 +710,7 @@ void MainWindowTest::MenuBarAndAboutBox() {
         menus,
         QStringList({QStringLiteral(
                          "文件:读取配置文件,保存配置文件,打开参数文件...,参数另存为...,比较设备与配置文件"),
-                     QStringLiteral("串口:打开串口,关闭串口,串口配置"),
+                     QStringLiteral("串口:打开串口,关闭串口,串口配置,检测电表指令..."),
                      QStringLiteral("配置:保存配置,读取配置")}));
 
     QAction* about = window->AboutItem();
