@@ -6,7 +6,7 @@
 
 #include "app/PortBox.h"
 #include "device/DtuDevice.h"
-#include "device/ReconnectSetting.h"
+#include "device/PcSwitches.h"
 #include "device/Settings.h"
 #include "params/ProgramDevice.h"
 #include "res/SerialSettingsDialogIds.h"
