@@ -10,12 +10,14 @@
 #include "app/AdapterWatch.h"
 #include "app/CompareCommand.h"
 #include "app/ConnectDlg.h"
+#include "app/MonitorDlg.h"
 #include "app/UartDlg.h"
 #include "app/UiThread.h"
 #include "app/VelquinDlg.h"
 #include "collect/CollDataDlg.h"
 #include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
+#include "device/PcSwitches.h"
 #include "device/Settings.h"
 #include "pages/AtDlg.h"
 #include "pages/FieldInput.h"
@@ -47,6 +49,7 @@ void CVelquinDlg::ConnectCommands() {
     onButton(ids::kRestart, &CVelquinDlg::OnRestart);
     onButton(ids::kQueryVersion, &CVelquinDlg::OnQueryVersion);
     onButton(ids::kClearLog, &CVelquinDlg::OnClearLog);
+    onButton(ids::kMonitor, &CVelquinDlg::OnMonitor);
 
     const auto onMenu = [this](int id, void (CVelquinDlg::*command)()) {
         connect(menuItems.value(id), &QAction::triggered, this, [this, command] {
@@ -65,6 +68,7 @@ void CVelquinDlg::ConnectCommands() {
     onMenu(menu::kOpenParamSet, &CVelquinDlg::OnOpenParamSet);
     onMenu(menu::kSaveParamSetAs, &CVelquinDlg::OnSaveParamSetAs);
     onMenu(menu::kMeterCheck, &CVelquinDlg::OnMeterCheck);
+    onMenu(menu::kMonitor, &CVelquinDlg::OnMonitor);
 }
 
 void CVelquinDlg::OnOpenPort() {
@@ -73,7 +77,7 @@ void CVelquinDlg::OnOpenPort() {
 
 void CVelquinDlg::ShowPortOpen() {
     SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, false);
-    SetButtonsEnabled({ids::kConnect, ids::kClosePort}, true);
+    SetButtonsEnabled({ids::kConnect, ids::kClosePort, ids::kMonitor}, true);
     if (ReadSetting("PC", "DEVCOM", kPortSettingChars) != kHandshakeDevicePort) {
         SetButtonsEnabled({ids::kConnect}, false);
         SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, true);
@@ -87,7 +91,7 @@ void CVelquinDlg::OnClosePort() {
     adapters->PortClosed(false);
     SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, true);
     SetButtonsEnabled({ids::kClosePort, ids::kConnect, ids::kReadParams, ids::kWriteParams, ids::kRestart,
-                       ids::kQueryVersion},
+                       ids::kQueryVersion, ids::kMonitor},
                       false);
     pages.EnableAllPages(false);
     UpdateMenuState();
@@ -118,9 +122,28 @@ void CVelquinDlg::OnQueryVersion() {
 }
 
 void CVelquinDlg::OnRestart() {
-    // Closed whatever the outcome: the log has said what it was.
+    // The log has said what the outcome was.
     static_cast<void>(device->RestartDevice());
-    OnClosePort();
+    AfterRestart();
+}
+
+void CVelquinDlg::AfterRestart() {
+    if (!MonitorAfterRestartEnabled() || !device->IsOpen() || device->CheckDeviceGone()) {
+        OnClosePort();
+        UpdateMenuState();
+        return;
+    }
+    // The restarted device is out of configuration mode: the buttons as after opening the port.
+    device->configMode = 0;
+    SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, false);
+    ShowPortOpen();
+    OnMonitor();
+}
+
+void CVelquinDlg::OnMonitor() {
+    MonitorDlg monitor(*device, this);
+    monitor.exec();
+    CloseIfDeviceGone();
     UpdateMenuState();
 }
 
@@ -210,6 +233,7 @@ void CVelquinDlg::UpdateMenuState() {
     menuItems.value(menu::kWriteParams)->setEnabled(ButtonEnabled(ids::kWriteParams));
     menuItems.value(menu::kReadParams)->setEnabled(ButtonEnabled(ids::kReadParams));
     menuItems.value(menu::kCompare)->setEnabled(ButtonEnabled(ids::kReadParams));
+    menuItems.value(menu::kMonitor)->setEnabled(ButtonEnabled(ids::kMonitor));
 }
 
 void CVelquinDlg::OnDeviceLog(const char* text, void* window) {
@@ -226,9 +250,8 @@ void CVelquinDlg::OnDeviceWorkDone(void* window) {
         self->LoadCurrentPage();
         self->setEnabled(true);
         if (self->closePortAfterWork == 1) {
-            self->OnClosePort();
-            self->UpdateMenuState();
             self->closePortAfterWork = 0;
+            self->AfterRestart();
         } else {
             self->CloseIfDeviceGone();
         }

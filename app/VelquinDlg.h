@@ -76,10 +76,15 @@ private:
     void ShowPortOpen();
     void OnClosePort();
     void OnSerialSettings();
+    // The serial monitor, modal; the port stays as it was, or closes when it went away.
+    void OnMonitor();
     void OnConnect();
     void OnReadParams();
     void OnWriteParams();
     void OnRestart();
+    // After a restart: the monitor when "MONITOR" asks for it (the port stays
+    // open, the device no longer in configuration mode), else the port closed.
+    void AfterRestart();
     void OnQueryVersion();
     void OnClearLog();
     void OnLoadParamFile();
