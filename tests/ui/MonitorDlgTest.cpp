@@ -44,11 +44,12 @@ private slots:
     void ThePortGoingAwayStopsIt();
     void RestartOpensTheMonitorWhenAskedFor();
     void RestartClosesThePortOtherwise();
+    void TheWritesOwnRestartOpensTheMonitor();
 
 private:
     // The simulator, settings naming it with "MONITOR" as given, the port open,
     // debug output on and channel 1's server set.
-    void OpenDebugDevice(const char* monitor);
+    void OpenDebugDevice(const char* monitor, const char* restartAfterWrite = "0");
     static void CollectLog(const char* text, void* test) {
         static_cast<MonitorDlgTest*>(test)->log += QString::fromUtf8(text);
     }
@@ -73,13 +74,14 @@ void MonitorDlgTest::cleanup() {
     settings.reset();
 }
 
-void MonitorDlgTest::OpenDebugDevice(const char* monitor) {
+void MonitorDlgTest::OpenDebugDevice(const char* monitor, const char* restartAfterWrite) {
     sim = std::make_unique<SimProcess>();
     std::string error;
     QVERIFY2(sim->Start(QUORVEL_DTUSIM, {}, error), error.c_str());
-    settings = std::make_unique<TestSettings>(
-        "[PC]\r\nCOM=" + QByteArray::fromStdString(sim->Path()) +
-        "\r\nBDRT=9600\r\nRESETDEV=0\r\nDEVCOM=串口2\r\nMONITOR=" + monitor + "\r\n");
+    settings =
+        std::make_unique<TestSettings>("[PC]\r\nCOM=" + QByteArray::fromStdString(sim->Path()) +
+                                       "\r\nBDRT=9600\r\nFASTREPLY=1\r\nDEVCOM=串口2\r\nMONITOR=" + monitor +
+                                       "\r\nRESETDEV=" + restartAfterWrite + "\r\n");
     CDtuDevice& device = *ProgramDevice();
     QVERIFY(device.OpenFromSettings().ok());
     for (const char* setting : {"AT$DBGMODE=1#\r\n", "AT$SERVER1=TCP,10.20.30.40,5005#\r\n"}) {
@@ -203,6 +205,26 @@ void MonitorDlgTest::RestartClosesThePortOtherwise() {
     QVERIFY(!ProgramDevice()->IsOpen());
     QVERIFY(!window.Control(main_dialog::kMonitor)->isEnabled());
     QVERIFY(!window.MenuItem(main_menu::kMonitor)->isEnabled());
+}
+
+void MonitorDlgTest::TheWritesOwnRestartOpensTheMonitor() {
+    OpenDebugDevice("1", "1");
+    ProgramDevice()->ClosePort();
+    CVelquinDlg window;
+    window.show();
+    window.MenuItem(main_menu::kOpenPort)->trigger();
+    bool portOpenMeanwhile = false;
+    ModalWatcher watcher([&](QWidget* modal) {
+        QVERIFY(qobject_cast<MonitorDlg*>(modal) != nullptr);
+        portOpenMeanwhile = ProgramDevice()->IsOpen();
+        modal->close();
+    });
+    qobject_cast<QAbstractButton*>(window.Control(main_dialog::kWriteParams))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.Seen() == 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isEnabled(), 5000);
+    QVERIFY(portOpenMeanwhile);
+    QCOMPARE(QString::fromStdString(sim->ReceivedCommands().back()), QStringLiteral("AT$RESTART=1#"));
+    QVERIFY(ProgramDevice()->IsOpen());
 }
 
 QTEST_MAIN(MonitorDlgTest)
