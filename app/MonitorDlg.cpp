@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/UiThread.h"
 #include "device/DtuDevice.h"
@@ -20,6 +21,7 @@ constexpr char kTitle[] = "串口监视";
 constexpr char kGoneText[] = "串口连接已断开,监视已停止";
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 400;
+constexpr size_t kLinesPerTurn = 256;
 
 QString Joined(const std::vector<MonitorLine>& lines, MonitorView view, const MonitorTimeBase& base) {
     QStringList shown;
@@ -98,10 +100,7 @@ void MonitorDlg::ReadPort() {
             std::lock_guard<std::mutex> turn(deviceTurn);
             polled = monitor.Poll(fresh);
         }
-        if (!fresh.empty()) {
-            QMetaObject::invokeMethod(
-                this, [this, fresh] { Show(fresh); }, Qt::QueuedConnection);
-        }
+        if (!fresh.empty()) Hand(fresh);
         if (!polled) {
             gone = polled.status() == Status::kDeviceGone;
             QMetaObject::invokeMethod(
@@ -115,6 +114,33 @@ void MonitorDlg::ReadPort() {
         }
         if (fresh.empty()) clock.SleepMs(SerialMonitor::kIdleSleepMs);
     }
+}
+
+void MonitorDlg::Hand(std::vector<MonitorLine>& fresh) {
+    std::lock_guard<std::mutex> lock(handedMutex);
+    handed.insert(handed.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    // Lines the view would push out at once are not drawn at all.
+    if (handed.size() > SerialMonitor::kMaxLinesKept)
+        handed.erase(handed.begin(), handed.end() - SerialMonitor::kMaxLinesKept);
+    if (showPosted) return;
+    showPosted = true;
+    QMetaObject::invokeMethod(this, &MonitorDlg::ShowHanded, Qt::QueuedConnection);
+}
+
+// At most kLinesPerTurn lines a turn keep the window responsive under a
+// burst; the rest waits for the next turn, queued behind the user's input.
+void MonitorDlg::ShowHanded() {
+    std::vector<MonitorLine> lines;
+    {
+        std::lock_guard<std::mutex> lock(handedMutex);
+        const size_t taken = std::min(handed.size(), kLinesPerTurn);
+        lines.assign(std::make_move_iterator(handed.begin()),
+                     std::make_move_iterator(handed.begin() + taken));
+        handed.erase(handed.begin(), handed.begin() + taken);
+        showPosted = !handed.empty();
+        if (showPosted) QMetaObject::invokeMethod(this, &MonitorDlg::ShowHanded, Qt::QueuedConnection);
+    }
+    Show(lines);
 }
 
 MonitorView MonitorDlg::Shown() const {

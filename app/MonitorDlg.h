@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,6 +53,11 @@ public:
 
 private:
     void ReadPort();  // the reader thread
+    // The reader's lines wait here for the UI thread, which takes them all at
+    // once: a burst costs one redraw per turn of the event loop, not one per
+    // poll, and never more than the view keeps.
+    void Hand(std::vector<MonitorLine>& fresh);
+    void ShowHanded();
     void Show(const std::vector<MonitorLine>& lines);
     void Redraw();
     void SendLine();
@@ -67,6 +73,9 @@ private:
     std::atomic<bool> stop{false};
     std::atomic<bool> readerEnded{false};
     std::atomic<bool> gone{false};
+    std::mutex handedMutex;
+    std::vector<MonitorLine> handed;  // under handedMutex
+    bool showPosted = false;          // under handedMutex
 
     QPlainTextEdit* view;
     QCheckBox* hexBox;

@@ -4,6 +4,9 @@
 // away; and the main window's restart, which opens the monitor only when
 // "MONITOR" asks for it.
 
+#include <pty.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <memory>
 #include <string>
 
@@ -45,6 +49,7 @@ private slots:
     void RestartOpensTheMonitorWhenAskedFor();
     void RestartClosesThePortOtherwise();
     void TheWritesOwnRestartOpensTheMonitor();
+    void ABurstKeepsTheViewWithinItsCap();
 
 private:
     // The simulator, settings naming it with "MONITOR" as given, the port open,
@@ -225,6 +230,38 @@ void MonitorDlgTest::TheWritesOwnRestartOpensTheMonitor() {
     QVERIFY(portOpenMeanwhile);
     QCOMPARE(QString::fromStdString(sim->ReceivedCommands().back()), QStringLiteral("AT$RESTART=1#"));
     QVERIFY(ProgramDevice()->IsOpen());
+}
+
+// More lines than the view keeps, at once, from a terminal of the test's own.
+void MonitorDlgTest::ABurstKeepsTheViewWithinItsCap() {
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    QCOMPARE(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    QVERIFY(ProgramDevice()->OpenPort(name, 9600).ok());
+    {
+        MonitorDlg monitor(*ProgramDevice(), nullptr);
+        monitor.show();
+        const int lines = static_cast<int>(SerialMonitor::kMaxLinesKept) + 500;
+        std::string burst;
+        for (int i = 0; i < lines; ++i) burst += "LINE " + std::to_string(i) + "\r\n";
+        size_t written = 0;
+        const QString last = QStringLiteral(" LINE %1").arg(lines - 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                // The terminal takes a few kB at a time: write what it takes, let the monitor read.
+                const ssize_t n = ::write(master, burst.data() + written, burst.size() - written);
+                if (n > 0) written += static_cast<size_t>(n);
+                return monitor.View()->document()->lastBlock().text().endsWith(last);
+            }(),
+            30000);
+        QCOMPARE(monitor.View()->blockCount(), static_cast<int>(SerialMonitor::kMaxLinesKept));
+        QVERIFY2(monitor.View()->document()->firstBlock().text().endsWith(QStringLiteral(" LINE 500")),
+                 qPrintable(monitor.View()->document()->firstBlock().text()));
+    }
+    ProgramDevice()->ClosePort();
+    ::close(slave);
+    ::close(master);
 }
 
 QTEST_MAIN(MonitorDlgTest)
