@@ -87,22 +87,26 @@ TEST(StartupReport, NothingWithDebugOutputOff) {
     EXPECT_EQ(sim.engine.NextOutputUs(), DtuEngine::kNoOutput);
 }
 
-TEST(StartupReport, AChannelWithoutServerSaysSoAndHasNoHeartbeat) {
-    EngineHarness sim;
-    const uint64_t restartUs = Restart(sim, {{"DBGMODE", "1"}, {"SERVER1", "UDP,,"}, {"HBTIME", "1"}});
-    const std::vector<Printed> printed = TakeUntil(sim, restartUs, restartUs + 10 * kSecond);
-    ASSERT_FALSE(printed.empty());
-    EXPECT_EQ(printed.back().text, "[DBG] CH1 NO SERVER");
-    EXPECT_EQ(sim.engine.NextOutputUs(), DtuEngine::kNoOutput);
-}
-
-TEST(StartupReport, NoHeartbeatWhenTheIntervalIsZero) {
-    EngineHarness sim;
-    const uint64_t restartUs = Restart(sim, {{"DBGMODE", "1"}, {"HBTIME", "0"}});
-    const std::vector<Printed> printed = TakeUntil(sim, restartUs, restartUs + 10 * kSecond);
-    ASSERT_FALSE(printed.empty());
-    EXPECT_EQ(printed.back().text, "[DBG] CH1 CONNECTED 192.168.1.1:6000");
-    EXPECT_EQ(sim.engine.NextOutputUs(), DtuEngine::kNoOutput);
+TEST(StartupReport, EndsWithoutHeartbeats) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> settings;
+        const char* lastLine;
+    };
+    const std::vector<Case> cases = {
+        {"a channel without server", {{"SERVER1", "UDP,,"}, {"HBTIME", "1"}}, "[DBG] CH1 NO SERVER"},
+        {"an interval of zero", {{"HBTIME", "0"}}, "[DBG] CH1 CONNECTED 192.168.1.1:6000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineHarness sim;
+        sim.store.Set("DBGMODE", "1");
+        const uint64_t restartUs = Restart(sim, c.settings);
+        const std::vector<Printed> printed = TakeUntil(sim, restartUs, restartUs + 10 * kSecond);
+        ASSERT_FALSE(printed.empty());
+        EXPECT_EQ(printed.back().text, c.lastLine);
+        EXPECT_EQ(sim.engine.NextOutputUs(), DtuEngine::kNoOutput);
+    }
 }
 
 TEST(StartupReport, TheHandshakeEndsIt) {
@@ -143,9 +147,9 @@ TEST(StartupReport, ASecondRestartStartsItAfresh) {
 
 TEST(StartupReport, TheHelpDescribesEveryLine) {
     const std::string usage = SimUsage();
-    for (const char* said : {"[DBG] POWER ON", "[DBG] SIM CARD READY", "[DBG] NETWORK REGISTERED, APN",
-                             "[DBG] SIGNAL CSQ", "CONNECTING", "CONNECTED", "NO SERVER", "HEARTBEAT",
-                             "DBGMODE", "HBTIME"}) {
+    for (const char* said :
+         {"[DBG] POWER ON", "[DBG] SIM CARD READY", "[DBG] NETWORK REGISTERED, APN", "[DBG] SIGNAL CSQ",
+          "CONNECTING", "CONNECTED", "NO SERVER", "HEARTBEAT", "DBGMODE", "HBTIME"}) {
         EXPECT_NE(usage.find(said), std::string::npos) << said;
     }
 }
