@@ -122,22 +122,22 @@ void CVelquinDlg::OnQueryVersion() {
 }
 
 void CVelquinDlg::OnRestart() {
-    // The log has said what the outcome was.
-    static_cast<void>(device->RestartDevice());
-    AfterRestart();
+    // The log has said what the outcome was; only a restart sent whole is watched.
+    const Result restarted = device->RestartDevice();
+    if (restarted && MonitorAfterRestart()) return;
+    OnClosePort();
+    device->LogText("已发送重启命令,串口已关闭");
+    UpdateMenuState();
 }
 
-void CVelquinDlg::AfterRestart() {
-    if (!MonitorAfterRestartEnabled() || !device->IsOpen() || device->CheckDeviceGone()) {
-        OnClosePort();
-        UpdateMenuState();
-        return;
-    }
+bool CVelquinDlg::MonitorAfterRestart() {
+    if (!MonitorAfterRestartEnabled() || !device->IsOpen() || device->CheckDeviceGone()) return false;
     // The restarted device is out of configuration mode: the buttons as after opening the port.
     device->configMode = 0;
     SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, false);
     ShowPortOpen();
     OnMonitor();
+    return true;
 }
 
 void CVelquinDlg::OnMonitor() {
@@ -183,24 +183,31 @@ void CVelquinDlg::OnClearLog() {
 }
 
 // A load that failed leaves the block and what the page shows as they were.
+// The set last loaded or saved, in either file, is the one the comparison takes.
 void CVelquinDlg::OnLoadParamFile() {
-    if (LoadParamFile(*device)) LoadCurrentPage();
+    if (LoadParamFile(*device)) {
+        LoadCurrentPage();
+        comparison->CompareWith({}, ParamFileWording::kSettingsFile);
+    }
     UpdateMenuState();
 }
 
 void CVelquinDlg::OnSaveParamFile() {
     StoreCurrentPage();
-    static_cast<void>(SaveParamFile(*device));  // said in the log
+    // A failure is said in the log.
+    if (SaveParamFile(*device)) comparison->CompareWith({}, ParamFileWording::kSettingsFile);
     UpdateMenuState();
 }
 
-// A load that failed leaves the block and what the page shows as they were.
 void CVelquinDlg::OnOpenParamSet() {
-    if (paramSets.Open()) LoadCurrentPage();
+    if (!paramSets.Open()) return;
+    LoadCurrentPage();
+    comparison->CompareWith(paramSets.LastPath(), ParamFileWording::kParameterFile);
 }
 
 void CVelquinDlg::OnSaveParamSetAs() {
-    paramSets.SaveAs([this] { StoreCurrentPage(); });
+    if (paramSets.SaveAs([this] { StoreCurrentPage(); }))
+        comparison->CompareWith(paramSets.LastPath(), ParamFileWording::kParameterFile);
 }
 
 void CVelquinDlg::OnCompareWithFile() {
@@ -251,7 +258,10 @@ void CVelquinDlg::OnDeviceWorkDone(void* window) {
         self->setEnabled(true);
         if (self->closePortAfterWork == 1) {
             self->closePortAfterWork = 0;
-            self->AfterRestart();
+            if (!self->MonitorAfterRestart()) {
+                self->OnClosePort();
+                self->UpdateMenuState();
+            }
         } else {
             self->CloseIfDeviceGone();
         }

@@ -82,9 +82,10 @@ private:
     void OnReadParams();
     void OnWriteParams();
     void OnRestart();
-    // After a restart: the monitor when "MONITOR" asks for it (the port stays
-    // open, the device no longer in configuration mode), else the port closed.
-    void AfterRestart();
+    // After a restart, when "MONITOR" asks for it and the port is still there:
+    // the port stays open (the device no longer in configuration mode) and the
+    // monitor opens; true then. False leaves the port for the caller to close.
+    bool MonitorAfterRestart();
     void OnQueryVersion();
     void OnClearLog();
     void OnLoadParamFile();
@@ -92,7 +93,7 @@ private:
     // The same as the two above with a parameter file chosen in a file dialog.
     void OnOpenParamSet();
     void OnSaveParamSetAs();
-    // The device read on the worker and compared with the saved set.
+    // The device read on the worker and compared with the set last loaded or saved.
     void OnCompareWithFile();
     void OnCompareDone();
     // The data collection page's meter check, offered whatever the link's state.

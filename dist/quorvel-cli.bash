@@ -93,7 +93,7 @@ _quorvel_cli() {
             read) options+=" --json --show-secrets --save" ;;
             write) options+=" --load --defaults --verify" ;;
             diff) options+=" --json --show-secrets" ;;
-            provision) options+=" --manifest --ports --audit --no-verify --json --redo" ;;
+            provision) options+=" --manifest --ports --audit --no-verify --json --fast --redo" ;;
             restart) options+=" --monitor --hex --for --until" ;;
             send) options+=" --show-secrets" ;;
             monitor) options+=" --hex --for --until" ;;

@@ -8,6 +8,7 @@
 
 #include "device/DtuDevice.h"
 #include "pages/FieldInput.h"
+#include "pages/PasteGuard.h"
 #include "params/ParamFields.h"
 #include "params/ProgramDevice.h"
 #include "platform/CodePage.h"
@@ -80,9 +81,9 @@ void CAtDlg::LimitEdit(int id, const char* field) {
     const std::vector<NamedField> fields = NamedFields(ProgramDevice()->Params());
     const NamedField* entry = FindFieldAt(fields, field);
     if (entry == nullptr) return;
-    if (auto* edit = Get<QLineEdit>(id)) {
-        edit->setValidator(new FieldValidator(*entry, edit));
-    } else if (auto* box = Get<QComboBox>(id)) {
-        box->setValidator(new FieldValidator(*entry, box));
-    }
+    QLineEdit* edit = Get<QLineEdit>(id);
+    if (auto* box = Get<QComboBox>(id)) edit = box->lineEdit();
+    if (edit == nullptr) return;
+    edit->setValidator(new FieldValidator(*entry, edit));
+    new PasteGuard(*entry, edit);
 }

@@ -73,7 +73,8 @@ protected:
 
     // Edit box (or editable combo box) `id` takes only what the parameter
     // table allows for the block field at `field`: digits where the page
-    // states a range, and no more device bytes than the field's limit.
+    // states a range, and no more device bytes than the field's limit, be it
+    // typed, pasted or dropped (a paste refused is said in a message box).
     void LimitEdit(int id, const char* field);
 
     ControlSet controls;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -35,8 +36,10 @@ constexpr Row kRowIds[CCustomAtDlg::kRows] = {{ids::kTick1, ids::kLine1},
 CCustomAtDlg::CCustomAtDlg(QWidget* parent) : CAtDlg(kCustomCommandPage, parent) {
     for (int row = 0; row < kRows; ++row) {
         auto* tick = Get<QCheckBox>(kRowIds[row].tick);
-        // The check box is the row's label.
+        // The check box is the row's label; what a tick does beyond "发送" is
+        // said beside the list, and read out with the box.
         Control(kRowIds[row].edit)->setAccessibleName(tick->accessibleName());
+        tick->setAccessibleDescription(Get<QLabel>(ids::kTickedHint)->text());
         connect(tick, &QCheckBox::clicked, this, [this, row] { EnableRow(row); });
     }
     connect(Get<QPushButton>(ids::kSend), &QPushButton::clicked, this, &CCustomAtDlg::OnSendClicked);

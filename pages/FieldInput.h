@@ -9,6 +9,23 @@
 // What the pages let the user type, and what a write refuses, by the
 // parameter table's rules for each field (params/ParamFields.h).
 
+// Why a text cannot stand in a field's edit, the first rule it breaks.
+enum class InputFault {
+    None,
+    LineBreak,   // a line break or another control character: only a paste brings one
+    NotDigits,   // the field has a range
+    Separator,   // a ',' where the field's set command carries other fields after it
+    CommandEnd,  // a '#', which ends every set command
+    TooLong,     // more device bytes than the field's limit
+};
+InputFault FieldInputFault(const NamedField& field, const QString& text);
+
+// The message of a refused paste or drop (`verb`: "粘贴" or "拖入") of
+// `inserted` into the edit of `field`, with `fault` the reason: the field by
+// its label and the rule, its limit in device bytes for a text too long.
+QString InsertRefusal(const NamedField& field, InputFault fault, const QString& inserted,
+                      const QString& verb);
+
 // Takes digits only where the field has a range, never more device bytes
 // than the field's limit (so that nothing typed is cut silently when stored),
 // and no character the field's set command could not carry (so that no
