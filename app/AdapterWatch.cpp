@@ -7,7 +7,7 @@
 #include "app/OpenPortWatch.h"
 #include "app/PortWatch.h"
 #include "device/DtuDevice.h"
-#include "device/ReconnectSetting.h"
+#include "device/PcSwitches.h"
 #include "device/Settings.h"
 #include "platform/PortList.h"
 #include "platform/posix/NetworkPortName.h"

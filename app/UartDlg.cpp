@@ -7,7 +7,7 @@
 #include "app/PortBox.h"
 #include "app/TextLists.h"
 #include "device/DtuDevice.h"
-#include "device/ReconnectSetting.h"
+#include "device/PcSwitches.h"
 #include "device/Settings.h"
 #include "params/ProgramDevice.h"
 #include "res/SerialSettingsDialogIds.h"
@@ -54,13 +54,15 @@ CUartDlg::CUartDlg(QWidget* parent) : QDialog(parent) {
     controls.Get<QCheckBox>(ids::kRestartBox)->setChecked(stored.restart == "1");
     reconnectStored = AutoReconnectEnabled();
     controls.Get<QCheckBox>(ids::kReconnectBox)->setChecked(reconnectStored);
+    monitorStored = MonitorAfterRestartEnabled();
+    controls.Get<QCheckBox>(ids::kMonitorBox)->setChecked(monitorStored);
 
     connect(controls.Get<QPushButton>(ids::kConfirm), &QPushButton::clicked, this, &CUartDlg::OnConfirm);
     connect(controls.Get<QPushButton>(ids::kCancel), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// "RECONNECT" is written only when the box changed, so that a file without the
-// key keeps exactly its four keys. A save that fails is said in the log as a
+// "RECONNECT" and "MONITOR" are written only when their box changed, so that a
+// file without the keys keeps exactly its four keys. A save that fails is said in the log as a
 // failed parameter-set save is, and the dialog stays open: closing it would
 // pass for a save.
 void CUartDlg::OnConfirm() {
@@ -70,10 +72,12 @@ void CUartDlg::OnConfirm() {
     const QString restart = QString::number(controls.Get<QCheckBox>(ids::kRestartBox)->isChecked() ? 1 : 0);
     const QString devicePort = SelectedText(controls.Get<QComboBox>(ids::kDevicePortBox));
     const bool reconnect = controls.Get<QCheckBox>(ids::kReconnectBox)->isChecked();
+    const bool monitor = controls.Get<QCheckBox>(ids::kMonitorBox)->isChecked();
     if (devicePort.isEmpty()) return;
     Result saved = SavePortSettings(port.toStdString(), ParseLeadingDecimal(speed.toStdString()),
                                     restart.toStdString(), devicePort.toStdString());
     if (saved && reconnect != reconnectStored) saved = SaveAutoReconnect(reconnect);
+    if (saved && monitor != monitorStored) saved = SaveMonitorAfterRestart(monitor);
     if (!saved) {
         device->LogText(SettingsSaveFailedLine(saved));
         return;

@@ -28,4 +28,5 @@ private:
     ControlSet controls;
     PortBox* ports = nullptr;  // owned by the port box widget
     bool reconnectStored = false;
+    bool monitorStored = false;
 };

@@ -10,12 +10,14 @@
 #include "app/AdapterWatch.h"
 #include "app/CompareCommand.h"
 #include "app/ConnectDlg.h"
+#include "app/MonitorDlg.h"
 #include "app/UartDlg.h"
 #include "app/UiThread.h"
 #include "app/VelquinDlg.h"
 #include "collect/CollDataDlg.h"
 #include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
+#include "device/PcSwitches.h"
 #include "device/Settings.h"
 #include "device/VersionQuery.h"
 #include "pages/AtDlg.h"
@@ -42,6 +44,7 @@ void CVelquinDlg::ConnectCommands() {
     onButton(ids::kRestart, &CVelquinDlg::OnRestart);
     onButton(ids::kQueryVersion, &CVelquinDlg::OnQueryVersion);
     onButton(ids::kClearLog, &CVelquinDlg::OnClearLog);
+    onButton(ids::kMonitor, &CVelquinDlg::OnMonitor);
 
     const auto onMenu = [this](int id, void (CVelquinDlg::*command)()) {
         connect(menuItems.value(id), &QAction::triggered, this, [this, command] {
@@ -60,6 +63,7 @@ void CVelquinDlg::ConnectCommands() {
     onMenu(menu::kOpenParamSet, &CVelquinDlg::OnOpenParamSet);
     onMenu(menu::kSaveParamSetAs, &CVelquinDlg::OnSaveParamSetAs);
     onMenu(menu::kMeterCheck, &CVelquinDlg::OnMeterCheck);
+    onMenu(menu::kMonitor, &CVelquinDlg::OnMonitor);
 }
 
 void CVelquinDlg::OnOpenPort() {
@@ -68,7 +72,7 @@ void CVelquinDlg::OnOpenPort() {
 
 void CVelquinDlg::ShowPortOpen() {
     SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, false);
-    SetButtonsEnabled({ids::kConnect, ids::kClosePort}, true);
+    SetButtonsEnabled({ids::kConnect, ids::kClosePort, ids::kMonitor}, true);
     if (!NeedsHandshake(LoadPortSettings().devicePort)) {
         SetButtonsEnabled({ids::kConnect}, false);
         SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, true);
@@ -82,7 +86,7 @@ void CVelquinDlg::OnClosePort() {
     adapters->PortClosed(false);
     SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, true);
     SetButtonsEnabled({ids::kClosePort, ids::kConnect, ids::kReadParams, ids::kWriteParams, ids::kRestart,
-                       ids::kQueryVersion},
+                       ids::kQueryVersion, ids::kMonitor},
                       false);
     pages.EnableAllPages(false);
     UpdateMenuState();
@@ -113,10 +117,28 @@ void CVelquinDlg::OnQueryVersion() {
 }
 
 void CVelquinDlg::OnRestart() {
-    // Closed whatever the outcome: the log has said what it was.
-    static_cast<void>(device->RestartDevice());
+    // The log has said what the outcome was; only a restart sent whole is watched.
+    const Result restarted = device->RestartDevice();
+    if (restarted && MonitorAfterRestart()) return;
     OnClosePort();
     device->LogText("已发送重启命令,串口已关闭");
+    UpdateMenuState();
+}
+
+bool CVelquinDlg::MonitorAfterRestart() {
+    if (!MonitorAfterRestartEnabled() || !device->IsOpen() || device->CheckDeviceGone()) return false;
+    // The restarted device is out of configuration mode: the buttons as after opening the port.
+    device->configMode = 0;
+    SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, false);
+    ShowPortOpen();
+    OnMonitor();
+    return true;
+}
+
+void CVelquinDlg::OnMonitor() {
+    MonitorDlg monitor(*device, this);
+    monitor.exec();
+    CloseIfDeviceGone();
     UpdateMenuState();
 }
 
@@ -215,6 +237,7 @@ void CVelquinDlg::UpdateMenuState() {
     menuItems.value(menu::kWriteParams)->setEnabled(ButtonEnabled(ids::kWriteParams));
     menuItems.value(menu::kReadParams)->setEnabled(ButtonEnabled(ids::kReadParams));
     menuItems.value(menu::kCompare)->setEnabled(ButtonEnabled(ids::kReadParams));
+    menuItems.value(menu::kMonitor)->setEnabled(ButtonEnabled(ids::kMonitor));
 }
 
 void CVelquinDlg::OnDeviceLog(const char* text, void* window) {
@@ -231,9 +254,11 @@ void CVelquinDlg::OnDeviceWorkDone(void* window) {
         self->LoadCurrentPage();
         self->setEnabled(true);
         if (self->closePortAfterWork == 1) {
-            self->OnClosePort();
-            self->UpdateMenuState();
             self->closePortAfterWork = 0;
+            if (!self->MonitorAfterRestart()) {
+                self->OnClosePort();
+                self->UpdateMenuState();
+            }
         } else {
             self->CloseIfDeviceGone();
         }

@@ -90,7 +90,7 @@ CVelquinDlg::CVelquinDlg(QWidget* parent)
     if (!CodePageWarning().empty()) device->LogText(CodePageWarning());
 
     SetButtonsEnabled({ids::kClosePort, ids::kConnect, ids::kReadParams, ids::kWriteParams, ids::kRestart,
-                       ids::kQueryVersion},
+                       ids::kQueryVersion, ids::kMonitor},
                       false);
     SetUpBanner();
     comparison = new CompareCommand(this, *device);

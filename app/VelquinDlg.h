@@ -76,10 +76,16 @@ private:
     void ShowPortOpen();
     void OnClosePort();
     void OnSerialSettings();
+    // The serial monitor, modal; the port stays as it was, or closes when it went away.
+    void OnMonitor();
     void OnConnect();
     void OnReadParams();
     void OnWriteParams();
     void OnRestart();
+    // After a restart, when "MONITOR" asks for it and the port is still there:
+    // the port stays open (the device no longer in configuration mode) and the
+    // monitor opens; true then. False leaves the port for the caller to close.
+    bool MonitorAfterRestart();
     void OnQueryVersion();
     void OnClearLog();
     void OnLoadParamFile();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ struct CliArgs {
     std::optional<std::string> audit;
     bool noVerify = false;
     std::vector<std::string> redo;  // units started without a result, to be handed out again
+
+    // monitor, restart --monitor
+    bool monitor = false;                  // restart: then monitor
+    bool hex = false;                      // bytes as hexadecimal pairs
+    std::optional<uint64_t> monitorForMs;  // --for SECONDS
+    std::optional<std::string> until;      // --until TEXT
 
     // modbus
     bool fromParams = false;

@@ -8,6 +8,7 @@
 #include "cli/CliVerify.h"
 #include "cli/DeviceCommands.h"
 #include "cli/ModbusCommand.h"
+#include "cli/MonitorCommand.h"
 #include "cli/PortsCommand.h"
 #include "cli/Provision.h"
 #include "platform/Language.h"
@@ -136,6 +137,33 @@ constexpr CliOption kModbusOptions[] = {
     {"--from-params", "", TextId::kCliHelpFromParams, &CliArgs::fromParams},
 };
 
+bool StoreMonitorSeconds(CliArgs& args, const std::string& value) {
+    uint64_t ms = 0;
+    if (!ParseMonitorSeconds(value, ms)) return false;
+    args.monitorForMs = ms;
+    return true;
+}
+
+constexpr CliOption kHex = {"--hex", "", TextId::kCliHelpHex, &CliArgs::hex};
+constexpr CliOption kFor = {"--for", "SECONDS",           TextId::kCliHelpFor,
+                            nullptr, StoreMonitorSeconds, TextId::kCliExpectSeconds};
+constexpr CliOption kUntil = {"--until",
+                              "TEXT",
+                              TextId::kCliHelpUntil,
+                              nullptr,
+                              StoreNonEmpty<&CliArgs::until>,
+                              TextId::kCliExpectUntilText};
+constexpr CliOption kMonitorOptions[] = {kHex, kFor, kUntil};
+constexpr CliOption kRestartOptions[] = {
+    {"--monitor", "", TextId::kCliHelpMonitor, &CliArgs::monitor}, kHex, kFor, kUntil};
+
+// --hex, --for and --until say how to monitor: without --monitor nothing would.
+std::optional<TextId> RestartLineProblem(const CliArgs& args) {
+    const bool monitorOptions = args.hex || args.monitorForMs || args.until;
+    if (monitorOptions && !args.monitor) return TextId::kCliRestartMonitorOptions;
+    return std::nullopt;
+}
+
 std::optional<TextId> PortsLineProblem(const CliArgs& args) {
     if (args.longList && args.json) return TextId::kCliPortsLongOrJson;
     return std::nullopt;
@@ -212,8 +240,11 @@ constexpr CliCommand kCommands[] = {
      .handshake = Handshake::kPerDevicePort,
      .runOnDevice = RunVersion},
     {.name = "restart",
+     .synopsis = "[--monitor [--hex] [--for SECONDS] [--until TEXT]]",
      .summary = TextId::kCliSummaryRestart,
+     .options = kRestartOptions,
      .handshake = Handshake::kPerDevicePort,
+     .wrongCommandLine = RestartLineProblem,
      .runOnDevice = RunRestart},
     {.name = "send",
      .synopsis = "[--show-secrets] LINE...",
@@ -224,6 +255,11 @@ constexpr CliCommand kCommands[] = {
      .wrongCommandLine = SendLineProblem,
      .beforePort = CheckSendLines,
      .runOnDevice = RunSend},
+    {.name = "monitor",
+     .synopsis = "[--hex] [--for SECONDS] [--until TEXT]",
+     .summary = TextId::kCliSummaryMonitor,
+     .options = kMonitorOptions,
+     .runOnDevice = RunMonitor},
     {.name = "modbus",
      .synopsis = "[--json] [--line B,D,P,S] [--timeout MS] (--from-params | CMD...)",
      .summary = TextId::kCliSummaryModbus,

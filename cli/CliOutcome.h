@@ -11,7 +11,8 @@ enum class Outcome {
     kDone,              // 0: the command ran to its end
     kFailed,            // 1: see the log or the message on standard error
     kWrongCommandLine,  // 2
-    kDiffers,           // 3: diff, write --verify, provision found fields that differ
+    kDiffers,           // 3: diff, write --verify, provision found fields that differ;
+                        // modbus got no normal answer; monitor --for ran out before --until
     kStopped,           // 128 + the ending signal (130 for Ctrl-C)
 };
 

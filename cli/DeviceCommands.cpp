@@ -7,6 +7,7 @@
 #include "cli/CliSession.h"
 #include "cli/CliVerify.h"
 #include "cli/CommandAnswer.h"
+#include "cli/MonitorCommand.h"
 #include "cli/ParamsJson.h"
 #include "device/DtuDevice.h"
 #include "device/FreeCommandLine.h"
@@ -62,9 +63,11 @@ Outcome RunVersion(const CliArgs& args, CDtuDevice& device, const SessionSetting
     return PrintAnswer(device, kVersionQuery, sent, reply, args.showSecrets);
 }
 
-Outcome RunRestart(const CliArgs&, CDtuDevice& device, const SessionSettings&) {
+Outcome RunRestart(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings) {
     const Result restarted = device.RestartDevice();
-    return restarted && !device.DeviceGone() ? Outcome::kDone : Outcome::kFailed;
+    // A port gone during the restart's wait is said once, as everywhere else.
+    if (!restarted || device.CheckDeviceGone()) return Outcome::kFailed;
+    return args.monitor ? RunMonitor(args, device, settings) : Outcome::kDone;
 }
 
 Result CheckSendLines(const CliArgs& args) {

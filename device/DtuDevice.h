@@ -63,6 +63,10 @@ public:
     // at once what it has when the adapter is gone.
     size_t ReadBytes(uint8_t* buffer, size_t length);
 
+    // Reads at most `length` bytes that have already arrived, without waiting;
+    // returns the count read (0 when closed, gone or nothing is there).
+    size_t ReadArrived(uint8_t* buffer, size_t length);
+
     // Writes `length` bytes; returns the count written ("串口没有打开" and 0 on
     // a closed port; at once when the adapter is gone).
     size_t WriteBytes(const uint8_t* data, size_t length);
@@ -80,6 +84,8 @@ public:
     // next used) and, when the adapter is gone, logs the "串口连接已断开" line
     // once. For a window that the system told of a port going away.
     bool CheckDeviceGone();
+    // What an operation that met the adapter gone returns.
+    static Result DeviceGoneResult();
     // `onHangUp` is called on a thread of the line's own as soon as an open
     // port hangs up, even while nothing uses it (once per open port; nullptr
     // stops it). It must only pass the news on, without waiting for a thread
@@ -161,8 +167,6 @@ private:
 
     // True (after logging the "串口连接已断开" line once) when the adapter is gone.
     bool ReportIfGone();
-    // What an operation that met the adapter gone returns.
-    static Result DeviceGoneResult();
     // A command of `length` bytes of which only `written` went out: logged, and
     // the next command waits for a quiet line first.
     Result PartlySent(size_t written, size_t length);

@@ -91,6 +91,10 @@ size_t CDtuDevice::ReadBytes(uint8_t* buffer, size_t length) {
     return total;
 }
 
+size_t CDtuDevice::ReadArrived(uint8_t* buffer, size_t length) {
+    return IsOpen() ? line->Read(buffer, length) : 0;
+}
+
 size_t CDtuDevice::WriteBytes(const uint8_t* data, size_t length) {
     if (!IsOpen()) {
         ShowErrorBox(Text(TextId::kPortNotOpen).c_str());

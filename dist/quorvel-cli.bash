@@ -69,6 +69,9 @@ _quorvel_cli() {
             COMPREPLY=($(compgen -W "en zh" -- "$cur"))
             return
             ;;
+        --for | --until)
+            return # seconds; a text the device says
+            ;;
         --baud)
             COMPREPLY=($(compgen -W "1200 2400 4800 9600 19200 38400 57600 115200 230400 460800 921600" \
                 -- "$cur"))
@@ -78,7 +81,7 @@ _quorvel_cli() {
     $split && return
 
     # The commands and options are quorvel-cli's own (a test compares them with its usage).
-    local commands="ports connect read write diff provision version restart send modbus help"
+    local commands="ports connect read write diff provision version restart send monitor modbus help"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         if [[ " $commands " == *" $word "* ]]; then
@@ -95,7 +98,9 @@ _quorvel_cli() {
             write) options+=" --load --defaults --verify" ;;
             diff) options+=" --json --show-secrets" ;;
             provision) options+=" --manifest --ports --audit --no-verify --json --fast --redo" ;;
+            restart) options+=" --monitor --hex --for --until" ;;
             send) options+=" --show-secrets" ;;
+            monitor) options+=" --hex --for --until" ;;
             modbus) options+=" --json --line --timeout --from-params" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

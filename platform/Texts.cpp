@@ -228,6 +228,8 @@ constexpr TextEntry kTexts[] = {
     {T::kCliExpectUnit, "a unit of the manifest"},
     {T::kCliExpectMeterLine, "BAUD,DATABITS,PARITY,STOPBITS such as 9600,8,N,1"},
     {T::kCliExpectTimeout, "milliseconds above 0, such as 1000"},
+    {T::kCliExpectSeconds, "seconds above 0, such as 30 or 2.5"},
+    {T::kCliExpectUntilText, "a text to wait for"},
     {T::kCliExpectLanguage, "en or zh"},
     {T::kCliHelpConfig, "settings file to use in place of the default config.ini"},
     {T::kCliHelpPort, "serial port for this run (ttyUSB0 or /dev/...), not stored"},
@@ -257,6 +259,10 @@ constexpr TextEntry kTexts[] = {
     {T::kCliHelpMeterLine, "the meter's line (9600,8,N,1) in place of the parameter set's"},
     {T::kCliHelpTimeout, "how long to wait for each answer (1000)"},
     {T::kCliHelpFromParams, "check the parameter set's collection commands"},
+    {T::kCliHelpMonitor, "then print what the device reports, as monitor does"},
+    {T::kCliHelpHex, "print the bytes as hexadecimal pairs"},
+    {T::kCliHelpFor, "stop after SECONDS (exit 3 when --until was not seen by then)"},
+    {T::kCliHelpUntil, "stop once a line holds TEXT"},
     {T::kCliSummaryPorts, "list the serial ports"},
     {T::kCliSummaryConnect, "enter configuration mode (up to four attempts)"},
     {T::kCliSummaryRead, "read all parameters from the device"},
@@ -264,12 +270,14 @@ constexpr TextEntry kTexts[] = {
     {T::kCliSummaryDiff, "compare the device with the saved parameter set"},
     {T::kCliSummaryProvision, "write one parameter set with per-unit fields\nto several DTUs at once"},
     {T::kCliSummaryVersion, "query the device's software version"},
-    {T::kCliSummaryRestart, "restart the device"},
+    {T::kCliSummaryRestart, "restart the device (--monitor: then monitor it)"},
     {T::kCliSummarySend, "send command lines (\"\\r\\n\" is appended)"},
     {T::kCliSummaryModbus,
      "check collection commands (0103000A0002) against\na meter on the port (Modbus RTU, reading only)"},
+    {T::kCliSummaryMonitor, "print what the device sends, one line per line with its time\n(no handshake)"},
     {T::kCliSummaryHelp, "this text, or the usage of COMMAND"},
     {T::kCliPortsLongOrJson, "ports takes --long or --json, not both"},
+    {T::kCliRestartMonitorOptions, "restart takes --hex, --for and --until only with --monitor"},
     {T::kCliWriteLoadOrDefaults, "write takes --load or --defaults, not both"},
     {T::kCliWriteNeedsSource,
      "write needs --load (the saved parameter set) or --defaults (the built-in defaults)"},
@@ -393,7 +401,22 @@ constexpr TextEntry kTexts[] = {
      "  --lf                 end every answer line with \"\\n\" alone instead of \"\\r\\n\"\n"
      "\n"
      "  --help               this text\n"
-     "  --version            the program's name and version\n"},
+     "  --version            the program's name and version\n"
+     "\n"
+     "Start-up report: after \"AT$RESTART=1#\" with \"DBGMODE\" 1 the DTU reports on the\n"
+     "line what it does, one line each, \"\\r\\n\" ended, times after the restart:\n"
+     "  1.5 s  [DBG] POWER ON, <the AT$VERSION? answer>\n"
+     "  1.8 s  [DBG] SIM CARD READY\n"
+     "  2.2 s  [DBG] NETWORK REGISTERED, APN <the APN>\n"
+     "  2.3 s  [DBG] SIGNAL CSQ 24\n"
+     "  2.5 s  [DBG] CH1 CONNECTING <protocol of SERVER1> <address>:<port>\n"
+     "  2.8 s  [DBG] CH1 CONNECTED <address>:<port>\n"
+     "         (channel 1, then each of SERVER2 to SERVER5 whose flag is 1, 0.5 s\n"
+     "         apart; a channel without address or port: \"[DBG] CHn NO SERVER\")\n"
+     "  then every HBTIME seconds (none when 0), per connected channel:\n"
+     "         [DBG] CHn HEARTBEAT <the HBHEAD content>\n"
+     "The handshake (configuration mode) ends the report, as does any command line\n"
+     "received (its answer would be garbled) and the next restart.\n"},
     {T::kSimMissingValue, "{0}: missing value"},
     {T::kSimNotANumber, "{0}: not a number: {1}"},
     {T::kSimExpectedNamedCount, "{0}: expected NAME:{1}, got {2}"},

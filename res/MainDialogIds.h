@@ -17,4 +17,5 @@ constexpr int kOpenPort = 1058;
 constexpr int kClosePort = 1059;
 constexpr int kSerialSettings = 1060;
 constexpr int kBanner = 1075;
+constexpr int kMonitor = 1076;
 }  // namespace main_dialog

@@ -34,7 +34,9 @@ constexpr ControlTemplate kControls[] = {
     // reached 6 units below it; it now holds them, 3 units above the window's edge.
     {kLogBox, ControlKind::GroupBox, "日志窗口", 3, 218, 583, 101},
     {kLogPane, ControlKind::LogEdit, "", 11, 229, 548, 88},
-    {kClearLog, ControlKind::Button, "清空", 563, 230, 21, 86},
+    // "清空" shares its column with "串口监视", which is ours.
+    {kClearLog, ControlKind::Button, "清空", 563, 230, 21, 42},
+    {kMonitor, ControlKind::Button, "串口\r\n监视", 563, 274, 21, 42},
 };
 
 }  // namespace

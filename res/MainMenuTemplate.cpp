@@ -11,10 +11,8 @@ constexpr MenuItemTemplate kFileItems[] = {
 };
 
 constexpr MenuItemTemplate kPortItems[] = {
-    {kOpenPort, "打开串口"},
-    {kClosePort, "关闭串口"},
-    {kSerialSettings, "串口配置"},
-    {kMeterCheck, "检测电表指令..."},
+    {kOpenPort, "打开串口"}, {kClosePort, "关闭串口"},         {kSerialSettings, "串口配置"},
+    {kMonitor, "串口监视"},  {kMeterCheck, "检测电表指令..."},
 };
 
 constexpr MenuItemTemplate kConfigItems[] = {

@@ -9,4 +9,5 @@ constexpr int kConfirm = 1028;
 constexpr int kCancel = 1029;
 constexpr int kDevicePortBox = 1067;
 constexpr int kReconnectBox = 1068;
+constexpr int kMonitorBox = 1069;
 }  // namespace serial_settings_dialog

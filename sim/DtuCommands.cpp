@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr char kVersionText[] = "DTUSIM-1.0,QUORVEL SIMULATED DTU";
 constexpr size_t kCollectHexDigits = 12;  // DDFFRRRRCCCC: address, function, register, count
 constexpr int kMaxGroupFields = 5;
 
@@ -51,20 +50,6 @@ const GroupRule* FindGroup(const std::string& name) {
         if (name == group.name) return &group;
     }
     return nullptr;
-}
-
-// Splits at ','; the last of `count` values takes the rest of the text.
-std::vector<std::string> SplitValues(const std::string& value, size_t count) {
-    std::vector<std::string> values;
-    size_t start = 0;
-    while (values.size() + 1 < count) {
-        const size_t comma = value.find(',', start);
-        if (comma == std::string::npos) break;
-        values.push_back(value.substr(start, comma - start));
-        start = comma + 1;
-    }
-    values.push_back(value.substr(start));
-    return values;
 }
 
 bool IsDigits(const std::string& text) {
@@ -132,6 +117,19 @@ CommandOutcome Line(const std::string& name, const std::string& fields) {
 
 }  // namespace
 
+std::vector<std::string> SplitValues(const std::string& value, size_t count) {
+    std::vector<std::string> values;
+    size_t start = 0;
+    while (values.size() + 1 < count) {
+        const size_t comma = value.find(',', start);
+        if (comma == std::string::npos) break;
+        values.push_back(value.substr(start, comma - start));
+        start = comma + 1;
+    }
+    values.push_back(value.substr(start));
+    return values;
+}
+
 std::string ErrorAnswer(int code) {
     return "ERROR," + std::to_string(code) + "\r\n";
 }
@@ -158,7 +156,7 @@ CommandOutcome DtuCommands::Execute(const CommandLine& command) {
     const GroupRule* group = FindGroup(name);
 
     if (command.kind == CommandLine::Kind::Query) {
-        if (name == "VERSION") return Line(name, kVersionText);
+        if (name == "VERSION") return Line(name, kSimVersionText);
         if (name == "MDBCOLL") return Line(name, Stored(name) + "," + std::to_string(CollectCommandCount()));
         if (group != nullptr || name == "PSWDAUTH") return Line(name, Stored(name));
         const bool settingOnly = name == "MDBCMD" || name == "READMDBCMD" || name == "RESTART";

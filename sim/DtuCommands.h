@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "sim/CommandLine.h"
 #include "sim/ParamStore.h"
@@ -22,7 +24,13 @@ enum DtuErrorCode {
 
 constexpr int kMaxCollectCommands = 16;
 
+// The answer to "AT$VERSION?", also named by the start-up report.
+constexpr char kSimVersionText[] = "DTUSIM-1.0,QUORVEL SIMULATED DTU";
+
 std::string ErrorAnswer(int code);
+
+// A setting's value split at ','; the last of `count` values takes the rest of the text.
+std::vector<std::string> SplitValues(const std::string& value, size_t count);
 
 // The parameter groups of the DTU: queries answered from the store, settings
 // checked and stored as the raw text received.

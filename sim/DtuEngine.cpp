@@ -28,7 +28,7 @@ constexpr uint64_t kUsPerSecond = 1'000'000;
 
 DtuEngine::DtuEngine(const SimBehaviour& behaviour, ParamStore& store,
                      std::function<void(const std::string&)> trace)
-    : behaviour(behaviour), commands(store), trace(std::move(trace)) {}
+    : behaviour(behaviour), store(store), commands(store), trace(std::move(trace)) {}
 
 void DtuEngine::SetLineSpeed(uint32_t baud) {
     if (behaviour.traceSpeed && trace && (!speedTraced || baud != lineBaud))
@@ -65,6 +65,8 @@ void DtuEngine::OnHandshakeByte(uint64_t nowUs) {
     for (uint32_t i = 0; i < behaviour.handshakeNoise; ++i) answer += kBootNoise[i % (sizeof kBootNoise - 1)];
     answer += kHandshakeAnswer;
     Schedule(answer, nowUs, false);
+    // A device in configuration mode reports nothing: it would garble the answers.
+    report.Stop();
     state = State::ConfigMode;
     handshakeBytes = 0;
     handshakeAnswered = true;
@@ -81,6 +83,8 @@ void DtuEngine::OnLine(uint64_t nowUs) {
 
     ++commandsReceived;
     handshakeBytes = 0;
+    // The PC collects an answer for a while: a report line then would be taken for part of it.
+    report.Stop();
     if (trace) trace("RX " + received);
 
     CommandLine command;
@@ -89,7 +93,7 @@ void DtuEngine::OnLine(uint64_t nowUs) {
     } else {
         command = ParseCommandLine(received);
     }
-    std::string answer = AnswerTo(command);
+    std::string answer = AnswerTo(command, nowUs);
     if (answer.empty() || behaviour.silent) return;
     if (behaviour.garbage) answer = kGarbage;
     uint64_t lateMs = behaviour.lateMs;
@@ -99,7 +103,7 @@ void DtuEngine::OnLine(uint64_t nowUs) {
 }
 
 // The answer after the faults that decide what is said; empty for none.
-std::string DtuEngine::AnswerTo(const CommandLine& command) {
+std::string DtuEngine::AnswerTo(const CommandLine& command, uint64_t nowUs) {
     if (behaviour.errorNames.count(command.name) > 0) return ErrorAnswer(kErrorRefused);
     if (command.kind == CommandLine::Kind::Setting && behaviour.ignoredNames.count(command.name) > 0)
         return kOk;
@@ -122,6 +126,7 @@ std::string DtuEngine::AnswerTo(const CommandLine& command) {
             handshakeBytes = 0;
             handshakeAnswered = false;
             output.clear();
+            report.Start(store, nowUs);
             return "";
         case CommandOutcome::Action::Answer:
             break;
@@ -162,7 +167,9 @@ uint64_t DtuEngine::ChunkEndUs(const Chunk& chunk) const {
 }
 
 uint64_t DtuEngine::NextOutputUs() const {
-    return output.empty() ? kNoOutput : ByteDueUs(output.front(), output.front().sent);
+    const uint64_t answerUs = output.empty() ? kNoOutput : ByteDueUs(output.front(), output.front().sent);
+    static_assert(StartupReport::kNever == kNoOutput);
+    return std::min(answerUs, report.NextUs());
 }
 
 std::string DtuEngine::TakeOutput(uint64_t nowUs) {
@@ -175,5 +182,5 @@ std::string DtuEngine::TakeOutput(uint64_t nowUs) {
         if (chunk.sent < chunk.bytes.size()) break;
         output.pop_front();
     }
-    return due;
+    return due + report.Take(nowUs);
 }

@@ -12,6 +12,7 @@
 #include "sim/DtuCommands.h"
 #include "sim/ParamStore.h"
 #include "sim/SimBehaviour.h"
+#include "sim/StartupReport.h"
 
 // The simulated DTU without its terminal: bytes in, timed bytes out.
 //
@@ -21,6 +22,8 @@
 //   "AT$UART?\r\n"                 -->  "RX AT$UART?" trace
 //                                  <--  "+UART:9600,8,0,1,0\r\n"  (after the faults)
 //   "AT$RESTART=1#\r\n"            -->  no answer, booting again
+//                                  <--  with "DBGMODE" 1: the start-up report,
+//                                       then heartbeats (StartupReport.h)
 //
 // Time is whatever the caller passes in, in microseconds (real time in the
 // terminal loop, made-up time in tests). Not thread-safe.
@@ -42,10 +45,11 @@ public:
     // for pacing answers that are scheduled from now on.
     void SetLineSpeed(uint32_t baud);
 
-    // When the next byte is due, or kNoOutput.
+    // When the next byte is due (an answer's, or the start-up report's), or kNoOutput.
     uint64_t NextOutputUs() const;
     // The bytes due at `nowUs`, in order; removes them from the queue.
     std::string TakeOutput(uint64_t nowUs);
+    // An answer is still on its way (the start-up report does not count).
     bool OutputPending() const { return !output.empty(); }
 
     State CurrentState() const { return state; }
@@ -64,13 +68,15 @@ private:
 
     void OnHandshakeByte(uint64_t nowUs);
     void OnLine(uint64_t nowUs);
-    std::string AnswerTo(const CommandLine& command);
+    std::string AnswerTo(const CommandLine& command, uint64_t nowUs);
     void Schedule(const std::string& bytes, uint64_t startUs, bool inPieces);
     uint64_t ChunkEndUs(const Chunk& chunk) const;
     uint64_t ByteDueUs(const Chunk& chunk, size_t index) const;
 
     const SimBehaviour& behaviour;
+    ParamStore& store;
     DtuCommands commands;
+    StartupReport report;
     std::function<void(const std::string&)> trace;
 
     State state = State::Booting;

@@ -69,7 +69,8 @@ const State kStart{"start",
                     {kWriteParams, false},
                     {kRestart, false},
                     {kQueryVersion, false},
-                    {kClearLog, true}},
+                    {kClearLog, true},
+                    {kMonitor, false}},
                    false,
                    false};
 const State kOpenWaitingForConnect{"port open to 串口1",
@@ -81,7 +82,8 @@ const State kOpenWaitingForConnect{"port open to 串口1",
                                     {kWriteParams, false},
                                     {kRestart, false},
                                     {kQueryVersion, false},
-                                    {kClearLog, true}},
+                                    {kClearLog, true},
+                                    {kMonitor, true}},
                                    true,
                                    true};
 const State kDeviceReady{"device commands on",
@@ -93,7 +95,8 @@ const State kDeviceReady{"device commands on",
                           {kWriteParams, true},
                           {kRestart, true},
                           {kQueryVersion, true},
-                          {kClearLog, true}},
+                          {kClearLog, true},
+                          {kMonitor, true}},
                          true,
                          true};
 
@@ -203,7 +206,8 @@ void MainWindowTest::ExpectState(const State& state) {
                                       {main_menu::kSerialSettings, true},
                                       {main_menu::kMeterCheck, true},
                                       {main_menu::kWriteParams, state.buttons.at(kWriteParams)},
-                                      {main_menu::kReadParams, state.buttons.at(kReadParams)}};
+                                      {main_menu::kReadParams, state.buttons.at(kReadParams)},
+                                      {main_menu::kMonitor, state.buttons.at(kMonitor)}};
     for (const auto& [id, on] : menu)
         QVERIFY2(window->MenuItem(id)->isEnabled() == on,
                  qPrintable(QStringLiteral("%1: menu item %2 should be %3")
@@ -687,7 +691,7 @@ void MainWindowTest::AccessibleNames() {
         {kOpenPort, "打开串口"}, {kClosePort, "关闭串口"},        {kSerialSettings, "配置串口"},
         {kConnect, "连接设备"},  {kReadParams, "读取设备参数"},   {kWriteParams, "写入设备参数"},
         {kRestart, "重启设备"},  {kQueryVersion, "获取软件版本"}, {kClearLog, "清空"},
-        {kTree, "选项"},         {kLogPane, "日志窗口"},
+        {kTree, "选项"},         {kLogPane, "日志窗口"},          {kMonitor, "串口监视"},
     };
     for (const auto& [id, name] : names)
         QVERIFY2(window->Control(id)->accessibleName() == QString::fromUtf8(name),
@@ -747,7 +751,7 @@ void MainWindowTest::MenuBarAndAboutBox() {
         menus,
         QStringList({QStringLiteral(
                          "文件:读取配置文件,保存配置文件,打开参数文件...,参数另存为...,比较设备与配置文件"),
-                     QStringLiteral("串口:打开串口,关闭串口,串口配置,检测电表指令..."),
+                     QStringLiteral("串口:打开串口,关闭串口,串口配置,串口监视,检测电表指令..."),
                      QStringLiteral("配置:保存配置,读取配置")}));
 
     QAction* about = window->AboutItem();
