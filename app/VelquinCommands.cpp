@@ -17,7 +17,7 @@
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "pages/AtDlg.h"
-#include "pages/FieldInput.h"
+#include "pages/UnsendableValue.h"
 #include "params/ParamFile.h"
 #include "params/ParamTransfer.h"
 #include "res/MainDialogIds.h"
@@ -122,8 +122,8 @@ void CVelquinDlg::OnWriteParams() {
     StoreCurrentPage();
     // Refused before anything is sent: the device would store a shifted or
     // cut setting, or a number its page rules out.
-    if (const QString refusal = UnsendableValueMessage(device->Params()); !refusal.isEmpty()) {
-        ShowOkMessage(this, refusal);
+    if (const std::string refusal = UnsendableValueMessage(device->Params()); !refusal.empty()) {
+        ShowOkMessage(this, QString::fromStdString(refusal));
         return;
     }
     setEnabled(false);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "device/DtuDevice.h"
-#include "pages/FieldInput.h"
+#include "app/FieldValidator.h"
 #include "params/ParamFields.h"
 #include "params/ProgramDevice.h"
 #include "platform/CodePage.h"

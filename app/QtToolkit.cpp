@@ -1,0 +1,96 @@
+#include "app/QtToolkit.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/Branding.h"
+#include "app/PortWatch.h"
+#include "app/QtDialog.h"
+#include "app/UiThread.h"
+
+namespace {
+
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class QtPortWatching : public PortWatching {
+public:
+    QtPortWatching(std::function<void(const std::string&)> added,
+                   std::function<void(const std::string&)> removed)
+        : watch(nullptr) {
+        QObject::connect(&watch, &PortWatch::added, &watch,
+                         [added](const QString& name) { added(name.toStdString()); });
+        QObject::connect(&watch, &PortWatch::removed, &watch,
+                         [removed](const QString& name) { removed(name.toStdString()); });
+    }
+
+private:
+    PortWatch watch;
+};
+
+}  // namespace
+
+QWidget* QtToolkit::DialogParent() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (window) return window;
+    return QApplication::activeWindow();
+}
+
+std::unique_ptr<Dialog> QtToolkit::CreateDialog(const DialogTemplate& dialog) {
+    return std::make_unique<QtDialog>(dialog, DialogParent());
+}
+
+void QtToolkit::ShowMessage(std::string_view text, std::string_view caption) {
+    const QString title = caption.empty() ? QGuiApplication::applicationDisplayName() : Q(caption);
+    QMessageBox box(QMessageBox::NoIcon, title, Q(text), QMessageBox::Ok, DialogParent());
+    box.exec();
+}
+
+std::optional<std::string> QtToolkit::ChooseFile(const FileChoice& choice) {
+    const QString path = choice.save ? QFileDialog::getSaveFileName(DialogParent(), Q(choice.title),
+                                                                    Q(choice.start), Q(choice.filter))
+                                     : QFileDialog::getOpenFileName(DialogParent(), Q(choice.title),
+                                                                    Q(choice.start), Q(choice.filter));
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+int QtToolkit::StartTimer(int intervalMs, std::function<void()> tick) {
+    auto* timer = new QTimer(&timers);
+    QObject::connect(timer, &QTimer::timeout, timer, std::move(tick));
+    timer->start(intervalMs);
+    return timer->timerId();
+}
+
+void QtToolkit::StopTimer(int timerId) {
+    for (QTimer* timer : timers.findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+        if (timer->timerId() != timerId) continue;
+        timer->stop();
+        timer->deleteLater();
+    }
+}
+
+void QtToolkit::RunOnUiThread(const std::function<void()>& operation) {
+    ::RunOnUiThread(operation);
+}
+
+void QtToolkit::Post(std::function<void()> operation) {
+    QMetaObject::invokeMethod(qApp, std::move(operation), Qt::QueuedConnection);
+}
+
+void QtToolkit::WaitServingEvents(const std::function<bool()>& done) {
+    ::WaitServingEvents(done);
+}
+
+void QtToolkit::OpenWebAddress(std::string_view address) {
+    ::OpenWebAddress(Q(address));
+}
+
+std::unique_ptr<PortWatching> QtToolkit::WatchPorts(std::function<void(const std::string&)> added,
+                                                    std::function<void(const std::string&)> removed) {
+    return std::make_unique<QtPortWatching>(std::move(added), std::move(removed));
+}
