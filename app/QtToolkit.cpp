@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 
 #include "app/Branding.h"
 #include "app/PortWatch.h"
@@ -84,6 +86,21 @@ void QtToolkit::Post(std::function<void()> operation) {
 
 void QtToolkit::WaitServingEvents(const std::function<bool()>& done) {
     ::WaitServingEvents(done);
+}
+
+void QtToolkit::RunWithWindowOff(const std::function<void()>& work) {
+    QWidget* window = DialogParent() ? DialogParent()->window() : nullptr;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    if (window) window->setEnabled(false);
+    std::atomic<bool> done{false};
+    std::thread helper([&work, &done] {
+        work();
+        done = true;
+    });
+    ::WaitServingEvents([&done] { return done.load(); });
+    helper.join();
+    if (window) window->setEnabled(true);
+    if (focus) focus->setFocus();
 }
 
 void QtToolkit::OpenWebAddress(std::string_view address) {

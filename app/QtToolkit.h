@@ -24,6 +24,7 @@ public:
     void RunOnUiThread(const std::function<void()>& operation) override;
     void Post(std::function<void()> operation) override;
     void WaitServingEvents(const std::function<bool()>& done) override;
+    void RunWithWindowOff(const std::function<void()>& work) override;
     void OpenWebAddress(std::string_view address) override;
     std::unique_ptr<PortWatching> WatchPorts(std::function<void(const std::string&)> added,
                                              std::function<void(const std::string&)> removed) override;

@@ -16,7 +16,7 @@
 #include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
-#include "pages/AtDlg.h"
+#include "app/PageWindow.h"
 #include "pages/UnsendableValue.h"
 #include "params/ParamFile.h"
 #include "params/ParamTransfer.h"
@@ -231,11 +231,11 @@ void CVelquinDlg::CloseIfDeviceGone() {
 }
 
 void CVelquinDlg::LoadCurrentPage() {
-    if (CAtDlg* page = pages.CurrentPage()) page->LoadParams();
+    if (PageWindow* page = pages.CurrentPage()) page->LoadParams();
 }
 
 void CVelquinDlg::StoreCurrentPage() {
-    if (CAtDlg* page = pages.CurrentPage()) page->StoreParams();
+    if (PageWindow* page = pages.CurrentPage()) page->StoreParams();
 }
 
 void CVelquinDlg::SetButtonsEnabled(std::initializer_list<int> ids, bool enabled) {

@@ -18,7 +18,7 @@
 #include "app/StretchLayout.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
-#include "pages/AtDlg.h"
+#include "app/PageWindow.h"
 #include "params/ProgramDevice.h"
 #include "res/MainDialogIds.h"
 #include "res/MenuTemplate.h"
@@ -137,7 +137,7 @@ void CVelquinDlg::MakeResizable() {
     stretch->Add(controls.Control(ids::kPageFrame), {0, 0, 1, share});
     stretch->Add(controls.Control(ids::kOptionsBox), {0, 0, 0, share});
     stretch->Add(controls.Control(ids::kTree), {0, 0, 0, share});
-    for (CAtDlg* page : pages.AllPages()) stretch->Add(page, {0, 0, 1, share});
+    for (PageWindow* page : pages.AllPages()) stretch->Add(page, {0, 0, 1, share});
     stretch->Add(controls.Control(ids::kLogBox), {0, share, 1, 1});
     stretch->Add(controls.Control(ids::kLogPane), {0, share, 1, 1});
     stretch->Add(controls.Control(ids::kClearLog), {1, share, 1, 1});

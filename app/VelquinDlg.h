@@ -13,7 +13,7 @@
 #include "app/LogPane.h"
 #include "app/ParamSetFiles.h"
 #include "app/WindowSize.h"
-#include "pages/PageFramework.h"
+#include "app/PageFramework.h"
 
 class AdapterWatch;
 class CDtuDevice;

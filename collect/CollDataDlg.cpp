@@ -12,6 +12,7 @@
 #include "collect/MeterCheckDlg.h"
 #include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
+#include "pages/FieldBinding.h"
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
 #include "res/CollectPageIds.h"
@@ -37,6 +38,11 @@ constexpr Column kColumns[] = {
     {"寄存器数量", 100}, {"前导码", 90},   {"前导码类型", 100},
 };
 constexpr int kTypeColumn = 6;
+
+constexpr FieldBinding kIntervals[] = {
+    {ids::kCollectInterval, "collectInterval", Bind::Text},
+    {ids::kReportInterval, "reportInterval", Bind::Text},
+};
 // Rows as compact as a report list's: the text and a little room, so that
 // sixteen commands need little scrolling.
 constexpr int kRowPaddingPx = 6;
@@ -44,7 +50,7 @@ constexpr int kRowPaddingPx = 6;
 }  // namespace
 
 CDTUCollData::CDTUCollData(QWidget* parent)
-    : CAtDlg(kCollectPage, parent), params(ProgramDevice()->Params()) {
+    : PageWindow(kCollectPage, parent), params(ProgramDevice()->Params()) {
     g_collData = this;
     list = Get<QTableWidget>(ids::kList);
     // A larger page gives the list the room; the command buttons stay at its right edge.
@@ -56,12 +62,9 @@ CDTUCollData::CDTUCollData(QWidget* parent)
     params.collectCount = static_cast<int8_t>(RowCount());
     SetUpList();
 
-    LimitEdit(ids::kCollectInterval, params.collectInterval);
-    LimitEdit(ids::kReportInterval, params.reportInterval);
-    connect(Get<QLineEdit>(ids::kCollectInterval), &QLineEdit::textChanged, this,
-            [this] { StoreEdit(ids::kCollectInterval, params.collectInterval); });
-    connect(Get<QLineEdit>(ids::kReportInterval), &QLineEdit::textChanged, this,
-            [this] { StoreEdit(ids::kReportInterval, params.reportInterval); });
+    LimitBindings(kIntervals, form, params);
+    for (const FieldBinding& interval : kIntervals)
+        form.OnChange(interval.id, [this, interval] { StoreBindings({&interval, 1}, form, params); });
     connect(Get<QPushButton>(ids::kAdd), &QPushButton::clicked, this, &CDTUCollData::AddCommand);
     connect(Get<QPushButton>(ids::kDelete), &QPushButton::clicked, this, &CDTUCollData::DeleteCommand);
     connect(Get<QPushButton>(ids::kModify), &QPushButton::clicked, this, &CDTUCollData::ModifyCommand);
@@ -109,18 +112,14 @@ void CDTUCollData::LoadCollectPage() {
 
 void CDTUCollData::LoadIntervals() {
     // Each text set is a change, which writes it back into its field.
-    RunOnUiThread([this] {
-        LoadEdit(ids::kCollectInterval, params.collectInterval);
-        LoadEdit(ids::kReportInterval, params.reportInterval);
-    });
+    RunOnUiThread([this] { LoadBindings(kIntervals, form, params); });
 }
 
 void CDTUCollData::StoreIntervals() {
     RunOnUiThread([this] {
-        if (!Get<QLineEdit>(ids::kCollectInterval)->text().isEmpty())
-            StoreEdit(ids::kCollectInterval, params.collectInterval);
-        if (!Get<QLineEdit>(ids::kReportInterval)->text().isEmpty())
-            StoreEdit(ids::kReportInterval, params.reportInterval);
+        for (const FieldBinding& interval : kIntervals) {
+            if (!form.Text(interval.id).empty()) StoreBindings({&interval, 1}, form, params);
+        }
     });
 }
 
@@ -246,7 +245,7 @@ void CDTUCollData::FocusLastSelectedRow() {
 bool CDTUCollData::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && FilterKey(static_cast<QKeyEvent*>(event)->key(), watched))
         return true;
-    return CAtDlg::eventFilter(watched, event);
+    return PageWindow::eventFilter(watched, event);
 }
 
 // The selected commands, or all, against a meter on a port of the PC.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pages/AtDlg.h"
+#include "app/PageWindow.h"
 
 struct DtuParams;
 
@@ -18,7 +18,7 @@ class QTableWidget;
 // Threads: the public Load... and Store... operations may be called from the
 // device worker; they carry out every control access on the UI thread and
 // return when it is done. Everything else runs on the UI thread.
-class CDTUCollData : public CAtDlg {
+class CDTUCollData : public PageWindow {
     Q_OBJECT
 public:
     // What the command editor is opened for (editMode).

@@ -139,7 +139,7 @@ void CEditCmdDlg::InitDialog() {
                index < static_cast<int>(kCollectCmdSlots)) {
         accepted = false;
         const CollectCmd& cmd = ProgramDevice()->Params().collectCmds[index];
-        const auto text = [](const auto& field) { return CAtDlg::FieldText(field, sizeof field); };
+        const auto text = [](const auto& field) { return PageWindow::FieldText(field, sizeof field); };
         SetEditText(ids::kDeviceAddress, text(cmd.deviceAddress));
         SetEditText(ids::kRegisterAddress, text(cmd.registerAddress));
         SetEditText(ids::kRegisterCount, text(cmd.registerCount));
@@ -204,7 +204,7 @@ void CEditCmdDlg::OnOk() {
     CollectCmd* cmd = TargetEntry();
     if (!cmd) return;
     if (Text(ids::kDeviceAddress).isEmpty()) return Refuse(kNoDeviceAddress);
-    CAtDlg::StoreText(Text(ids::kDeviceAddress), cmd->deviceAddress, sizeof cmd->deviceAddress);
+    PageWindow::StoreText(Text(ids::kDeviceAddress), cmd->deviceAddress, sizeof cmd->deviceAddress);
 
     switch (controls.Get<QComboBox>(ids::kFunctionCode)->currentIndex()) {
         case kFunction01:
@@ -218,9 +218,9 @@ void CEditCmdDlg::OnOk() {
     }
 
     if (Text(ids::kRegisterAddress).isEmpty()) return Refuse(kNoRegisterAddress);
-    CAtDlg::StoreText(Text(ids::kRegisterAddress), cmd->registerAddress, sizeof cmd->registerAddress);
-    CAtDlg::StoreText(Text(ids::kRegisterCount), cmd->registerCount, sizeof cmd->registerCount);
-    CAtDlg::StoreText(preamble, cmd->preamble, sizeof cmd->preamble);
+    PageWindow::StoreText(Text(ids::kRegisterAddress), cmd->registerAddress, sizeof cmd->registerAddress);
+    PageWindow::StoreText(Text(ids::kRegisterCount), cmd->registerCount, sizeof cmd->registerCount);
+    PageWindow::StoreText(preamble, cmd->preamble, sizeof cmd->preamble);
     if (format == kHexIndex) {
         CopyText(cmd->preambleType, "1");
     } else if (format == kStringIndex) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "pages/AtDlg.h"
+#include "app/PageWindow.h"
 #include "params/ReplyFields.h"
 #include "platform/CodePage.h"
 
@@ -22,7 +22,7 @@ size_t DecodePairs(std::string& digits) {
 
 QString PreambleAsHex(const QString& text) {
     char bytes[kMaxConvertedBytes + 1];
-    CAtDlg::StoreText(text, bytes, sizeof bytes);
+    PageWindow::StoreText(text, bytes, sizeof bytes);
     static constexpr char kDigits[] = "0123456789ABCDEF";
     QString hex;
     for (const char* p = bytes; *p != '\0'; ++p) {
@@ -41,7 +41,7 @@ QString PreambleAsText(const QString& digits) {
         pairs.insert(pairs.size() - 1, 1, '0');
     }
     const size_t count = DecodePairs(pairs);
-    return CAtDlg::FieldText(pairs.data(), count);
+    return PageWindow::FieldText(pairs.data(), count);
 }
 
 bool IsHexPreamble(const QString& digits) {

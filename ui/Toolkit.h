@@ -75,6 +75,11 @@ public:
     // for a worker never dead-locks.
     virtual void WaitServingEvents(const std::function<bool()>& done) = 0;
 
+    // Runs `work` on a helper thread while the window stays painted but
+    // takes no input, serving the helper's RunOnUiThread calls; returns when
+    // it is done, with the focus where it was.
+    virtual void RunWithWindowOff(const std::function<void()>& work) = 0;
+
     // Opens `address` in the web browser when it is an http or https address
     // with a host; anything else is ignored.
     virtual void OpenWebAddress(std::string_view address) = 0;

@@ -63,6 +63,7 @@ public:
     void RunOnUiThread(const std::function<void()>& operation) override { operation(); }
     void Post(std::function<void()> operation) override { posted.push_back(std::move(operation)); }
     void WaitServingEvents(const std::function<bool()>& done) override;
+    void RunWithWindowOff(const std::function<void()>& work) override { work(); }
     void OpenWebAddress(std::string_view address) override { opened.emplace_back(address); }
     std::unique_ptr<PortWatching> WatchPorts(std::function<void(const std::string&)>,
                                              std::function<void(const std::string&)>) override {

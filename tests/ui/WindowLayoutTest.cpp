@@ -24,7 +24,7 @@
 #include "app/VelquinDlg.h"
 #include "collect/EditCmdDlg.h"
 #include "device/Settings.h"
-#include "pages/AtDlg.h"
+#include "app/PageWindow.h"
 #include "res/MainDialogIds.h"
 #include "tests/ui/TestSettings.h"
 
@@ -77,7 +77,7 @@ QPalette DarkPalette() {
 // The template's controls: the children of the window's area and of each page.
 QList<QWidget*> TemplateHolders(CVelquinDlg& window) {
     QList<QWidget*> holders{window.Control(kPageFrame)->parentWidget()};
-    for (CAtDlg* page : window.Pages().AllPages()) holders.append(page);
+    for (PageWindow* page : window.Pages().AllPages()) holders.append(page);
     return holders;
 }
 
@@ -179,7 +179,7 @@ void WindowLayoutTest::GrowsFromTheTemplateSizeKeepingEveryControlInside() {
         // The pages fill the frame's growth, the log pane takes the rest of the height.
         const QRect frame = Control(kPageFrame)->geometry();
         QCOMPARE(frame.width(), frameAtTemplate.width() + growth.width());
-        for (CAtDlg* page : window->Pages().AllPages())
+        for (PageWindow* page : window->Pages().AllPages())
             QVERIFY2(frame.contains(page->geometry()),
                      qPrintable(at + QStringLiteral(": a page leaves the frame")));
         const QRect log = Control(kLogPane)->geometry();

@@ -11,7 +11,7 @@
 
 #include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
-#include "pages/AtDlg.h"
+#include "app/PageWindow.h"
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
 #include "platform/FixedText.h"

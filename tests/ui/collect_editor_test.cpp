@@ -9,7 +9,7 @@
 #include "collect/CollDataDlg.h"
 #include "collect/EditCmdDlg.h"
 #include "collect_support.h"
-#include "pages/AtDlg.h"
+#include "app/PageWindow.h"
 #include "params/DtuParams.h"
 #include "platform/FixedText.h"
 
@@ -365,7 +365,7 @@ private slots:
                                       << "A";
         QTest::newRow("lower case hex") << kHex << "6a6B"
                                         << "jk";
-        QTest::newRow("ABC to string") << kHex << "ABC" << CAtDlg::FieldText("\xAB\x0C", 2);
+        QTest::newRow("ABC to string") << kHex << "ABC" << PageWindow::FieldText("\xAB\x0C", 2);
         QTest::newRow("XY to string") << kHex << "XY"
                                       << "";
         QTest::newRow("00 to string") << kHex << "00"

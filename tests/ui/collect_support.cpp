@@ -141,7 +141,7 @@ void SetCommand(int index, const char* address, const char* function, const char
                 const char* count, const char* preamble, const char* type) {
     CollectCmd& cmd = g_params.collectCmds[index];
     const auto store = [](const char* utf8, auto& field) {
-        CAtDlg::StoreText(QString::fromUtf8(utf8), field, sizeof field);
+        PageWindow::StoreText(QString::fromUtf8(utf8), field, sizeof field);
     };
     store(address, cmd.deviceAddress);
     store(function, cmd.functionCode);

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "pages/AtDlg.h"
+#include "app/PageWindow.h"
 #include "params/DtuParams.h"
 #include "res/CollectPageIds.h"
 #include "res/CommandEditorIds.h"
@@ -95,7 +95,7 @@ void SetCommand(int index, const char* address, const char* function, const char
 // A field of the block as the window shows it.
 template <size_t N>
 QString Field(const char (&field)[N]) {
-    return CAtDlg::FieldText(field, N);
+    return PageWindow::FieldText(field, N);
 }
 inline int CommandCount() {
     return g_params.collectCount;

@@ -149,8 +149,8 @@ class PagesDeviceTest : public QObject {
     void SetCustomRows(const std::vector<std::tuple<int, int, bool, QString>>& rows) {
         host->DoubleClick("命令交互");
         for (const auto& [tick, edit, ticked, text] : rows) {
-            ById<QCheckBox>(g_customAtDlg, tick)->setChecked(ticked);
-            ById<QLineEdit>(g_customAtDlg, edit)->setText(text);
+            ById<QCheckBox>(host->Find<CCustomAtDlg>(), tick)->setChecked(ticked);
+            ById<QLineEdit>(host->Find<CCustomAtDlg>(), edit)->setText(text);
         }
     }
 
@@ -322,7 +322,7 @@ private slots:
                        {custom::kTick4, custom::kLine4, false, "AT$X"}});
         host->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host->window));
-        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, custom::kSend), Qt::LeftButton);
+        QTest::mouseClick(ById<QPushButton>(host->Find<CCustomAtDlg>(), custom::kSend), Qt::LeftButton);
 
         QCOMPARE(sim->ReceivedCommands(),
                  (std::vector<std::string>{"AT$VERSION?", longLine.left(127).toStdString()}));
@@ -342,7 +342,7 @@ private slots:
                        {custom::kTick4, custom::kLine4, true, "AT$C=1#"}});
         host->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host->window));
-        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, custom::kSend), Qt::LeftButton);
+        QTest::mouseClick(ById<QPushButton>(host->Find<CCustomAtDlg>(), custom::kSend), Qt::LeftButton);
 
         QCOMPARE(sim->ReceivedCommands(), std::vector<std::string>{"AT$VERSION?"});
         std::lock_guard<std::mutex> lock(Recorder::Get().mutex);

@@ -70,21 +70,22 @@ private slots:
         QCOMPARE(ById<QComboBox>(host->Find<CDtuNetDlg>(), mobile_service_page::kApn)->currentText(),
                  QStringLiteral("cmnet"));
 
-        const auto pages = host->window.findChildren<CAtDlg*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto pages = host->window.findChildren<PageWindow*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(pages.size(), 7);
-        for (CAtDlg* page : pages) {
+        for (PageWindow* page : pages) {
             const char* name = page->metaObject()->className();
             QVERIFY2(page->isHidden() == (page != serial), name);
             QVERIFY2(!page->isEnabled(), name);
         }
-        QCOMPARE(g_customAtDlg, host->Find<CCustomAtDlg>());
+        QVERIFY(host->Find<CCustomAtDlg>());
         QCOMPARE(g_collData, host->Find<CDTUCollData>());
     }
 
     void pagesLieRightOfTheOptionsBoxInsideTheFrame() {
         const QRect box = host->options->geometry();
         const QRect frame = host->frame->geometry();
-        for (CAtDlg* page : host->window.findChildren<CAtDlg*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (PageWindow* page :
+             host->window.findChildren<PageWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
             const char* name = page->metaObject()->className();
             QVERIFY2(page->x() == box.x() + box.width() + 10, name);
             QVERIFY2(page->y() == box.y(), name);
@@ -100,11 +101,11 @@ private slots:
     }
 
     void enableAllPagesReachesEveryPage() {
-        const auto pages = host->window.findChildren<CAtDlg*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto pages = host->window.findChildren<PageWindow*>(QString(), Qt::FindDirectChildrenOnly);
         host->pages.EnableAllPages(true);
-        for (CAtDlg* page : pages) QVERIFY2(page->isEnabled(), page->metaObject()->className());
+        for (PageWindow* page : pages) QVERIFY2(page->isEnabled(), page->metaObject()->className());
         host->pages.EnableAllPages(false);
-        for (CAtDlg* page : pages) QVERIFY2(!page->isEnabled(), page->metaObject()->className());
+        for (PageWindow* page : pages) QVERIFY2(!page->isEnabled(), page->metaObject()->className());
     }
 
     void switchingStoresTheOldPageAndLoadsTheNew() {
@@ -144,26 +145,26 @@ private slots:
     void rootAndUnknownItemsSwitchNothingButLeaveTheCollectPage() {
         host->DoubleClick("数据采集");
         QVERIFY(collectPageShown);
-        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_collData));
+        QCOMPARE(host->pages.CurrentPage(), static_cast<PageWindow*>(g_collData));
         QVERIFY(!g_collData->isHidden());
         QVERIFY(host->Find<CDtuComportDlg>()->isHidden());
 
         host->DoubleClick("配置程序选项");
         QVERIFY(!collectPageShown);
-        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_collData));
+        QCOMPARE(host->pages.CurrentPage(), static_cast<PageWindow*>(g_collData));
 
         host->tree->setCurrentItem(nullptr);
         collectPageShown = true;
         host->pages.OnTreeDoubleClick();
         QVERIFY(!collectPageShown);
-        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_collData));
+        QCOMPARE(host->pages.CurrentPage(), static_cast<PageWindow*>(g_collData));
     }
 
     void secondGroupIsFoundAmongTheGroups() {
         host->DoubleClick("数据采集");
         host->DoubleClick("命令交互");
         QVERIFY(!collectPageShown);
-        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_customAtDlg));
+        QCOMPARE(host->pages.CurrentPage(), host->Find<CCustomAtDlg>());
         QVERIFY(g_collData->isHidden());
     }
 

@@ -1,4 +1,4 @@
-#include "pages/PageFramework.h"
+#include "app/PageFramework.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -6,14 +6,19 @@
 #include <algorithm>
 #include <span>
 
+#include "app/PageWindow.h"
+#include "app/QtToolkit.h"
 #include "app/UiThread.h"
 #include "collect/CollDataDlg.h"
+#include "device/DtuDevice.h"
 #include "pages/CustomAtDlg.h"
 #include "pages/DtuComportDlg.h"
 #include "pages/DtuNetDlg.h"
 #include "pages/DtuNrDlg.h"
 #include "pages/DtuOthersDlg.h"
 #include "pages/MultiCenterDlg.h"
+#include "params/ProgramDevice.h"
+#include "res/Templates.h"
 
 namespace {
 
@@ -40,32 +45,52 @@ void AddTreeStyles(QTreeWidget* tree) {
     tree->setPalette(palette);
 }
 
+// A page window with its logic, made by `make` over the window's controls.
+template <class Make>
+PageWindow* MakePage(const DialogTemplate& dialog, QWidget* parent, Make make) {
+    auto* window = new PageWindow(dialog, parent);
+    window->SetPage(make(window->Form(), ProgramDevice()->Params()));
+    return window;
+}
+
+template <class Page>
+PageWindow* MakePage(const DialogTemplate& dialog, QWidget* parent) {
+    return MakePage(dialog, parent, [](Controls& controls, DtuParams& params) {
+        return std::make_unique<Page>(controls, params);
+    });
+}
+
 }  // namespace
+
+PageFramework::PageFramework() = default;
 
 PageFramework::~PageFramework() {
     SetPageHooks(nullptr);
-    if (g_customAtDlg == groups[1].page) g_customAtDlg = nullptr;
 }
 
 void PageFramework::CreatePages(QWidget* mainWindow, CConfigItemTree* pageTree, QWidget* optionsGroupBox) {
     tree = pageTree;
     AddTreeStyles(tree);
+    toolkit = std::make_unique<QtToolkit>(mainWindow);
 
-    auto* serialPage = new CDtuComportDlg(mainWindow);
+    PageWindow* serialPage = MakePage<CDtuComportDlg>(kSerialPage, mainWindow);
     collectPage = new CDTUCollData(mainWindow);
     groups[0].label = QStringLiteral("DTU 参数设置");
     groups[0].page = serialPage;
     groups[0].children = {
         {QStringLiteral("DTU连接设置参数"), serialPage, {}},
-        {QStringLiteral("移动服务参数"), new CDtuNetDlg(mainWindow), {}},
-        {QStringLiteral("短信服务授权"), new CDtuNrDlg(mainWindow), {}},
-        {QStringLiteral("运行参数"), new CDtuOthersDlg(mainWindow), {}},
+        {QStringLiteral("移动服务参数"), MakePage<CDtuNetDlg>(kMobileServicePage, mainWindow), {}},
+        {QStringLiteral("短信服务授权"), MakePage<CDtuNrDlg>(kSmsAuthPage, mainWindow), {}},
+        {QStringLiteral("运行参数"), MakePage<CDtuOthersDlg>(kRunParamsPage, mainWindow), {}},
         {kCollectLabel, collectPage, {}},
-        {QStringLiteral("数据通道设置"), new CMultiCenterDlg(mainWindow), {}},
+        {QStringLiteral("数据通道设置"), MakePage<CMultiCenterDlg>(kDataChannelPage, mainWindow), {}},
     };
-    g_customAtDlg = new CCustomAtDlg(mainWindow);
     groups[1].label = QStringLiteral("命令交互");
-    groups[1].page = g_customAtDlg;
+    groups[1].page = MakePage(kCustomCommandPage, mainWindow, [this](Controls& controls, DtuParams& params) {
+        auto page = std::make_unique<CCustomAtDlg>(controls, params, *toolkit, *ProgramDevice());
+        customPage = page.get();
+        return page;
+    });
 
     // The pages lie right of the "选项" box, at its top, inside the frame
     // around both; positions are in the main window's own coordinates.
@@ -133,11 +158,11 @@ void PageFramework::OnTreeDoubleClick() {
 }
 
 void PageFramework::EnableAllPages(bool enabled) {
-    for (CAtDlg* page : AllPages()) page->setEnabled(enabled);
+    for (PageWindow* page : AllPages()) page->setEnabled(enabled);
 }
 
-std::vector<CAtDlg*> PageFramework::AllPages() const {
-    std::vector<CAtDlg*> pages;
+std::vector<PageWindow*> PageFramework::AllPages() const {
+    std::vector<PageWindow*> pages;
     for (const PageEntry& group : groups) {
         if (group.page) pages.push_back(group.page);
         for (const PageEntry& child : group.children) pages.push_back(child.page);
@@ -150,5 +175,5 @@ void PageFramework::LoadCollectPage() {
 }
 
 void PageFramework::SendCustomCommands() {
-    if (g_customAtDlg) g_customAtDlg->SendCommands();
+    if (customPage) customPage->SendCommands();
 }

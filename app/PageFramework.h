@@ -2,14 +2,17 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "params/PageHooks.h"
 
-class CAtDlg;
+class CCustomAtDlg;
 class CDTUCollData;
+class PageWindow;
 class QTreeWidget;
 class QWidget;
+class QtToolkit;
 
 // The page tree. Qt's tree neither switches nor does anything else of its own
 // on a selection change or a single expand, which is all this tree asks of its
@@ -18,8 +21,8 @@ using CConfigItemTree = QTreeWidget;
 
 // One item of the page tree.
 struct PageEntry {
-    QString label;           // the item's text, also the key the page switch looks for
-    CAtDlg* page = nullptr;  // the page shown for the item; not owned
+    QString label;               // the item's text, also the key the page switch looks for
+    PageWindow* page = nullptr;  // the page shown for the item; not owned
     std::vector<PageEntry> children;
 };
 
@@ -31,7 +34,7 @@ class PageFramework : public PageHooks {
 public:
     static constexpr int groupCount = 2;
 
-    PageFramework() = default;
+    PageFramework();
     ~PageFramework() override;
     PageFramework(const PageFramework&) = delete;
     PageFramework& operator=(const PageFramework&) = delete;
@@ -54,10 +57,10 @@ public:
     // Enables or disables every page: each group's page, then its children's.
     void EnableAllPages(bool enabled);
     // Every page, in that order.
-    std::vector<CAtDlg*> AllPages() const;
+    std::vector<PageWindow*> AllPages() const;
 
     // The visible page; the main window has it load and store.
-    CAtDlg* CurrentPage() const { return currentPage; }
+    PageWindow* CurrentPage() const { return currentPage; }
 
     // PageHooks, on the device's worker: run on the UI thread as needed.
     void LoadCollectPage() override;
@@ -65,7 +68,9 @@ public:
 
 private:
     std::array<PageEntry, groupCount> groups;
-    CAtDlg* currentPage = nullptr;
+    PageWindow* currentPage = nullptr;
     CDTUCollData* collectPage = nullptr;
+    CCustomAtDlg* customPage = nullptr;
+    std::unique_ptr<QtToolkit> toolkit;
     CConfigItemTree* tree = nullptr;
 };
