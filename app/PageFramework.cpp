@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <span>
 
+#include "app/CollectPageWindow.h"
 #include "app/PageWindow.h"
 #include "app/QtToolkit.h"
 #include "app/UiThread.h"
@@ -74,7 +75,8 @@ void PageFramework::CreatePages(QWidget* mainWindow, CConfigItemTree* pageTree, 
     toolkit = std::make_unique<QtToolkit>(mainWindow);
 
     PageWindow* serialPage = MakePage<CDtuComportDlg>(kSerialPage, mainWindow);
-    collectPage = new CDTUCollData(mainWindow);
+    auto* collectWindow = new CollectPageWindow(mainWindow, *toolkit);
+    collectPage = &collectWindow->Logic();
     groups[0].label = QStringLiteral("DTU 参数设置");
     groups[0].page = serialPage;
     groups[0].children = {
@@ -82,7 +84,7 @@ void PageFramework::CreatePages(QWidget* mainWindow, CConfigItemTree* pageTree, 
         {QStringLiteral("移动服务参数"), MakePage<CDtuNetDlg>(kMobileServicePage, mainWindow), {}},
         {QStringLiteral("短信服务授权"), MakePage<CDtuNrDlg>(kSmsAuthPage, mainWindow), {}},
         {QStringLiteral("运行参数"), MakePage<CDtuOthersDlg>(kRunParamsPage, mainWindow), {}},
-        {kCollectLabel, collectPage, {}},
+        {kCollectLabel, collectWindow, {}},
         {QStringLiteral("数据通道设置"), MakePage<CMultiCenterDlg>(kDataChannelPage, mainWindow), {}},
     };
     groups[1].label = QStringLiteral("命令交互");

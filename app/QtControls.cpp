@@ -113,14 +113,18 @@ void QtControls::SetRows(int id, const std::vector<ListRow>& rows) {
     auto* table = qobject_cast<QTableWidget*>(Widget(id));
     if (!table) return;
     table->setRowCount(0);
-    table->setRowCount(static_cast<int>(rows.size()));
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const ListRow& cells = rows[static_cast<size_t>(row)];
-        for (int c = 0; c < table->columnCount() && c < static_cast<int>(cells.size()); ++c) {
-            auto* cell = new QTableWidgetItem(Q(cells[static_cast<size_t>(c)]));
-            cell->setTextAlignment(Qt::AlignCenter);
-            table->setItem(row, c, cell);
-        }
+    for (size_t row = 0; row < rows.size(); ++row) SetRow(id, static_cast<int>(row), rows[row]);
+}
+
+void QtControls::SetRow(int id, int index, const ListRow& row) {
+    auto* table = qobject_cast<QTableWidget*>(Widget(id));
+    if (!table || index < 0 || index > table->rowCount()) return;
+    if (index < table->rowCount()) table->removeRow(index);
+    table->insertRow(index);
+    for (int c = 0; c < table->columnCount() && c < static_cast<int>(row.size()); ++c) {
+        auto* cell = new QTableWidgetItem(Q(row[static_cast<size_t>(c)]));
+        cell->setTextAlignment(Qt::AlignCenter);
+        table->setItem(index, c, cell);
     }
 }
 

@@ -30,6 +30,7 @@ public:
     void Select(int id, int index) override;
     void SetColumns(int id, const std::vector<ListColumn>& columns) override;
     void SetRows(int id, const std::vector<ListRow>& rows) override;
+    void SetRow(int id, int index, const ListRow& row) override;
     std::vector<int> SelectedRows(int id) const override;
     void AddSelectedRow(int id, int row) override;
     void SetTree(int id, const std::vector<TreeItem>& roots) override;

@@ -1,6 +1,6 @@
 #include "app/QtDialog.h"
 
-QtDialog::QtDialog(const DialogTemplate& dialog, QWidget* parent) : QDialog(parent) {
+QtDialog::QtDialog(const DialogTemplate& dialog, QWidget* parent) : QDialog(parent), templateId(dialog.id) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     controls.Build(this, dialog);
 }

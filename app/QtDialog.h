@@ -22,10 +22,13 @@ public:
     // Escape, the close box: closes only when the cancel check agrees.
     void reject() override;
 
+    // The template's resource id.
+    int TemplateId() const { return templateId; }
     QWidget* Control(int id) const { return controls.Control(id); }
     const ControlSet& Widgets() const { return controls; }
 
 private:
+    int templateId;
     ControlSet controls;
     QtControls form{controls, this};
     std::function<bool()> cancelCheck;

@@ -13,7 +13,7 @@
 #include "app/UartDlg.h"
 #include "app/UiThread.h"
 #include "app/VelquinDlg.h"
-#include "collect/OkMessage.h"
+#include "app/OkMessage.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "app/PageWindow.h"

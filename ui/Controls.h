@@ -55,6 +55,9 @@ public:
     // A list view's columns and rows; rows replace the rows shown, unselected.
     virtual void SetColumns(int id, const std::vector<ListColumn>& columns) = 0;
     virtual void SetRows(int id, const std::vector<ListRow>& rows) = 0;
+    // Fills row `index` anew (a row past the last is appended), unselected;
+    // the other rows keep their selection.
+    virtual void SetRow(int id, int index, const ListRow& row) = 0;
     // The selected rows, top to bottom.
     virtual std::vector<int> SelectedRows(int id) const = 0;
     // Adds `row` to the selection; the rows already selected stay selected.

@@ -18,7 +18,7 @@ declare -A allowed=(
   [res]="res"
   [ui]="platform device params res ui"
   [pages]="platform device params res ui pages collect"
-  [collect]="platform device params res ui app pages collect"
+  [collect]="platform device params res ui pages collect"
   [app]="platform device params res ui pages collect app"
   [sim]="platform device params sim"
 )
@@ -46,7 +46,7 @@ done
 
 # The layers below the Qt front end know no toolkit: a Qt header there would
 # tie the logic to one window.
-for layer in platform device params res ui pages; do
+for layer in platform device params res ui pages collect; do
   [[ -d $root/$layer ]] || continue
   while IFS= read -r hit; do
     echo "${hit#"$root"/}: $layer includes a Qt header" >&2

@@ -132,6 +132,17 @@ void FakeControls::SetRows(int id, const std::vector<ListRow>& rows) {
     At(id).selectedRows.clear();
 }
 
+void FakeControls::SetRow(int id, int index, const ListRow& row) {
+    Control& control = At(id);
+    if (index < 0 || index > static_cast<int>(control.rows.size())) return;
+    if (index == static_cast<int>(control.rows.size())) {
+        control.rows.push_back(row);
+    } else {
+        control.rows[static_cast<size_t>(index)] = row;
+    }
+    std::erase(control.selectedRows, index);
+}
+
 std::vector<int> FakeControls::SelectedRows(int id) const {
     const Control* control = Find(id);
     if (!control) return {};

@@ -20,12 +20,13 @@
 
 #include "app/AboutDlg.h"
 #include "app/DialogUnits.h"
+#include "app/PageWindow.h"
+#include "app/QtDialog.h"
 #include "app/UartDlg.h"
 #include "app/VelquinDlg.h"
-#include "collect/EditCmdDlg.h"
 #include "device/Settings.h"
-#include "app/PageWindow.h"
 #include "res/MainDialogIds.h"
+#include "res/Templates.h"
 #include "tests/ui/TestSettings.h"
 
 using namespace main_dialog;
@@ -291,7 +292,7 @@ void WindowLayoutTest::LargerDesktopFontGivesLargerUnclippedLayout() {
         {
             CUartDlg serialSettings(window.get());
             CAboutDlg about(QStringLiteral("Quorvel 技术支持"), window.get());
-            CEditCmdDlg commandEditor;
+            QtDialog commandEditor(kCommandEditorDialog, window.get());
             const QStringList clipped = ClippedTexts(
                 TemplateHolders(*window) + QList<QWidget*>{&serialSettings, &about, &commandEditor});
             QVERIFY2(clipped.isEmpty(),

@@ -42,11 +42,13 @@ public:
 // handler with "数据采集" as the selected item.
 class CollectPageHooks final : public PageHooks {
 public:
-    void LoadCollectPage() override { g_collData->LoadCollectPage(); }
+    void LoadCollectPage() override { page->LoadCollectPage(); }
     void OnTreeDoubleClick() override {
         collectPageShown = true;
-        g_collData->LoadCollectPage();
+        page->LoadCollectPage();
     }
+
+    CDTUCollData* page = nullptr;  // the page of the test that runs
 };
 
 bool WaitForTrace(SimProcess& sim, const std::function<bool(const std::vector<std::string>&)>& done) {
@@ -95,6 +97,7 @@ private slots:
 
     void editedCommandsAreWrittenReadBackSavedAndLoaded() {
         PageFixture f;
+        hooks.page = f.page;
         EditOnThePage(f);
         const QStringList addresses = f.Column(1), preambles = f.Column(5), types = f.Column(6);
         QCOMPARE(addresses, (QStringList{"007", "255"}));

@@ -11,13 +11,14 @@
 #include <functional>
 #include <memory>
 
+#include "app/CollectPageWindow.h"
 #include "app/PageWindow.h"
+#include "app/QtToolkit.h"
 #include "params/DtuParams.h"
 #include "res/CollectPageIds.h"
 #include "res/CommandEditorIds.h"
 
 class CDTUCollData;
-class CEditCmdDlg;
 class QTableWidget;
 
 // Drives the modal windows that the page and the editor open: every message
@@ -27,7 +28,7 @@ class QTableWidget;
 // cancelled. Anything still open after the time limit is closed and reported.
 class ModalDriver : public QObject {
 public:
-    using EditorHandler = std::function<void(CEditCmdDlg&)>;
+    using EditorHandler = std::function<void(QDialog&)>;
 
     ModalDriver();
     ~ModalDriver() override;
@@ -62,9 +63,13 @@ struct PageFixture {
     // The selected rows, top to bottom.
     QList<int> SelectedRows() const;
     void Select(std::initializer_list<int> rows) const;
+    // Adds `row` to the list's selection; other selected rows stay selected.
+    void AddRowToSelection(int row) const;
 
+    QtToolkit toolkit;  // before the window: the page uses it until it is gone
     std::unique_ptr<QDialog> window;
-    CDTUCollData* page = nullptr;
+    CollectPageWindow* view = nullptr;
+    CDTUCollData* page = nullptr;  // the page's logic
 };
 
 // The editor's controls by id.

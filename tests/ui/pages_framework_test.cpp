@@ -78,7 +78,7 @@ private slots:
             QVERIFY2(!page->isEnabled(), name);
         }
         QVERIFY(host->Find<CCustomAtDlg>());
-        QCOMPARE(g_collData, host->Find<CDTUCollData>());
+        QVERIFY(host->Find<CDTUCollData>());
     }
 
     void pagesLieRightOfTheOptionsBoxInsideTheFrame() {
@@ -145,19 +145,19 @@ private slots:
     void rootAndUnknownItemsSwitchNothingButLeaveTheCollectPage() {
         host->DoubleClick("数据采集");
         QVERIFY(collectPageShown);
-        QCOMPARE(host->pages.CurrentPage(), static_cast<PageWindow*>(g_collData));
-        QVERIFY(!g_collData->isHidden());
+        QCOMPARE(host->pages.CurrentPage(), host->Find<CDTUCollData>());
+        QVERIFY(!host->Find<CDTUCollData>()->isHidden());
         QVERIFY(host->Find<CDtuComportDlg>()->isHidden());
 
         host->DoubleClick("配置程序选项");
         QVERIFY(!collectPageShown);
-        QCOMPARE(host->pages.CurrentPage(), static_cast<PageWindow*>(g_collData));
+        QCOMPARE(host->pages.CurrentPage(), host->Find<CDTUCollData>());
 
         host->tree->setCurrentItem(nullptr);
         collectPageShown = true;
         host->pages.OnTreeDoubleClick();
         QVERIFY(!collectPageShown);
-        QCOMPARE(host->pages.CurrentPage(), static_cast<PageWindow*>(g_collData));
+        QCOMPARE(host->pages.CurrentPage(), host->Find<CDTUCollData>());
     }
 
     void secondGroupIsFoundAmongTheGroups() {
@@ -165,7 +165,7 @@ private slots:
         host->DoubleClick("命令交互");
         QVERIFY(!collectPageShown);
         QCOMPARE(host->pages.CurrentPage(), host->Find<CCustomAtDlg>());
-        QVERIFY(g_collData->isHidden());
+        QVERIFY(host->Find<CDTUCollData>()->isHidden());
     }
 
     // The real input paths: a mouse double-click on an item, Enter on the selected item.
