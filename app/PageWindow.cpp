@@ -5,7 +5,6 @@
 
 #include "pages/AtDlg.h"
 #include "pages/FieldBinding.h"
-#include "platform/CodePage.h"
 
 PageWindow::PageWindow(const DialogTemplate& dialog, QWidget* parent) : QWidget(parent) {
     QWidget::setVisible(false);
@@ -45,8 +44,4 @@ void PageWindow::setVisible(bool visible) {
 
 QString PageWindow::FieldText(const char* field, size_t size) {
     return QString::fromStdString(ShownText(field, size));
-}
-
-void PageWindow::StoreText(const QString& text, char* field, size_t size) {
-    StoreUtf8InField(text.toStdString(), field, size);
 }

@@ -40,14 +40,12 @@ public:
         return controls.Get<T>(id);
     }
 
-    // A block field as control text, and control text into a block field
-    // (cut to fit, never in the middle of a character).
+    // A block field as control text.
     static QString FieldText(const char* field, size_t size);
     template <size_t N>
     static QString FieldText(const char (&field)[N]) {
         return FieldText(field, N);
     }
-    static void StoreText(const QString& text, char* field, size_t size);
 
 protected:
     virtual bool LoadsOnShow() const;

@@ -10,13 +10,13 @@
 #include "app/AdapterWatch.h"
 #include "app/CompareCommand.h"
 #include "app/ConnectDlg.h"
+#include "app/OkMessage.h"
+#include "app/PageWindow.h"
 #include "app/UartDlg.h"
 #include "app/UiThread.h"
 #include "app/VelquinDlg.h"
-#include "app/OkMessage.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
-#include "app/PageWindow.h"
 #include "pages/UnsendableValue.h"
 #include "params/ParamFile.h"
 #include "params/ParamTransfer.h"
@@ -134,7 +134,7 @@ void CVelquinDlg::OnWriteParams() {
 
 void CVelquinDlg::OnReadParams() {
     setEnabled(false);
-    StartDeviceWorker(&ReadWorker);
+    StartDeviceWork([this] { ReadWorker(device); }, OnDeviceReadDone);
     UpdateMenuState();
 }
 
@@ -222,6 +222,17 @@ void CVelquinDlg::OnDeviceWorkDone(void* window) {
             self->CloseIfDeviceGone();
         }
     });
+}
+
+// A device can hold what no page lets anyone type (a '#' in its id): said
+// at once, not only when a write is refused.
+void CVelquinDlg::OnDeviceReadDone(void* window) {
+    auto* self = static_cast<CVelquinDlg*>(window);
+    RunOnUiThread([self] {
+        const std::string refusal = UnsendableValueMessage(self->device->Params());
+        if (!refusal.empty()) self->device->LogText("注意:读到的参数中" + refusal + ",写入设备前请修改");
+    });
+    OnDeviceWorkDone(window);
 }
 
 void CVelquinDlg::CloseIfDeviceGone() {

@@ -27,8 +27,8 @@ class QMenuBar;
 // link from a closed port to an open port to a connected device, starts the
 // read and write workers, and shows every log line of the device.
 //
-// Threads: everything runs on the UI thread except OnDeviceLog and
-// OnDeviceWorkDone, which the device calls on its workers; they carry each
+// Threads: everything runs on the UI thread except OnDeviceLog,
+// OnDeviceWorkDone and OnDeviceReadDone, which the device calls on its workers; they carry each
 // window operation over to the UI thread and wait for it there.
 class CVelquinDlg : public QDialog {
     Q_OBJECT
@@ -47,6 +47,8 @@ public:
     // The device's log sink and completion function; `window` is the main window.
     static void OnDeviceLog(const char* text, void* window);
     static void OnDeviceWorkDone(void* window);
+    // The same after a read, which then names a value read that the write would refuse.
+    static void OnDeviceReadDone(void* window);
 
 protected:
     void changeEvent(QEvent* event) override;

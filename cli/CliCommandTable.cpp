@@ -220,6 +220,7 @@ constexpr CliCommand kCommands[] = {
      .operands = Operands::kLines,
      .handshake = Handshake::kPerDevicePort,
      .wrongCommandLine = SendLineProblem,
+     .beforePort = CheckSendLines,
      .runOnDevice = RunSend},
     {.name = "modbus",
      .synopsis = "[--json] [--line B,D,P,S] [--timeout MS] (--from-params | CMD...)",

@@ -6,6 +6,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliOutcome.h"
+#include "platform/Result.h"
 
 class CDtuDevice;
 struct SessionSettings;
@@ -53,6 +54,8 @@ struct CliCommand {
     // A combination of options the command cannot run with: the one-line
     // message, or nullptr when it can run.
     const char* (*wrongCommandLine)(const CliArgs& args) = nullptr;
+    // What makes the command fail before the port is opened (exit 1), or nullptr.
+    Result (*beforePort)(const CliArgs& args) = nullptr;
     // The command on the one device of its session (opened, handshake run).
     Outcome (*runOnDevice)(const CliArgs& args, CDtuDevice& device,
                            const SessionSettings& settings) = nullptr;

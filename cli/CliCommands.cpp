@@ -35,6 +35,12 @@ Outcome RunCliCommand(const CliArgs& args) {
     InstallInterruptHandler();
     SessionSettings settings;
     if (!PrepareSession(args, command, device, settings)) return Outcome::kFailed;
+    if (command.beforePort) {
+        if (const Result ready = command.beforePort(args); !ready) {
+            device.LogText("错误:" + ready.message() + ",没有发送任何命令");
+            return Outcome::kFailed;
+        }
+    }
     Outcome outcome = Outcome::kDone;
     const Result session = RunSession(device, settings.port, settings, [&](CDtuDevice& opened) {
         outcome = command.runOnDevice(args, opened, settings);

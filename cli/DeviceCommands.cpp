@@ -59,6 +59,12 @@ Outcome RunRestart(const CliArgs&, CDtuDevice& device, const SessionSettings&) {
     return device.DeviceGone() ? Outcome::kFailed : Outcome::kDone;
 }
 
+Result CheckSendLines(const CliArgs& args) {
+    for (const std::string& line : args.lines)
+        if (Result sendable = CheckFreeCommandLine(line); !sendable) return sendable;
+    return Result::Ok();
+}
+
 Outcome RunSend(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {
     for (const std::string& line : args.lines)
         if (SendLine(device, line, args.showSecrets) != Outcome::kDone) return Outcome::kFailed;

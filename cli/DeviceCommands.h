@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliOutcome.h"
+#include "platform/Result.h"
 
 class CDtuDevice;
 struct CliArgs;
@@ -15,3 +16,6 @@ Outcome RunWrite(const CliArgs& args, CDtuDevice& device, const SessionSettings&
 Outcome RunVersion(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings);
 Outcome RunRestart(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings);
 Outcome RunSend(const CliArgs& args, CDtuDevice& device, const SessionSettings& settings);
+// send's lines before the port is opened: one the device code page cannot
+// hold fails the command, and no line is sent.
+Result CheckSendLines(const CliArgs& args);

@@ -79,10 +79,6 @@ size_t CharCount(const std::string& text) {
     return count;
 }
 
-void StoreText(const std::string& text, char* field, size_t size) {
-    StoreUtf8InField(text, field, size);
-}
-
 }  // namespace
 
 std::string ProposedDeviceAddress(const CollectCommandList& list) {
@@ -192,7 +188,7 @@ void CEditCmdDlg::OnOk() {
     CollectCmd* cmd = TargetEntry();
     if (!cmd) return;
     if (Text(ids::kDeviceAddress).empty()) return Refuse(kNoDeviceAddress);
-    StoreText(Text(ids::kDeviceAddress), cmd->deviceAddress, sizeof cmd->deviceAddress);
+    StoreFieldText(Text(ids::kDeviceAddress), cmd->deviceAddress, sizeof cmd->deviceAddress);
 
     switch (form.Selected(ids::kFunctionCode)) {
         case kFunction01:
@@ -206,9 +202,9 @@ void CEditCmdDlg::OnOk() {
     }
 
     if (Text(ids::kRegisterAddress).empty()) return Refuse(kNoRegisterAddress);
-    StoreText(Text(ids::kRegisterAddress), cmd->registerAddress, sizeof cmd->registerAddress);
-    StoreText(Text(ids::kRegisterCount), cmd->registerCount, sizeof cmd->registerCount);
-    StoreText(preamble, cmd->preamble, sizeof cmd->preamble);
+    StoreFieldText(Text(ids::kRegisterAddress), cmd->registerAddress, sizeof cmd->registerAddress);
+    StoreFieldText(Text(ids::kRegisterCount), cmd->registerCount, sizeof cmd->registerCount);
+    StoreFieldText(preamble, cmd->preamble, sizeof cmd->preamble);
     if (format == kHexIndex) {
         CopyText(cmd->preambleType, "1");
     } else if (format == kStringIndex) {

@@ -10,3 +10,11 @@ Result CheckSettingsFile() {
     if (loaded || loaded.status() == Status::kNotFound) return Result::Ok();
     return Result::Failure(loaded.status(), "无法读取配置文件" + path + "," + loaded.message());
 }
+
+Result CheckSettingsFileExists() {
+    const std::string path = SettingsFilePath();
+    IniFile file;
+    if (LoadIniFile(path, file).status() != Status::kNotFound) return Result::Ok();
+    return Result::Failure(Status::kNotFound,
+                           "原因:配置文件" + path + "不存在,其中的串口(COM)和波特率(BDRT)无从读取");
+}

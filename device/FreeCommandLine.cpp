@@ -8,3 +8,9 @@ std::string FreeCommandLine(std::string_view utf8) {
     if (length == 0) return {};
     return std::string(bytes, length) + "\r\n";
 }
+
+Result CheckFreeCommandLine(std::string_view utf8) {
+    if (DeviceCanHold(utf8)) return Result::Ok();
+    return Result::Failure(Status::kRefused, "命令行\"" + ValidUtf8(utf8) + "\"含有设备代码页(" +
+                                                 DeviceCodePage() + ")没有的字符");
+}

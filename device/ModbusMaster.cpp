@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/Clock.h"
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr uint32_t kPollMs = 1;
+constexpr uint32_t kQuietPollMs = 10;
+constexpr uint32_t kQuietLimitMs = 2000;
 constexpr uint32_t kWriteTimeoutMs = 1000;
 // Above 19200 bit/s the protocol fixes the gap at 1.75 ms instead of 3.5 characters.
 constexpr uint32_t kFixedGapAboveBaud = 19200;
@@ -21,6 +24,43 @@ constexpr uint8_t kExceptionBit = 0x80;
 
 size_t DataBytes(const ModbusRequest& request) {
     return ReadsBits(request.function) ? (request.count + 7u) / 8u : request.count * 2u;
+}
+
+bool BeginsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& start) {
+    const size_t compared = std::min(bytes.size(), start.size());
+    return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(compared), start.begin());
+}
+
+// The length of an answer that begins at `offset` of `bytes`, as far as its
+// function byte tells (a normal answer until it has come).
+size_t AnswerLengthAt(const ModbusRequest& request, const std::vector<uint8_t>& bytes, size_t offset) {
+    const bool exception = bytes.size() > offset + 1 && (bytes[offset + 1] & kExceptionBit) != 0;
+    return PredictedAnswerLength(request, exception);
+}
+
+// The bytes still to come before the answer is complete: behind the echo as
+// long as the bytes may be one.
+size_t MissingBytes(const ModbusRequest& request, const std::vector<uint8_t>& frame,
+                    const std::vector<uint8_t>& bytes) {
+    const size_t offset = BeginsWith(bytes, frame) ? frame.size() : 0;
+    const size_t complete = offset + AnswerLengthAt(request, bytes, offset);
+    return bytes.size() >= complete ? 0 : complete - bytes.size();
+}
+
+bool IsSoundAnswer(const ModbusRequest& request, const std::vector<uint8_t>& bytes) {
+    ModbusResult judged;
+    judged.answer = bytes;
+    JudgeAnswer(request, judged);
+    return judged.outcome == ModbusOutcome::kValues || judged.outcome == ModbusOutcome::kException;
+}
+
+// The answer in `bytes`: the request before it dropped when it is followed
+// by more, unless the whole is a sound answer by itself.
+std::vector<uint8_t> WithoutEcho(const ModbusRequest& request, const std::vector<uint8_t>& frame,
+                                 std::vector<uint8_t> bytes) {
+    if (bytes.size() > frame.size() && BeginsWith(bytes, frame) && !IsSoundAnswer(request, bytes))
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(frame.size()));
+    return bytes;
 }
 
 std::string Described(const char* what, unsigned got, unsigned expected) {
@@ -61,22 +101,38 @@ Result ModbusMaster::Check(const ModbusRequest& request, ModbusResult& result) {
     result = ModbusResult{};
     if (Result reading = CheckReadRequest(request); !reading) return reading;
     result.request = RequestFrame(request);
-    if (Result quiet = WaitForSilence(); !quiet) return quiet;
+    if (Result quiet = WaitForQuiet(); !quiet) return quiet;
+    lineSettled = false;
     if (Result sent = Send(result.request); !sent) return sent;
-    return Receive(request, result);
+    if (Result received = Receive(request, result); !received) return received;
+    lineSettled = result.outcome == ModbusOutcome::kValues || result.outcome == ModbusOutcome::kException;
+    return Result::Ok();
 }
 
-// A request must follow 3.5 quiet characters, or the meter takes it for the
-// tail of whatever came before. Late bytes of an earlier answer are dropped
-// here; a line that never falls quiet gets the request after one answer time-out.
-Result ModbusMaster::WaitForSilence() {
-    const uint64_t giveUpAt = clock.NowMs() + answerTimeoutMs;
+uint32_t ModbusMaster::QuietBeforeRequestMs() const {
+    return lineSettled ? SilenceMs() : kUnsettledQuietMs;
+}
+
+// A request must follow a quiet line, or the meter takes it for the tail of
+// whatever came before; and an answer that came too late for the request
+// before must not be taken for this one's. Whatever arrives meanwhile is
+// discarded; a line that never falls quiet gets the request after
+// kQuietLimitMs.
+Result ModbusMaster::WaitForQuiet() {
+    const uint32_t quietMs = QuietBeforeRequestMs();
+    const uint64_t start = clock.NowMs();
+    uint64_t lastArrival = start;
+    line.Purge(true, false);
     for (;;) {
-        line.Purge(true, false);
-        clock.SleepMs(SilenceMs());
+        clock.SleepMs(std::min(quietMs, kQuietPollMs));
         if (line.DeviceGone()) return Result::Failure(Status::kDeviceGone, "the port went away");
         if (Stopped()) return Result::Failure(Status::kStopped, "stopped");
-        if (line.Waiting() == 0 || clock.NowMs() >= giveUpAt) return Result::Ok();
+        const uint64_t now = clock.NowMs();
+        if (line.Waiting() > 0) {
+            line.Purge(true, false);
+            lastArrival = now;
+        }
+        if (now - lastArrival >= quietMs || now - start >= kQuietLimitMs) return Result::Ok();
     }
 }
 
@@ -87,42 +143,46 @@ Result ModbusMaster::Send(const std::vector<uint8_t>& frame) {
 }
 
 // Collects the answer. An RS-485 adapter that hears its own transmitter gives
-// the request back first: bytes that repeat the request from its start are held
-// until they differ from it (the answer) or make up all of it (the echo, dropped).
+// the request back first, but an answer may also begin as its request does
+// (registers from 0x0400 read two at a time: "01 03 04 ..."), and a coil
+// answer can be its request byte for byte. So bytes that begin with the
+// request are an echo only when an answer of its own follows:
+//
+//   bytes that part from the request    the answer, complete at its predicted length
+//   request, answer                     complete at both lengths; the request is the echo
+//   request alone, then a quiet line    the answer if it reads as one, else the echo:
+//                                       the meter may still answer
+//
+// Only the bytes an answer can still need are read: what a babbling line
+// sends beyond them stays there for the next request's wait to discard.
 Result ModbusMaster::Receive(const ModbusRequest& request, ModbusResult& result) {
     const uint64_t sentAt = clock.NowMs();
     uint64_t lastByteAt = sentAt;
     std::vector<uint8_t> bytes;
-    bool echoPossible = true;
     for (;;) {
-        const size_t waiting = line.Waiting();
-        if (waiting > 0) {
+        const size_t missing = MissingBytes(request, result.request, bytes);
+        if (missing == 0) break;
+        if (const size_t waiting = line.Waiting(); waiting > 0) {
             const size_t had = bytes.size();
-            bytes.resize(had + waiting);
-            bytes.resize(had + line.Read(bytes.data() + had, waiting));
-            lastByteAt = clock.NowMs();
-        }
-        if (echoPossible && !bytes.empty()) {
-            const size_t compared = std::min(bytes.size(), result.request.size());
-            if (!std::equal(bytes.begin(), bytes.begin() + compared, result.request.begin())) {
-                echoPossible = false;
-            } else if (compared == result.request.size()) {
-                bytes.erase(bytes.begin(), bytes.begin() + compared);
-                echoPossible = false;
+            bytes.resize(had + std::min(waiting, missing));
+            bytes.resize(had + line.Read(bytes.data() + had, bytes.size() - had));
+            if (bytes.size() > had) {
+                lastByteAt = clock.NowMs();
+                continue;
             }
         }
-        const bool exception = bytes.size() >= 2 && (bytes[1] & kExceptionBit) != 0;
-        const bool started = !bytes.empty() && !echoPossible;
-        const uint64_t now = clock.NowMs();
-        if (started && bytes.size() >= PredictedAnswerLength(request, exception)) break;
         if (line.DeviceGone()) return Result::Failure(Status::kDeviceGone, "the port went away");
         if (Stopped()) return Result::Failure(Status::kStopped, "stopped");
-        if (!bytes.empty() && now - lastByteAt >= byteTimeoutMs) break;
+        const uint64_t now = clock.NowMs();
+        if (!bytes.empty() && now - lastByteAt >= byteTimeoutMs) {
+            if (bytes != result.request || IsSoundAnswer(request, bytes)) break;
+            bytes.clear();  // the echo alone: the answer may still come
+        }
         if (bytes.empty() && now - sentAt >= answerTimeoutMs) break;
         clock.SleepMs(kPollMs);
     }
     result.ms = lastByteAt - sentAt;
-    result.answer = std::move(bytes);
+    result.answer = WithoutEcho(request, result.request, std::move(bytes));
     if (result.answer.empty()) {
         result.ms = clock.NowMs() - sentAt;
         result.outcome = ModbusOutcome::kNoAnswer;

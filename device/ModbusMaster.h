@@ -43,11 +43,15 @@ struct ModbusResult {
 // A Modbus RTU master on a serial line, for checking a meter as the DTU polls
 // it: one read request at a time, every wait on the clock.
 //
-//   PC:    .. t3.5 silence .. request ────────────────────────────▶
-//   line:                      [echo of the request]  answer ... CRC
-//                              ◀── first byte within answerTimeoutMs ──▶
-//                                                     ◀▶ each next within byteTimeoutMs
+//   PC:    .. quiet line .. request ────────────────────────────▶
+//   line:                    [echo of the request]  answer ... CRC
+//                            ◀── first byte within answerTimeoutMs ──▶
+//                                                   ◀▶ each next within byteTimeoutMs
 //
+// Before each request the line must have been quiet for QuietBeforeRequestMs():
+// 3.5 characters while the meter's answers are sound, kUnsettledQuietMs after
+// a request that got none (no answer, a damaged one), so that an answer that
+// comes late is discarded instead of taken for the next request's.
 // The answer's length is predicted from the request (5 bytes for an exception);
 // it ends when that many bytes arrived or the line fell silent for a byte time-out.
 // Not thread-safe; `stop` (may be null) is read from any thread.
@@ -57,6 +61,8 @@ public:
     // Generous for a USB adapter's latency timer or a network port; only a
     // short answer ever waits for it in full.
     static constexpr uint32_t kDefaultByteTimeoutMs = 200;
+    // As long as the DTU's own commands wait after a missing answer.
+    static constexpr uint32_t kUnsettledQuietMs = 500;
 
     ModbusMaster(SerialLine& line, Clock& clock, const MeterLine& settings,
                  const std::atomic<bool>* stop = nullptr);
@@ -71,9 +77,11 @@ public:
 
     // 3.5 character times on this line, in whole milliseconds (at least 1).
     uint32_t SilenceMs() const;
+    // How long the line must be quiet before the next request.
+    uint32_t QuietBeforeRequestMs() const;
 
 private:
-    Result WaitForSilence();
+    Result WaitForQuiet();
     Result Send(const std::vector<uint8_t>& frame);
     Result Receive(const ModbusRequest& request, ModbusResult& result);
     bool Stopped() const { return stop != nullptr && stop->load(); }
@@ -82,6 +90,9 @@ private:
     Clock& clock;
     MeterLine settings;
     const std::atomic<bool>* stop;
+    // True while every request so far got a sound answer (a fresh line, just
+    // opened and purged, is settled too).
+    bool lineSettled = true;
 };
 
 // The answer length `request` predicts: 5 bytes of header and CRC around the

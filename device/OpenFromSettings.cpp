@@ -20,6 +20,12 @@ Result CDtuDevice::OpenFromSettings() {
 Result CDtuDevice::OpenAndLog(const std::string& port, const std::string& speedText) {
     Result opened = OpenPort(port, ParseLeadingDecimal(speedText));
     LogText("串口:" + port + ", 波特率:" + speedText + ", " + (opened ? "打开成功" : "打开失败"));
-    if (!opened) LogText(opened.message());
+    if (opened) return opened;
+    // Only the settings file leaves a value empty (the command line refuses
+    // one): without that file, its absence is the reason.
+    if (port.empty() || speedText.empty()) {
+        if (Result exists = CheckSettingsFileExists(); !exists) opened = exists;
+    }
+    LogText(opened.message());
     return opened;
 }

@@ -113,7 +113,7 @@ Result SettingsBatch::Commit() {
     // A file that exists but cannot be read must not be replaced.
     if (const Result loaded = LoadIniFile(place.path, file); !loaded && loaded.status() != Status::kNotFound)
         return SaveFailed(loaded.status(), place.path, loaded.message());
-    std::string refused;
+    std::string refused = refusal;
     for (const Entry& entry : entries) {
         if (!file.SetValue(entry.section, entry.key, entry.value) && refused.empty())
             refused = entry.value.find_first_of("\r\n") != std::string::npos ? entry.key + "的值含有换行符"

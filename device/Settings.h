@@ -63,6 +63,9 @@ public:
     // The values hold secrets: a file that others could read becomes its
     // owner's only (see DroppedPermissions).
     void KeepPrivate() { fileAccess = FileAccess::kOwnerOnly; }
+    // Makes Commit fail with `why` (naming the file), writing nothing: the
+    // values make a set that could not be read back.
+    void Refuse(std::string why) { refusal = std::move(why); }
     // Fails when a key was refused or the file could not be written.
     Result Commit();
     // After Commit: the file's permission bits before KeepPrivate took some
@@ -75,6 +78,7 @@ private:
     };
     std::string path;
     std::vector<Entry> entries;
+    std::string refusal;
     FileAccess fileAccess = FileAccess::kKeep;
     mode_t droppedFrom = 0;
 };

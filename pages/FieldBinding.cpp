@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pages/UnsendableValue.h"
 #include "params/ParamFields.h"
 #include "platform/CodePage.h"
 #include "ui/Controls.h"
@@ -39,6 +40,11 @@ std::string ShownText(const char* field, size_t size) {
     return FirstChars(DeviceToUtf8(std::string_view(field, strnlen(field, size))), kMaxShownChars);
 }
 
+void StoreFieldText(std::string_view utf8, char* field, size_t size) {
+    StoreUtf8InField(utf8, field, size);
+    NoteStoredText(field, utf8);
+}
+
 int ItemIndex(std::span<const std::string> items, std::string_view text) {
     const auto found = std::find(items.begin(), items.end(), text);
     return found == items.end() ? -1 : static_cast<int>(found - items.begin());
@@ -48,6 +54,7 @@ void LoadBindings(std::span<const FieldBinding> bindings, Controls& controls, Dt
     ForEachBound(bindings, params, [&](const FieldBinding& binding, const NamedField& named) {
         switch (binding.kind) {
             case Bind::Text:
+                ForgetStoredText(named.field.area);
                 controls.SetText(binding.id, FieldShown(named.field));
                 break;
             case Bind::Choice:
@@ -67,13 +74,13 @@ void StoreBindings(std::span<const FieldBinding> bindings, Controls& controls, D
         const FieldRef& field = named.field;
         switch (binding.kind) {
             case Bind::Text:
-                StoreUtf8InField(controls.Text(binding.id), field.area, field.Capacity());
+                StoreFieldText(controls.Text(binding.id), field.area, field.Capacity());
                 break;
             case Bind::Choice:
                 if (controls.Selected(binding.id) < 0)
                     field.area[0] = '\0';
                 else
-                    StoreUtf8InField(controls.Text(binding.id), field.area, field.Capacity());
+                    StoreFieldText(controls.Text(binding.id), field.area, field.Capacity());
                 break;
             case Bind::Flag:
                 field.area[0] = controls.Checked(binding.id) ? '1' : '0';

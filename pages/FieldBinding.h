@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 class Controls;
 struct DtuParams;
@@ -40,6 +41,11 @@ template <size_t N>
 std::string ShownText(const char (&field)[N]) {
     return ShownText(field, N);
 }
+
+// Control text into a block field, cut to fit, never in the middle of a
+// character; a character the device code page lacks is noted for the
+// write's check (NoteStoredText).
+void StoreFieldText(std::string_view utf8, char* field, size_t size);
 
 // The index of the first of `items` equal to `text`, or -1.
 int ItemIndex(std::span<const std::string> items, std::string_view text);

@@ -104,3 +104,35 @@ ValueFault WriteFault(const NamedField& field, std::string_view value) {
     const ValueFault syntax = SyntaxFault(field, value);
     return syntax != ValueFault::None ? syntax : RangeFault(field, value);
 }
+
+const NamedField* FirstFaultyField(const std::vector<NamedField>& fields, const DtuParams& params,
+                                   const std::function<bool(const NamedField&, std::string_view)>& faulty) {
+    const size_t commands = ValidCollectCount(params);
+    for (const NamedField& field : fields) {
+        if (field.field.area == nullptr) continue;
+        if (IsCollectCmdField(field) && field.index >= commands) continue;
+        if (faulty(field, TextOf(field.field))) return &field;
+    }
+    return nullptr;
+}
+
+const NamedField* FirstUnsendableField(const std::vector<NamedField>& fields, const DtuParams& params) {
+    return FirstFaultyField(fields, params, [](const NamedField& field, std::string_view value) {
+        return SyntaxFault(field, value) != ValueFault::None;
+    });
+}
+
+std::string WriteFaultText(const NamedField& field, ValueFault fault) {
+    switch (fault) {
+        case ValueFault::None:
+            break;
+        case ValueFault::Separator:
+            return field.label + "不能含有\",\":设备命令用它分隔参数";
+        case ValueFault::CommandEnd:
+            return field.label + "不能含有\"#\":它会结束设备命令";
+        case ValueFault::NotInRange:
+            return field.label + "应为整数" + std::to_string(field.range->min) + "~" +
+                   std::to_string(field.range->max);
+    }
+    return "";
+}

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,3 +63,15 @@ ValueFault SyntaxFault(const NamedField& field, std::string_view value);
 ValueFault RangeFault(const NamedField& field, std::string_view value);
 // Both, the command's syntax first.
 ValueFault WriteFault(const NamedField& field, std::string_view value);
+
+// The first field of `params` (in the block's order) for which `faulty`
+// holds, given the field and its value; nullptr when none. Collection
+// commands behind the count are not looked at: no write sends them.
+const NamedField* FirstFaultyField(const std::vector<NamedField>& fields, const DtuParams& params,
+                                   const std::function<bool(const NamedField&, std::string_view)>& faulty);
+// The first whose value its set command could not carry (SyntaxFault).
+const NamedField* FirstUnsendableField(const std::vector<NamedField>& fields, const DtuParams& params);
+
+// The refusal of a write, naming the field by its label:
+// "GPRS访问接入点不能含有\",\":设备命令用它分隔参数"; "" for ValueFault::None.
+std::string WriteFaultText(const NamedField& field, ValueFault fault);

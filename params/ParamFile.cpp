@@ -118,7 +118,8 @@ std::string MissingKeysText(const std::vector<std::string>& missing) {
 // Why section "AT" is no parameter set to load as it stands; empty when it is.
 // `keys` are the keys for the count the file holds. A set loads whole or not
 // at all: a missing key would empty its field, and the next write would blank
-// it on the device. A NUL would end the value early.
+// it on the device. A NUL would end the value early, a character the device
+// code page lacks would be sent as '?'.
 std::string SetProblem(const IniFile& file, const std::vector<KeyedField>& keys) {
     std::vector<std::string> missing;
     for (const KeyedField& entry : keys) {
@@ -126,8 +127,11 @@ std::string SetProblem(const IniFile& file, const std::vector<KeyedField>& keys)
     }
     if (!missing.empty()) return MissingKeysText(missing);
     for (const KeyedField& entry : keys) {
-        if (file.Value(kSection, entry.key)->find('\0') != std::string::npos)
-            return entry.key + "的值含有空字符(NUL)";
+        const std::string value = *file.Value(kSection, entry.key);
+        if (value.find('\0') != std::string::npos) return entry.key + "的值含有空字符(NUL)";
+        // It would reach the device as '?'.
+        if (!DeviceCanHold(value))
+            return entry.key + "的值含有设备代码页(" + DeviceCodePage() + ")没有的字符";
     }
     return "";
 }
@@ -165,6 +169,8 @@ Result SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWor
     DtuParams& params = device.Params();
     device.LogText("开始写入" + FileWord(wording) + "...");
     SettingsBatch batch(path);
+    // A set the load would refuse is not saved: what is saved must load.
+    if (std::string problem = UnsendableValue(params); !problem.empty()) batch.Refuse(std::move(problem));
     for (const KeyedField& entry : FileKeys(params)) batch.Write(kSection, entry.key, ValueOf(entry, params));
     if (params.apnPassword[0] != '\0' || params.smsPassword[0] != '\0') batch.KeepPrivate();
     const Result saved = batch.Commit();

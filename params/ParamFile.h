@@ -29,7 +29,8 @@ enum class ParamFileWording { kSettingsFile, kParameterFile };
 // Logs "开始写入配置文件..." and "写入配置文件完成" (参数文件 after `wording`).
 // Fails (kFailed) after logging "错误[004]:配置文件写入失败..." with the file
 // left as it was (no such folder, no permission, a read-only file, a value
-// that is not one line).
+// that is not one line, a value a command cannot carry, so that the load
+// would refuse the set: the key is named).
 Result SaveParamFileTo(CDtuDevice& device, const std::string& path,
                        ParamFileWording wording = ParamFileWording::kSettingsFile);
 
@@ -38,7 +39,8 @@ Result SaveParamFileTo(CDtuDevice& device, const std::string& path,
 // "读取配置文件完成" (参数文件 after `wording`). Fails when the file does not
 // exist (kNotFound), cannot be read (kFailed), has no section "AT", lacks a
 // key that a save writes (the count's commands' keys included) or holds a
-// value with a NUL or one a command cannot carry (kRefused): the block is then
+// value with a NUL, a character the device code page lacks or one a command
+// cannot carry (kRefused): the block is then
 // unchanged, no page is touched, and the log says "错误[006]:配置文件读取失败..."
 // and why (naming the first missing keys and how many there are).
 Result LoadParamFileFrom(CDtuDevice& device, const std::string& path,

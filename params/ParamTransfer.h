@@ -21,7 +21,9 @@ class CDtuDevice;
 //                command answer ("错误[003]"); the read stopped there.
 //                write: a later setting answered without "OK" (each said in
 //                the log); the write went on
-//   kRefused     write: five "AT$UART=" without "OK" ("错误[002]"); nothing else was sent
+//   kRefused     write: five "AT$UART=" without "OK" ("错误[002]"); nothing else was sent;
+//                or a value its command cannot carry (a ',' that would shift the
+//                fields, a '#' that would end the command): nothing was sent
 
 // Reads every group into a block of its own and hands it over only when the
 // read completed: any other result leaves the device's block (and the pages)

@@ -25,6 +25,7 @@
 #include "device/Settings.h"
 #include "params/DtuParams.h"
 #include "params/PageHooks.h"
+#include "params/ParamFields.h"
 #include "params/ParamTable.h"
 #include "params/ParamTransfer.h"
 #include "platform/CodePage.h"
@@ -37,6 +38,8 @@ constexpr char kSettingNotTakenStart[] = "错误[002]:设备未接受设置";
 constexpr char kSettingNotTakenEnd[] = ",参数写入失败...\n";
 constexpr char kSettingRefusedStart[] = "错误[002]:设备拒绝了设置";
 constexpr char kSettingRefusedEnd[] = ",写入已停止:其余设置未发送,设备未重启...\n";
+constexpr char kUnsendableStart[] = "错误[002]:参数写入失败,";
+constexpr char kUnsendableEnd[] = ",没有发送任何设置...\n";
 constexpr char kGoneText[] = "串口连接已断开";
 constexpr size_t kCommandEndLength = 2;  // "\r\n"
 
@@ -103,7 +106,16 @@ std::string ParamWriter::ShownCommand() const {
     return DeviceToUtf8(shown);
 }
 
+// Whatever filled the block (the pages, a parameter file, a read of a device
+// that answered a '#'), a value its command cannot carry would be cut or
+// shifted on the device: nothing is sent.
 Result ParamWriter::Run() {
+    const std::vector<NamedField> fields = NamedFields(params);
+    if (const NamedField* field = FirstUnsendableField(fields, params)) {
+        const std::string why = WriteFaultText(*field, SyntaxFault(*field, TextOf(field->field)));
+        device.LogText(kUnsendableStart + why + kUnsendableEnd);
+        return Result::Failure(Status::kRefused, why);
+    }
     for (const ParamGroup& group : ParamGroups()) {
         if (group.tries > 1) {
             if (Result result = SendRepeated(group); !result) return result;

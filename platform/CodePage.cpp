@@ -91,12 +91,24 @@ std::string DecodeReplacing(const std::string& from, std::string_view bytes) {
 
 }  // namespace
 
-bool SetDeviceCodePage(const std::string& name) {
+bool IsAsciiCompatibleCodePage(const std::string& name) {
     if (name.empty()) return false;
     std::string encoded;
     std::string decoded;
     if (!ConvertText("UTF-8", name, kAsciiProbe, encoded) || encoded != kAsciiProbe) return false;
-    if (!ConvertText(name, "UTF-8", kAsciiProbe, decoded) || decoded != kAsciiProbe) return false;
+    return ConvertText(name, "UTF-8", kAsciiProbe, decoded) && decoded == kAsciiProbe;
+}
+
+std::string CodePageToUtf8(const std::string& codePage, std::string_view bytes) {
+    return DecodeReplacing(codePage, bytes);
+}
+
+std::string Utf8ToCodePage(const std::string& codePage, std::string_view utf8) {
+    return EncodeUtf8(codePage, utf8, std::numeric_limits<size_t>::max());
+}
+
+bool SetDeviceCodePage(const std::string& name) {
+    if (!IsAsciiCompatibleCodePage(name)) return false;
     std::lock_guard lock(codePageMutex);
     codePage = name;
     return true;
@@ -108,7 +120,7 @@ std::string DeviceCodePage() {
 }
 
 std::string DeviceToUtf8(std::string_view bytes) {
-    return DecodeReplacing(DeviceCodePage(), bytes);
+    return CodePageToUtf8(DeviceCodePage(), bytes);
 }
 
 std::string ValidUtf8(std::string_view text) {
@@ -116,7 +128,7 @@ std::string ValidUtf8(std::string_view text) {
 }
 
 std::string Utf8ToDevice(std::string_view utf8) {
-    return EncodeUtf8(DeviceCodePage(), utf8, std::numeric_limits<size_t>::max());
+    return Utf8ToCodePage(DeviceCodePage(), utf8);
 }
 
 size_t StoreUtf8InField(std::string_view utf8, char* field, size_t capacity) {

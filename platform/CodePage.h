@@ -15,6 +15,15 @@
 bool SetDeviceCodePage(const std::string& name);
 std::string DeviceCodePage();
 
+// True when `name` is an encoding iconv knows that keeps the protocol's ASCII
+// as it is (GBK, UTF-8, BIG5; not UTF-16).
+bool IsAsciiCompatibleCodePage(const std::string& name);
+
+// Bytes in the ASCII-compatible code page `codePage` to UTF-8, and back, as
+// DeviceToUtf8 and Utf8ToDevice do for the device code page.
+std::string CodePageToUtf8(const std::string& codePage, std::string_view bytes);
+std::string Utf8ToCodePage(const std::string& codePage, std::string_view utf8);
+
 // Device bytes to UTF-8; a byte sequence that is invalid in the code page
 // becomes U+FFFD per offending byte, so nothing is silently lost.
 std::string DeviceToUtf8(std::string_view bytes);

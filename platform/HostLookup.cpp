@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/DottedAddress.h"
 
 namespace {
 
@@ -44,16 +45,22 @@ void ResolveInto(const std::shared_ptr<Resolution>& state, const std::string& ho
 }  // namespace
 
 Result LookUpHost(const NetworkPortName& port, Clock& clock, uint64_t deadlineMs, AddressList& addresses) {
+    std::string host = port.host;
+    if (ReadDottedHost(port.host, host) == DottedHost::kRefused) {
+        return Result::Failure(
+            Status::kRefused,
+            "原因:" + port.host + "不是有效的IPv4地址(应为四个0到255的十进制数,如192.168.1.10)");
+    }
     addrinfo* numeric = nullptr;
-    if (LookUp(port.host, port.port, AI_NUMERICHOST, numeric) == 0) {
+    if (LookUp(host, port.port, AI_NUMERICHOST, numeric) == 0) {
         addresses.reset(numeric);
         return Result::Ok();
     }
     auto state = std::make_shared<Resolution>();
     try {
-        std::thread(ResolveInto, state, port.host, port.port).detach();
+        std::thread(ResolveInto, state, host, port.port).detach();
     } catch (const std::system_error&) {
-        ResolveInto(state, port.host, port.port);  // no thread to spare: wait as long as it takes
+        ResolveInto(state, host, port.port);  // no thread to spare: wait as long as it takes
     }
     for (;;) {
         {

@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+// The first line that names the file's encoding: ";encoding=GBK".
+constexpr std::string_view kEncodingLineStart = ";encoding=";
+constexpr std::string_view kUtf8Name = "UTF-8";
 constexpr std::string_view kDefaultLineEnding = "\r\n";
 constexpr std::string_view kBlanks = " \t\r\v\f";
 constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;  // far beyond any real settings file
@@ -54,6 +58,23 @@ bool IsAscii(std::string_view text) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     }
     return true;
+}
+
+// Most GBK text is no valid UTF-8, so this tells a Linux editor's file. Some
+// is ("说" is CB B5, "˵" in UTF-8), and then mostly decodes to characters the
+// code page lacks: text the device cannot store was not meant.
+bool LooksLikeUtf8(std::string_view bytes) {
+    return !IsAscii(bytes) && IsUtf8(bytes) && DeviceCanHold(bytes);
+}
+
+// The encoding the file's first line names, or nothing.
+std::optional<std::string> NamedEncoding(std::string_view bytes) {
+    const std::string_view firstLine = bytes.substr(0, bytes.find_first_of("\r\n"));
+    if (firstLine.size() <= kEncodingLineStart.size() ||
+        !EqualsIgnoringAsciiCase(firstLine.substr(0, kEncodingLineStart.size()), kEncodingLineStart) ||
+        !IsAscii(firstLine))
+        return std::nullopt;
+    return std::string(Trim(firstLine.substr(kEncodingLineStart.size())));
 }
 
 struct ParsedLine {
@@ -114,14 +135,17 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
         bytes.remove_prefix(kUtf8Bom.size());
     } else if (bytes.starts_with(kUtf16LeBom)) {
         file.container_ = Container::kUtf16LeBom;
-        file.decodable_ = ConvertText("UTF-16LE", "UTF-8", bytes.substr(kUtf16LeBom.size()), decoded);
-        if (!file.decodable_) return file;
+        if (!ConvertText("UTF-16LE", "UTF-8", bytes.substr(kUtf16LeBom.size()), decoded)) {
+            file.undecodable_ = "文件是UTF-16LE编码,但其中的字节不成字符(字节数为奇数或编码无效),无法读取";
+            return file;
+        }
         bytes = decoded;
-    } else if (!IsAscii(bytes) && IsUtf8(bytes) && DeviceCanHold(bytes)) {
-        // Most GBK text is no valid UTF-8, so this tells a Linux editor's file.
-        // Some is ("说" is CB B5, "˵" in UTF-8), and then decodes to characters
-        // the code page lacks: text the device cannot store was not meant.
-        file.container_ = Container::kUtf8;
+    } else if (bytes.starts_with(kUtf16BeBom)) {
+        file.undecodable_ = "文件是UTF-16BE编码,无法读取;请存为GBK、UTF-8或UTF-16LE";
+        return file;
+    } else {
+        file.DecideEncoding(bytes);
+        if (!file.undecodable_.empty()) return file;
     }
     // Line ends never occur inside a character of the supported code pages
     // (their trailing bytes are >= 0x30), so the raw bytes split safely.
@@ -139,14 +163,40 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
     return file;
 }
 
+void IniFile::DecideEncoding(std::string_view bytes) {
+    if (const std::optional<std::string> named = NamedEncoding(bytes)) {
+        named_ = true;
+        if (EqualsIgnoringAsciiCase(*named, kUtf8Name)) {
+            container_ = Container::kUtf8;
+        } else if (IsAsciiCompatibleCodePage(*named)) {
+            codePage_ = *named;
+        } else {
+            undecodable_ = "文件第一行指明的编码" + *named + "无法使用";
+        }
+    } else if (LooksLikeUtf8(bytes)) {
+        container_ = Container::kUtf8;
+    }
+}
+
+bool IniFile::ReadsOtherwise(std::string_view bytes) const {
+    if (named_ || IsAscii(bytes)) return false;  // ASCII reads alike in every encoding here
+    const std::string guessed = LooksLikeUtf8(bytes) ? std::string(kUtf8Name) : DeviceCodePage();
+    return !EqualsIgnoringAsciiCase(guessed, EncodingName());
+}
+
+std::string IniFile::EncodingName() const {
+    return container_ == Container::kPlain ? codePage_ : std::string(kUtf8Name);
+}
+
 std::optional<std::string> IniFile::ToBytes() const {
-    if (!decodable_) return std::nullopt;
+    if (!undecodable_.empty()) return std::nullopt;
     std::string text;
     for (const Line& line : lines_) text += line.text + line.ending;
     switch (container_) {
         case Container::kPlain:
         case Container::kUtf8:
-            return text;
+            if (!ReadsOtherwise(text)) return text;
+            return std::string(kEncodingLineStart) + EncodingName() + NewLineEnding() + text;
         case Container::kUtf8Bom:
             return std::string(kUtf8Bom) + text;
         case Container::kUtf16LeBom: {
@@ -170,8 +220,8 @@ bool IniFile::HasSection(std::string_view section) const {
 }
 
 bool IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-    const bool writable = decodable_ && IsWritableName(section, "\r\n]") && IsWritableName(key, "\r\n=") &&
-                          key.front() != ';' && key.front() != '[' &&
+    const bool writable = undecodable_.empty() && IsWritableName(section, "\r\n]") &&
+                          IsWritableName(key, "\r\n=") && key.front() != ';' && key.front() != '[' &&
                           value.find_first_of("\r\n") == std::string_view::npos;
     if (!writable) return false;
 
@@ -197,12 +247,12 @@ bool IniFile::SetValue(std::string_view section, std::string_view key, std::stri
 std::string IniFile::ToUtf8(const std::string& lineText) const {
     // The code pages accepted for the device keep ASCII as it is.
     if (container_ != Container::kPlain || IsAscii(lineText)) return lineText;
-    return DeviceToUtf8(lineText);
+    return CodePageToUtf8(codePage_, lineText);
 }
 
 std::string IniFile::FromUtf8(std::string_view utf8) const {
     if (container_ != Container::kPlain) return std::string(utf8);
-    return Utf8ToDevice(utf8);
+    return Utf8ToCodePage(codePage_, utf8);
 }
 
 std::string IniFile::NewLineEnding() const {
@@ -265,8 +315,10 @@ Result LoadIniFile(const std::string& path, IniFile& file) {
     std::string bytes;
     const Result read = ReadSettingsBytes(fd, bytes);
     close(fd);
-    if (read) file = IniFile::FromBytes(bytes);
-    return read;
+    if (!read) return read;
+    file = IniFile::FromBytes(bytes);
+    if (!file.Undecodable().empty()) return Result::Failure(Status::kRefused, file.Undecodable());
+    return Result::Ok();
 }
 
 Result SaveIniFile(const std::string& path, const IniFile& file, FileAccess fileAccess, mode_t* droppedFrom) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/CodePage.h"
 #include "platform/Result.h"
 
 // An INI file read and written the way the Windows profile functions treat one,
@@ -19,11 +20,16 @@
 //    text before the first section are ignored.
 //  - a line ends at CRLF, LF or a lone CR (each line keeps its own end), so no
 //    value ever holds a line break.
-// Encoding: a file that starts with a UTF-8 or UTF-16LE byte-order mark is read
-// and written in that encoding; so is a file whose bytes are valid UTF-8, hold
-// non-ASCII text and only characters the device code page has (as Linux
-// editors save without a mark). Any other file is in the device code page
-// (platform/CodePage.h). Names and values cross this
+// Encoding, decided once when the file is read and kept by every write: a file
+// that starts with a UTF-8 or UTF-16LE byte-order mark is in that encoding; a
+// first line ";encoding=NAME" names it (an ASCII-compatible code page, or
+// UTF-8); else a file whose bytes are valid UTF-8, hold non-ASCII text and
+// only characters the device code page has is UTF-8 (as Linux editors save
+// without a mark), and any other file is in the device code page
+// (platform/CodePage.h). A write whose bytes the guess would take for another
+// encoding puts that first line in front, so that the file reads back as it
+// was written. A file with a UTF-16BE mark, broken UTF-16LE or a first line
+// naming an unusable encoding cannot be decoded. Names and values cross this
 // interface as UTF-8.
 //
 // Not thread-safe; each user holds its own object.
@@ -32,9 +38,12 @@ public:
     // An empty file (in the device code page).
     IniFile() = default;
 
-    // Takes a file's bytes. A UTF-16 file that does not decode holds no values
-    // and refuses to be written back (see ToBytes), so that it is never damaged.
+    // Takes a file's bytes. A file that cannot be decoded holds no values and
+    // refuses to be written back (see ToBytes), so that it is never damaged.
     static IniFile FromBytes(std::string_view bytes);
+
+    // Why the file cannot be decoded ("文件是UTF-16BE编码,..."); "" when it can.
+    const std::string& Undecodable() const { return undecodable_; }
 
     // The file's bytes in its own encoding: every line not set through SetValue
     // as it was, byte for byte. Nothing when the text cannot be encoded.
@@ -58,8 +67,8 @@ public:
 private:
     enum class Container { kPlain, kUtf8, kUtf8Bom, kUtf16LeBom };
 
-    // A line's bytes in the line encoding (the device code page for kPlain,
-    // UTF-8 otherwise) and its own line end.
+    // A line's bytes in the line encoding (codePage_ for kPlain, UTF-8
+    // otherwise) and its own line end.
     struct Line {
         std::string text;
         std::string ending;
@@ -72,19 +81,27 @@ private:
         std::optional<size_t> key;
     };
 
+    // The encoding the bytes of a file without a byte-order mark are taken for.
+    void DecideEncoding(std::string_view bytes);
+    // True when a file of these bytes would be read in another encoding than this one's.
+    bool ReadsOtherwise(std::string_view bytes) const;
+    // The encoding of a file without a byte-order mark, as iconv names it.
+    std::string EncodingName() const;
     std::string ToUtf8(const std::string& lineText) const;
     std::string FromUtf8(std::string_view utf8) const;
     std::string NewLineEnding() const;
     std::optional<SectionSpan> FindSection(std::string_view section, std::string_view key) const;
 
     Container container_ = Container::kPlain;
-    bool decodable_ = true;
+    std::string codePage_ = DeviceCodePage();
+    bool named_ = false;  // the first line names the encoding
+    std::string undecodable_;
     std::vector<Line> lines_;
 };
 
 // Reads the file at `path` into `file`. Fails with Status::kNotFound and
 // "文件不存在" when there is no such file (`file` is then empty), and with the
-// reason in words when it exists but cannot be read. A FIFO is refused without
+// reason in words when it exists but cannot be read or decoded. A FIFO is refused without
 // waiting for a writer; a file beyond 4 MB is refused as no settings file.
 Result LoadIniFile(const std::string& path, IniFile& file);
 

@@ -29,6 +29,16 @@ constexpr int kNoSocket = -1;
 constexpr uint64_t kOpenLimitMs = 5000;
 constexpr uint32_t kPollMs = 1;
 constexpr size_t kReceiveChunk = 4096;
+// What one look at the socket takes at most, so that a server that sends
+// without pause (data or Telnet commands) cannot hold a caller past its
+// deadline.
+constexpr size_t kPumpLimit = kNetworkReceiveLimit;
+// Bytes for the server not yet taken by the socket: a server that does not
+// read gets no more than this queued (a write waits, Telnet answers are dropped).
+constexpr size_t kOutboxLimit = 64 * 1024;
+// A purge discards what the socket holds too, as a local port's purge empties
+// the driver's queue; this much at most, so a flood cannot hold it.
+constexpr size_t kPurgeLimit = 1024 * 1024;
 // A server that cannot open its serial device accepts, sends why and closes
 // (ser2net: "Device open failure: ..."). On raw TCP nothing else tells us, so
 // the open waits a few connection round trips for that, within these bounds.
@@ -75,7 +85,8 @@ private:
     Result AwaitVerdict(const NetworkPortName& port, uint64_t connectMs);
     template <typename Condition>
     Result WaitFor(const NetworkPortName& port, uint64_t deadlineMs, Condition done);
-    void Pump();
+    size_t Pump();
+    bool Queue(const std::string& bytes);
     void AcknowledgeAtOnce() const;
     bool Flush(uint64_t deadlineMs);
     void StartWatch();
@@ -88,8 +99,8 @@ private:
     bool telnet = false;
     bool serverSpoke = false;
     TelnetCodec codec;
-    std::string received;  // serial data that has arrived, Telnet removed
-    std::string outbox;    // bytes for the server that the socket has not taken yet
+    std::string received;  // serial data that has arrived, Telnet removed; kNetworkReceiveLimit at most
+    std::string outbox;    // bytes for the server that the socket has not taken yet; kOutboxLimit at most
 };
 
 Result NetworkLine::Open(const std::string& name, uint32_t baud) {
@@ -179,7 +190,7 @@ Result NetworkLine::ConnectTo(const NetworkPortName& port, const addrinfo& addre
 // their acknowledgements awaited. The control lines are raised without waiting:
 // see TelnetCodec::RaiseControlLines.
 Result NetworkLine::Negotiate(const NetworkPortName& port, uint32_t baud, uint64_t deadlineMs) {
-    outbox += codec.Greeting();
+    Queue(codec.Greeting());
     Flush(deadlineMs);
     Result result =
         WaitFor(port, deadlineMs, [this] { return codec.ComPortAgreed() || codec.ComPortRefused(); });
@@ -188,8 +199,8 @@ Result NetworkLine::Negotiate(const NetworkPortName& port, uint32_t baud, uint64
         return Result::Failure(Status::kFailed, "原因:" + port.Canonical() +
                                                     "不支持RFC 2217(拒绝了COM-PORT-OPTION),请用tcp://连接它");
     }
-    outbox += codec.SetLineFormat({baud, 8, TelnetCodec::Parity::kNone, TelnetCodec::StopBits::kOne});
-    outbox += TelnetCodec::RaiseControlLines();
+    Queue(codec.SetLineFormat({baud, 8, TelnetCodec::Parity::kNone, TelnetCodec::StopBits::kOne}) +
+          TelnetCodec::RaiseControlLines());
     Flush(deadlineMs);
     return WaitFor(port, deadlineMs, [this] { return codec.FormatAcknowledged(); });
 }
@@ -203,10 +214,13 @@ Result NetworkLine::AwaitVerdict(const NetworkPortName& port, uint64_t connectMs
 }
 
 // Reads until `done` holds, the server closes (its farewell text said) or the
-// deadline passes.
+// deadline passes. Serial data that comes before the open is complete is
+// purged at its end anyway: when it fills the buffer it goes at once, so
+// that the negotiation behind it is still read.
 template <typename Condition>
 Result NetworkLine::WaitFor(const NetworkPortName& port, uint64_t deadlineMs, Condition done) {
     for (;;) {
+        if (received.size() >= kNetworkReceiveLimit) received.clear();
         Pump();
         if (gone) {
             const std::string said = Farewell(received);
@@ -223,17 +237,25 @@ Result NetworkLine::WaitFor(const NetworkPortName& port, uint64_t deadlineMs, Co
     }
 }
 
-// Takes in everything the server has sent; Telnet answers go straight back.
-void NetworkLine::Pump() {
+// Takes in what the server has sent, as far as `received` has room and at
+// most kPumpLimit bytes; Telnet answers go straight back. What does not fit
+// stays in the socket, and TCP holds the server back: nothing is lost.
+// Returns the count of bytes taken from the socket.
+size_t NetworkLine::Pump() {
     uint8_t chunk[kReceiveChunk];
-    while (Usable()) {
-        const ssize_t count = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    size_t taken = 0;
+    while (Usable() && received.size() < kNetworkReceiveLimit && taken < kPumpLimit) {
+        // Decoding never makes more data than came in, so `received` stays within its bound.
+        const size_t room =
+            std::min({sizeof chunk, kNetworkReceiveLimit - received.size(), kPumpLimit - taken});
+        const ssize_t count = recv(fd, chunk, room, MSG_DONTWAIT);
         if (count > 0) {
             serverSpoke = true;
+            taken += static_cast<size_t>(count);
             AcknowledgeAtOnce();
             if (telnet) {
                 codec.Receive(chunk, static_cast<size_t>(count), received);
-                outbox += codec.TakeAnswers();
+                Queue(codec.TakeAnswers());
             } else {
                 received.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(count));
             }
@@ -245,6 +267,14 @@ void NetworkLine::Pump() {
         break;
     }
     if (!outbox.empty()) Flush(clock.NowMs());
+    return taken;
+}
+
+// Adds `bytes` to the outbox if they fit its bound; false when they do not.
+bool NetworkLine::Queue(const std::string& bytes) {
+    if (outbox.size() + bytes.size() > kOutboxLimit) return false;
+    outbox += bytes;
+    return true;
 }
 
 // A server that sends without TCP_NODELAY (ser2net) holds a small write
@@ -305,20 +335,25 @@ size_t NetworkLine::Read(uint8_t* buffer, size_t length) {
 
 size_t NetworkLine::Write(const uint8_t* data, size_t length, uint32_t timeoutMs) {
     if (!Usable()) return 0;
-    if (telnet) {
-        outbox += TelnetCodec::EscapeData(data, length);
-    } else {
-        outbox.append(reinterpret_cast<const char*>(data), length);
-    }
-    return Flush(clock.NowMs() + timeoutMs) ? length : 0;
+    const uint64_t deadlineMs = clock.NowMs() + timeoutMs;
+    const std::string bytes = telnet ? TelnetCodec::EscapeData(data, length)
+                                     : std::string(reinterpret_cast<const char*>(data), length);
+    // A server that does not read: what is queued must go before there is room.
+    if (outbox.size() + bytes.size() > kOutboxLimit) Flush(deadlineMs);
+    if (!Queue(bytes)) return 0;
+    return Flush(deadlineMs) ? length : 0;
 }
 
 void NetworkLine::Purge(bool rx, bool tx) {
     if (!Usable() || (!rx && !tx)) return;
-    Pump();
+    size_t taken = Pump();
+    for (size_t purged = taken; rx && taken > 0 && purged < kPurgeLimit; purged += taken) {
+        received.clear();
+        taken = Pump();
+    }
     if (rx) received.clear();
     if (tx) outbox.clear();
-    if (telnet) outbox += TelnetCodec::Purge(rx, tx);
+    if (telnet) Queue(TelnetCodec::Purge(rx, tx));
     Flush(clock.NowMs());
 }
 

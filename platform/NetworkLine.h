@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/SerialLine.h"
@@ -13,4 +14,9 @@ class Clock;
 // unplugged adapter. A TCP port has no lock: the server decides who may
 // connect. Opening (name resolution, connection, negotiation) gives up after
 // 5 s; every wait goes through `clock`, which must outlive the line.
+//
+// The line holds at most kNetworkReceiveLimit received bytes (a DTU's answer
+// is a few hundred): more waits in the socket until they are read, so a
+// server that floods is held back by TCP and nothing it sent is lost.
+constexpr size_t kNetworkReceiveLimit = 64 * 1024;
 std::unique_ptr<SerialLine> MakeNetworkLine(Clock& clock);

@@ -10,6 +10,7 @@ constexpr uint8_t kWont = 252;
 constexpr uint8_t kWill = 251;
 constexpr uint8_t kSb = 250;
 constexpr uint8_t kSe = 240;
+constexpr size_t kAnswerSize = 3;  // IAC, the verb, the option
 
 // Options (RFC 856, 858, 2217).
 constexpr uint8_t kBinary = 0;
@@ -84,11 +85,19 @@ std::string TelnetCodec::TakeAnswers() {
 }
 
 void TelnetCodec::Answer(uint8_t answerVerb, uint8_t option) {
+    if (answers.size() + kAnswerSize > kAnswerLimit) return;
     answers += static_cast<char>(kIac);
     answers += static_cast<char>(answerVerb);
     answers += static_cast<char>(option);
 }
 
+//   data --IAC--> command --WILL/WONT/DO/DONT--> option --> data
+//                         --SB--> sub-option --> sub --IAC--> sub-IAC --SE--> data
+//                                                             --IAC--> sub (a doubled 0xFF)
+//                                                             --other--> command (sub dropped)
+// A subnegotiation is dropped whenever it breaks off: by a command inside it
+// (that command still counts), or by running past kSubnegotiationLimit (the
+// bytes from there on are data).
 void TelnetCodec::Receive(const uint8_t* bytes, size_t length, std::string& data) {
     for (size_t i = 0; i < length; ++i) {
         const uint8_t byte = bytes[i];
@@ -115,23 +124,29 @@ void TelnetCodec::Receive(const uint8_t* bytes, size_t length, std::string& data
             case State::kSubOption:
                 subOption = byte;
                 sub.clear();
-                state = State::kSub;
+                state = byte == kIac ? State::kIac : State::kSub;
                 break;
             case State::kSub:
                 if (byte == kIac) {
                     state = State::kSubIac;
-                } else {
+                } else if (sub.size() < kSubnegotiationLimit) {
                     sub += static_cast<char>(byte);
+                } else {
+                    data += static_cast<char>(byte);
+                    state = State::kData;
                 }
                 break;
             case State::kSubIac:
-                if (byte == kIac) {
+                if (byte == kSe) {
+                    OnSubnegotiation();
+                    state = State::kData;
+                } else if (byte != kIac) {
+                    OnCommand(byte);
+                } else if (sub.size() < kSubnegotiationLimit) {
                     sub += static_cast<char>(kIac);
                     state = State::kSub;
                 } else {
-                    // IAC SE ends it; any other command there is malformed: the
-                    // subnegotiation is dropped rather than guessed at.
-                    if (byte == kSe) OnSubnegotiation();
+                    data += static_cast<char>(kIac);
                     state = State::kData;
                 }
                 break;

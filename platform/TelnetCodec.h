@@ -24,6 +24,15 @@
 // negotiation cannot loop.
 class TelnetCodec {
 public:
+    // A subnegotiation's bytes after its option: the server's acknowledgements
+    // carry at most five, its signature a line of text. One that has not ended
+    // within this many is dropped, and what follows is data again, so a
+    // missing IAC SE cannot swallow the rest of the connection.
+    static constexpr size_t kSubnegotiationLimit = 256;
+    // Answers not yet taken: beyond this the server is flooding us with
+    // requests faster than it reads, and further answers are dropped.
+    static constexpr size_t kAnswerLimit = 1024;
+
     enum class Parity : uint8_t { kNone = 1, kOdd = 2, kEven = 3, kMark = 4, kSpace = 5 };
     enum class StopBits : uint8_t { kOne = 1, kTwo = 2, kOneAndHalf = 3 };
     struct LineFormat {
@@ -38,8 +47,8 @@ public:
     std::string Greeting();
 
     // Decodes bytes from the server, which may end anywhere (inside a command
-    // too): serial data is appended to `data`; answers to the server's option
-    // requests wait in TakeAnswers().
+    // too): serial data is appended to `data` (never more bytes than came in);
+    // answers to the server's option requests wait in TakeAnswers().
     void Receive(const uint8_t* bytes, size_t length, std::string& data);
     std::string TakeAnswers();
 

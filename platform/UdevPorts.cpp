@@ -67,7 +67,7 @@ public:
     std::vector<Event> Receive() override {
         std::vector<Event> events;
         while (const DevicePtr device{udev_monitor_receive_device(monitor.get())}) {
-            const std::string_view action = Text(udev_device_get_action(device.get()));
+            const std::string action = Text(udev_device_get_action(device.get()));
             const std::string name = Text(udev_device_get_sysname(device.get()));
             if (action == "add") events.push_back({Change::Added, name});
             if (action == "remove") events.push_back({Change::Removed, name});

@@ -32,5 +32,7 @@ QUORVEL_CHECK_PACKAGES+=(ser2net)
 QUORVEL_CHECK_PACKAGES+=(libmodbus-dev)  # the reference meter of the Modbus tests (libmodbus's slave)
 # Making and checking the Debian package (scripts/package.sh).
 QUORVEL_PACKAGE_PACKAGES=(dpkg-dev file lintian)
+# The fuzz targets (scripts/fuzz.sh): clang with libFuzzer.
+QUORVEL_FUZZ_PACKAGES=(clang-14)
 # The Windows cross build and its tests under Wine (scripts/windows.sh).
 QUORVEL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine)

@@ -10,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/TermiosLine.h"
@@ -58,6 +60,21 @@ TEST(CliDevice, SendShowsEveryExchangeWithLineFeeds) {
     EXPECT_EQ(run.err.find('\r'), std::string::npos) << "\"\\r\\n\" shows as \"\\n\"\n" << run.err;
     const std::vector<std::string> expected = {"AT$VERSION?", "AT$DFI?", longLine.substr(0, kMaxLineBytes)};
     EXPECT_EQ(rig.Received(expected), expected);
+}
+
+// A character the device code page lacks would go out as '?': no line at
+// all is sent, not even the ones before it.
+TEST(CliDevice, SendOfACharacterTheCodePageLacksSendsNothing) {
+    CliRig rig;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {}));
+    const CliResult run = rig.Run(Args({rig.PortArgs(), {"send", "AT$DFI?", "AT$DTUID=😀#"}}));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("错误:命令行\"AT$DTUID=😀#\"含有设备代码页(GBK)没有的字符,没有发送任何命令\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("打开"), std::string::npos) << "the port is not opened\n" << run.err;
+    EXPECT_EQ(rig.sim.ReceivedCommands(), std::vector<std::string>{});
 }
 
 TEST(CliDevice, SendShowsCodePageTextAndEscapesControlCharacters) {
@@ -181,6 +198,25 @@ std::vector<FailureCase> FailureCases() {
          "错误[002]:设备拒绝了设置AT$HBTIME=300#,写入已停止:其余设置未发送,设备未重启...\n",
          1},
         {"SaveCannotBeWritten", true, {}, {}, "", true, {"read", "--save"}, "错误[004]:配置文件写入失败(", 1},
+        // What is saved must load: a '#' from the device is not saved.
+        {"SaveOfAValueACommandCannotCarry",
+         true,
+         {},
+         {{"DTUID", "DTU#1,0"}},
+         "",
+         false,
+         {"read", "--save"},
+         ",AT_DTUID的值含有\"#\",它会结束设备命令)...\n",
+         1},
+        {"NoSettingsFile",
+         false,
+         {},
+         {},
+         "",
+         false,
+         {"version"},
+         "不存在,其中的串口(COM)和波特率(BDRT)无从读取\n",
+         1},
     };
 }
 
@@ -286,9 +322,13 @@ bool NormalUserOpens(const std::string& path) {
 // with its last descriptor, so a normal user opens the port again too.
 TEST(CliDevice, PortLeftBehindBySigkillIsOpenedAgain) {
     CliRig rig;
-    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {"--late", "200"}));
+    constexpr int kLateMs = 200;
+    ASSERT_NO_FATAL_FAILURE(StartSim(rig.sim, {"--late", std::to_string(kLateMs)}));
     const CliResult killed = rig.Run(Args({rig.PortArgs(), {"read"}}), "CMD->AT$UART?", SIGKILL);
     EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+    // The answer to the cut command is still on its way; let it reach the line
+    // before the next run opens it, or it could be taken for that run's answer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * kLateMs));
     if (::geteuid() == 0) {
         EXPECT_TRUE(NormalUserOpens(rig.sim.Path()));
     }

@@ -192,8 +192,16 @@ std::vector<std::string> ParameterSetWith(const std::string& key, const std::opt
     return set;
 }
 
-// A set that is not there, or not whole, is said so; the port is never opened
-// and nothing is sent, for a write, a comparison and a provisioning run alike.
+// Lines as an editor saves them in UTF-8 with a byte-order mark, CRLF.
+std::string Utf8WithMark(const std::vector<std::string>& lines) {
+    std::string text = "\xEF\xBB\xBF";
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// A set that is not there, or not whole, or holds what the device would get
+// as '?', is said so; the port is never opened and nothing is sent, for a
+// write, a comparison and a provisioning run alike.
 TEST(CliWriteParams, MissingOrIncompleteSetSendsNothing) {
     const struct {
         const char* name;
@@ -230,6 +238,11 @@ TEST(CliWriteParams, MissingOrIncompleteSetSendsNothing) {
          ParameterSetWith("AT_GPRS_APN", std::string("CM\0NET", 6)),
          std::nullopt,
          "AT_GPRS_APN的值含有空字符(NUL)"},
+        {"--params file in UTF-8 with a character GBK lacks",
+         {"--params"},
+         ParameterSet("1111"),
+         Utf8WithMark(ParameterSetWith("AT_DTUID", "ID😀X")),
+         "AT_DTUID的值含有设备代码页(GBK)没有的字符"},
     };
     for (const auto& c : cases) {
         for (const std::string command : {"write", "diff", "provision"}) {

@@ -213,6 +213,55 @@ TEST(ModbusMasterTest, DropsTheAdaptersEcho) {
     EXPECT_EQ(result.values, std::vector<uint16_t>{7});
 }
 
+// An answer may begin as its request does: registers from 0x0400 read two at
+// a time answer "01 03 04" like the request's first three bytes, and with the
+// values 0 and 0x02C5 its first 8 bytes are the request. A coil answer can be
+// the request byte for byte. Only the whole request followed by an answer of
+// its own is an echo.
+TEST(ModbusMasterTest, TakesAnEchoOnlyWhenAnAnswerOfItsOwnFollows) {
+    const std::string likeItsRequest = WithCrc({0x01, 0x03, 0x04, 0x00, 0x00, 0x02, 0xC5});
+    const std::string sameAsItsRequest = WithCrc({0x01, 0x01, 0x03, 0x5A, 0x00, 0x18});
+    const std::vector<uint16_t> likeValues = {0x0000, 0x02C5};
+    const std::vector<uint16_t> sameBits = {0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0,  //
+                                            0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0};
+    ASSERT_EQ(likeItsRequest.substr(0, 8), Bytes(RequestFrame(Request("010304000002"))));
+    ASSERT_EQ(sameAsItsRequest, Bytes(RequestFrame(Request("0101035A0018"))));
+    const struct {
+        const char* what;
+        const char* command;
+        bool echo;  // the adapter gives the request back 1 ms after it
+        uint64_t answerAfterMs;
+        std::string answer;
+        std::vector<uint16_t> values;
+    } cases[] = {
+        {"an answer whose first 8 bytes are the request", "010304000002", false, 5, likeItsRequest,
+         likeValues},
+        {"the same after an echo", "010304000002", true, 5, likeItsRequest, likeValues},
+        {"the same after an echo, the meter slower than the byte time-out", "010304000002", true, 400,
+         likeItsRequest, likeValues},
+        {"an answer that is the request byte for byte", "0101035A0018", false, 5, sameAsItsRequest, sameBits},
+        {"the same after an echo", "0101035A0018", true, 5, sameAsItsRequest, sameBits},
+        {"an ordinary answer after an echo, the meter slower than the byte time-out",
+         "010300000001",
+         true,
+         400,
+         WithCrc({0x01, 0x03, 0x02, 0x00, 0x07}),
+         {7}},
+    };
+    for (const auto& c : cases) {
+        MasterRig rig;
+        rig.line.onWrite = [&rig, &c](std::string_view request) {
+            if (c.echo) rig.line.ArriveIn(1, request);
+            rig.line.ArriveIn(c.answerAfterMs, c.answer);
+        };
+        const ModbusResult result = rig.Check(c.command);
+        EXPECT_EQ(result.outcome, ModbusOutcome::kValues) << c.what << ": " << result.text;
+        EXPECT_EQ(result.values, c.values) << c.what;
+        EXPECT_EQ(Bytes(result.answer), c.answer) << c.what;
+        EXPECT_EQ(result.ms, c.answerAfterMs) << c.what;
+    }
+}
+
 TEST(ModbusMasterTest, AnEchoAloneIsNoAnswer) {
     MasterRig rig;
     rig.line.onWrite = [&](std::string_view request) { rig.line.ArriveIn(1, request); };
@@ -235,6 +284,53 @@ TEST(ModbusMasterTest, WaitsForSilenceAndDropsLateBytesBeforeARequest) {
     const ModbusResult result = rig.Check("010300000001");
     EXPECT_EQ(Bytes(result.answer), answer);
     EXPECT_GE(sentAt, 4 + rig.master.SilenceMs()) << "3.5 quiet characters after the last stray byte";
+}
+
+// A meter slower than the answer time-out (it takes 600 ms even for the next
+// request): its answer comes while the next request is due. The line must then be quiet for 500 ms before
+// that request, and what came meanwhile is discarded, never taken for the next answer.
+TEST(ModbusMasterTest, AnAnswerAfterTheTimeOutIsNotTakenForTheNextOne) {
+    const struct {
+        const char* what;
+        uint64_t lateByMs;  // after the first request's time-out
+    } cases[] = {
+        {"just late", 1},
+        {"a quarter second late", 250},
+        {"almost half a second late", 499},
+    };
+    for (const auto& c : cases) {
+        MasterRig rig;
+        const uint64_t timeoutMs = rig.master.answerTimeoutMs;
+        std::vector<uint64_t> sentAt;
+        rig.line.onWrite = [&](std::string_view) {
+            sentAt.push_back(rig.clock.now);
+            if (sentAt.size() == 1) {
+                rig.line.ArriveIn(timeoutMs + c.lateByMs, WithCrc({0x01, 0x03, 0x02, 0x00, 0x07}));
+            } else {
+                rig.line.ArriveIn(600, WithCrc({0x01, 0x03, 0x02, 0x00, 0x08}));
+            }
+        };
+        EXPECT_EQ(rig.Check("010300000001").outcome, ModbusOutcome::kNoAnswer) << c.what;
+        const ModbusResult second = rig.Check("010300000001");
+        EXPECT_EQ(second.values, std::vector<uint16_t>{8})
+            << c.what << ": the late answer taken for this one";
+        ASSERT_EQ(sentAt.size(), 2u) << c.what;
+        EXPECT_GE(sentAt[1], sentAt[0] + timeoutMs + c.lateByMs + 500) << c.what << ": 500 ms quiet before";
+    }
+}
+
+// After a sound answer the line is settled: 3.5 characters of quiet suffice.
+TEST(ModbusMasterTest, AfterASoundAnswerTheNextRequestWaitsOnlyTheGap) {
+    MasterRig rig;
+    std::vector<uint64_t> sentAt;
+    rig.line.onWrite = [&](std::string_view) {
+        sentAt.push_back(rig.clock.now);
+        rig.line.ArriveIn(5, WithCrc({0x01, 0x03, 0x02, 0x00, 0x07}));
+    };
+    EXPECT_EQ(rig.Check("010300000001").outcome, ModbusOutcome::kValues);
+    EXPECT_EQ(rig.Check("010300000001").outcome, ModbusOutcome::kValues);
+    ASSERT_EQ(sentAt.size(), 2u);
+    EXPECT_EQ(sentAt[1], sentAt[0] + 5 + rig.master.SilenceMs());
 }
 
 TEST(ModbusMasterTest, SilenceIsThreeAndAHalfCharactersOrFixedAboveNineteenKilobaud) {

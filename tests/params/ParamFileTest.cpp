@@ -180,15 +180,52 @@ TEST_F(ParamFileTest, ChinesePreambleSavedAndLoadedUnchanged) {
     EXPECT_EQ(FieldText(loaded.heartbeatContent), kHeartbeatGbk);
 }
 
+std::string Replaced(std::string text, const std::string& line, const std::string& by) {
+    const size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    return text.replace(at, line.size(), by);
+}
+
 // "说" is CB B5 in GBK, bytes that are also valid UTF-8 (for "˵", which GBK
 // lacks): a set whose only Chinese text it is comes back as saved, not as "?".
+// 谢, 写 and 些 are also valid UTF-8, for л, д and Щ, which GBK has.
 TEST_F(ParamFileTest, GbkTextThatIsAlsoValidUtf8LoadsAsSaved) {
+    for (const char* gbk : {"\xCB\xB5", "\xD0\xBB", "\xD0\xB4", "\xD0\xA9"}) {
+        DtuParams block = SavedBlock();
+        CopyText(block.heartbeatContent, "HB");
+        CopyText(block.collectCmds[1].preamble, "P");
+        CopyText(block.apnUser, gbk);
+        ASSERT_TRUE(Save(block));
+        EXPECT_EQ(FieldText(Load(OtherBlock()).apnUser), gbk) << DeviceToUtf8(gbk);
+    }
+}
+
+// A character the device code page lacks would reach the device as '?': the
+// set is refused whole, naming the key.
+TEST_F(ParamFileTest, CharacterTheCodePageLacksRefusesTheSet) {
+    const std::string utf8Section = DeviceToUtf8(Replaced(kSavedSection, "AT_DTUID=ABCDEF", "AT_DTUID=ID@X"));
+    const std::string withEmoji = Replaced(utf8Section, "ID@X", "ID😀X");
+    for (const std::string& bytes : {"\xEF\xBB\xBF" + withEmoji, ";encoding=UTF-8\r\n" + withEmoji}) {
+        WriteBytes(file, bytes);
+        rig.log.clear();
+        const DtuParams loaded = Load(OtherBlock());
+        EXPECT_EQ(BlockText(loaded), BlockText(OtherBlock())) << "nothing is loaded";
+        EXPECT_EQ(rig.log, "开始读取配置文件...\r\n错误[006]:配置文件读取失败(" + file +
+                               ",AT_DTUID的值含有设备代码页(GBK)没有的字符)...\n\r\n");
+    }
+}
+
+// What is saved must load: a block holding a value its command cannot carry
+// (as a device may answer it) is not saved, and the key is named.
+TEST_F(ParamFileTest, SetTheLoadWouldRefuseIsNotSaved) {
+    WriteBytes(file, "[PC]\r\nCOM=ttyS0\r\n");
     DtuParams block = SavedBlock();
-    CopyText(block.heartbeatContent, "HB");
-    CopyText(block.collectCmds[1].preamble, "P");
-    CopyText(block.apnUser, "\xCB\xB5");
-    ASSERT_TRUE(Save(block));
-    EXPECT_EQ(FieldText(Load(OtherBlock()).apnUser), "\xCB\xB5");
+    CopyText(block.dtuId, "DTU#1");
+    const Result saved = Save(block);
+    EXPECT_EQ(saved.status(), Status::kRefused);
+    EXPECT_EQ(ReadBytes(file), "[PC]\r\nCOM=ttyS0\r\n");
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + file +
+                           ",AT_DTUID的值含有\"#\",它会结束设备命令)...\n\r\n");
 }
 
 TEST_F(ParamFileTest, KeysOfALargerEarlierSaveStayAndAreIgnored) {
@@ -268,12 +305,6 @@ TEST_F(ParamFileTest, FileWithoutAWholeParameterSetLoadsNothing) {
     rig.params = OtherBlock();
     EXPECT_EQ(LoadParamFile(*rig.device).status(), Status::kNotFound) << "the settings file, missing";
     EXPECT_EQ(BlockText(rig.params), BlockText(OtherBlock())) << "the settings file, missing";
-}
-
-std::string Replaced(std::string text, const std::string& line, const std::string& by) {
-    const size_t at = text.find(line);
-    EXPECT_NE(at, std::string::npos) << line;
-    return text.replace(at, line.size(), by);
 }
 
 // A ',' would shift the fields of a command that carries several, a '#' would

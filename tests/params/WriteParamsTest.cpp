@@ -189,6 +189,39 @@ TEST_F(WriteParamsTest, RefusedSettingEndsTheWriteAndIsNamed) {
     }
 }
 
+// Wherever a value came from (a device that answered "+DTUID:DTU#1,0"), one
+// its command cannot carry stops the write before anything is sent; the
+// collection commands behind the count are never sent and not looked at.
+TEST_F(WriteParamsTest, ValueACommandCannotCarrySendsNothing) {
+    const struct {
+        const char* name;
+        void (*change)(DtuParams&);
+        const char* said;  // "" when the write goes ahead
+    } cases[] = {
+        {"hash in the id", [](DtuParams& p) { CopyText(p.dtuId, "DTU#1"); },
+         "错误[002]:参数写入失败,DTU身份识别码不能含有\"#\":它会结束设备命令,没有发送任何设置...\n"},
+        {"comma in the access point", [](DtuParams& p) { CopyText(p.apn, "CM,NET"); },
+         "错误[002]:参数写入失败,GPRS访问接入点不能含有\",\":设备命令用它分隔参数,没有发送任何设置...\n"},
+        {"hash in a collection command", [](DtuParams& p) { CopyText(p.collectCmds[2].preamble, "#"); },
+         "错误[002]:参数写入失败,采集指令3 前导码不能含有\"#\":它会结束设备命令,没有发送任何设置...\n"},
+        {"hash behind the count", [](DtuParams& p) { CopyText(p.collectCmds[3].preamble, "#"); }, ""},
+    };
+    for (const auto& c : cases) {
+        DtuRig fresh;
+        fresh.dtu->otherwise = "OK\r\n";
+        fresh.params = FullBlock();
+        c.change(fresh.params);
+        const Status outcome = WriteDeviceParams(fresh.Device()).status();
+        if (*c.said == '\0') {
+            EXPECT_EQ(outcome, Status::kOk) << c.name;
+            continue;
+        }
+        EXPECT_EQ(outcome, Status::kRefused) << c.name;
+        EXPECT_TRUE(fresh.Commands().empty()) << c.name;
+        EXPECT_EQ(fresh.log, std::string(c.said) + "\r\n") << c.name;
+    }
+}
+
 TEST_F(WriteParamsTest, EmptyOneCharacterFieldsGoOutAsZero) {
     DtuParams block = FullBlock();
     block.dtuIdHex = '\0';

@@ -7,16 +7,17 @@
 
 #include <string>
 
-// A listening socket on 127.0.0.1 that plays a serial device server in a test.
+// A listening socket on 127.0.0.1 (or another loopback address: all of
+// 127.0.0.0/8 is this machine's) that plays a serial device server in a test.
 // The kernel completes connections before Accept(), so a server that never
 // accepts is one that connects and then says nothing.
 class LocalServer {
 public:
-    LocalServer() {
+    explicit LocalServer(in_addr_t host = INADDR_LOOPBACK) {
         listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_addr.s_addr = htonl(host);
         socklen_t size = sizeof address;
         if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
             listen(listener, 4) != 0 ||

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr uint32_t kBaud = 9600;
 constexpr int kServerWaitMs = 5000;
+constexpr size_t kReadChunk = 4096;
 
 const std::string kComPortAgreed = "\xff\xfd\x2c";  // IAC DO COM-PORT-OPTION
 const std::string kStopSizeSent = std::string("\xff\xfa\x2c\x04\x01\xff\xf0", 7);
@@ -141,6 +143,21 @@ TEST(NetworkLineTest, TheServerClosingTheConnectionIsAHangUp) {
     EXPECT_EQ(hangUps, 1);
 }
 
+// A zero-padded address means its decimal value: 127.0.0.010 is 127.0.0.10,
+// not 127.0.0.8.
+TEST(NetworkLineTest, AZeroPaddedAddressReachesItsDecimalHost) {
+    constexpr in_addr_t k127_0_0_10 = 0x7F00000A;
+    LocalServer server(k127_0_0_10);
+    ASSERT_TRUE(server.Ok());
+    std::atomic<bool> accepted{false};
+    std::thread accepting([&server, &accepted] { accepted = server.Accept(kServerWaitMs) >= 0; });
+    const std::unique_ptr<SerialLine> line = MakeNetworkLine(SystemClock());
+    const Result opened = line->Open("tcp://127.0.0.010:" + std::to_string(server.Port()), kBaud);
+    accepting.join();
+    EXPECT_TRUE(opened) << opened.message();
+    EXPECT_TRUE(accepted);
+}
+
 // 0xFF is Telnet's IAC: doubled on the way out, undoubled on the way in.
 TEST(NetworkLineTest, Rfc2217CarriesIacBothWays) {
     LocalServer server;
@@ -169,6 +186,121 @@ TEST(NetworkLineTest, Rfc2217CarriesIacBothWays) {
                          "A\xff\xff"
                          "B"))
         << "the data as sent";
+}
+
+// A hostile server: from `start` on it sends `block` again and again, as
+// fast as the connection takes it, until the client goes, `limitBytes` are
+// sent or `limitMs` of real time passed.
+class FloodingServer {
+public:
+    FloodingServer(std::string start, std::string block, size_t limitBytes, int limitMs)
+        : start(std::move(start)), block(std::move(block)), limitBytes(limitBytes), limitMs(limitMs) {}
+    ~FloodingServer() {
+        if (flooding.joinable()) flooding.join();
+    }
+    FloodingServer(const FloodingServer&) = delete;
+    FloodingServer& operator=(const FloodingServer&) = delete;
+
+    // Accepts the next connection and floods it once `trigger` has come from the client.
+    void Serve(const std::string& trigger = "") {
+        flooding = std::thread([this, trigger] {
+            const int client = server.Accept(kServerWaitMs);
+            if (client < 0) return;
+            if (!trigger.empty()) {
+                server.ReceiveUntil(kServerWaitMs,
+                                    [&trigger](const std::string& all) { return Contains(all, trigger); });
+            }
+            std::string first = start + block;
+            const auto stopAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+            for (size_t sent = 0; sent < limitBytes && std::chrono::steady_clock::now() < stopAt;) {
+                const std::string& bytes = sent == 0 ? first : block;
+                const ssize_t count = send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+                if (count <= 0) return;
+                sent += static_cast<size_t>(count);
+                if (static_cast<size_t>(count) < bytes.size()) return;  // the client went mid-block
+            }
+        });
+    }
+    std::string Name(const char* scheme) const { return server.Name(scheme); }
+    bool Ok() const { return server.Ok(); }
+
+private:
+    LocalServer server;
+    std::string start;
+    std::string block;
+    size_t limitBytes;
+    int limitMs;
+    std::thread flooding;
+};
+
+// Bytes 0, 1, ... 250, 0, 1, ...: a block length that is a multiple of 251
+// keeps the count running across blocks, so a lost or repeated byte shows.
+std::string CountingBlock() {
+    std::string block(251 * 256, '\0');
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i % 251);
+    return block;
+}
+
+TEST(NetworkLineTest, AFloodingServerIsHeldToTheReceiveBoundAndNothingIsLost) {
+    constexpr size_t kFloodBytes = 64 * 1024 * 1024;
+    FloodingServer server("", CountingBlock(), kFloodBytes, 60000);
+    ASSERT_TRUE(server.Ok());
+    server.Serve("go");
+    const std::unique_ptr<SerialLine> line = MakeNetworkLine(SystemClock());
+    ASSERT_TRUE(line->Open(server.Name("tcp"), kBaud).ok());
+    const uint8_t go[] = {'g', 'o'};
+    ASSERT_EQ(line->Write(go, sizeof go, 1000), sizeof go);
+
+    size_t most = 0;
+    EXPECT_TRUE(WaitFor(kServerWaitMs, [&line, &most] {
+        most = std::max(most, line->Waiting());
+        return most >= kNetworkReceiveLimit;
+    })) << "the flood never filled the line";
+    EXPECT_EQ(most, kNetworkReceiveLimit);
+
+    // Read on: every byte in order, none held beyond the bound.
+    constexpr size_t kReadBytes = 4 * 1024 * 1024;
+    std::vector<uint8_t> buffer(kReadChunk);
+    size_t read = 0;
+    bool inOrder = true;
+    while (read < kReadBytes && inOrder && !line->DeviceGone()) {
+        ASSERT_LE(line->Waiting(), kNetworkReceiveLimit);
+        const size_t count = line->Read(buffer.data(), buffer.size());
+        for (size_t i = 0; i < count && inOrder; ++i) inOrder = buffer[i] == (read + i) % 251;
+        read += count;
+    }
+    EXPECT_TRUE(inOrder) << "a byte lost or repeated near " << read;
+    EXPECT_GE(read, kReadBytes);
+    line->Close();  // the server's next send fails: it ends
+}
+
+TEST(NetworkLineTest, AnOpenKeepsItsDeadlineWhateverTheServerSends) {
+    const std::string comPortAgreed = kComPortAgreed;
+    // Requests refused once and never again answered, and Telnet's no-operation: no data at all.
+    std::string storm;
+    while (storm.size() < 64 * 1024) storm += "\xff\xfb\x01\xff\xf1\xff\xfd\x18\xff\xf1";
+    const struct {
+        const char* what;
+        std::string block;
+        size_t limitBytes;
+    } cases[] = {
+        {"an option storm", storm, SIZE_MAX},
+        {"a flood of data", CountingBlock(), 256 * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        FloodingServer server(comPortAgreed, c.block, c.limitBytes, 15000);
+        ASSERT_TRUE(server.Ok());
+        server.Serve();
+        const std::unique_ptr<SerialLine> line = MakeNetworkLine(SystemClock());
+        const auto started = std::chrono::steady_clock::now();
+        const Result opened = line->Open(server.Name("rfc2217"), kBaud);
+        const auto tookMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                .count();
+        EXPECT_EQ(opened.status(), Status::kTimedOut) << c.what << ": " << opened.message();
+        EXPECT_GE(tookMs, 5000) << c.what;
+        EXPECT_LT(tookMs, 8000) << c.what << ": the open's 5 s became " << tookMs << " ms";
+    }
 }
 
 }  // namespace

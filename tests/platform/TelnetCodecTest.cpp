@@ -120,6 +120,36 @@ TEST(TelnetCodecTest, DecodesServerBytesAndAnswersItsRequests) {
          false,
          false,
          false},
+        {"a command inside a subnegotiation ends it and is taken as a command",
+         {Bytes({kIac, kSb, kComPort, 101, 0, kIac, kWill, kEcho, 'd'})},
+         "d",
+         Bytes({kIac, kDont, kEcho}),
+         false,
+         false,
+         false},
+        {"a subnegotiation broken before its option keeps what follows",
+         {Bytes({kIac, kSb, kIac, kSe, 'd'})},
+         "d",
+         "",
+         false,
+         false,
+         false},
+        {"a subnegotiation longer than its bound is dropped, the data after the bound kept",
+         {Bytes({kIac, kSb, kComPort}) + std::string(TelnetCodec::kSubnegotiationLimit, '\x65'),
+          "data" + Bytes({kIac, kSe}) + "more"},
+         "datamore",
+         "",
+         false,
+         false,
+         false},
+        {"an acknowledgement at the bound still counts",
+         {Bytes({kIac, kDo, kComPort}) + kAllFormatAcks.substr(0, 24) + Bytes({kIac, kSb, kComPort, 104}) +
+          std::string(TelnetCodec::kSubnegotiationLimit - 1, '\x01') + Bytes({kIac, kSe})},
+         "",
+         "",
+         true,
+         false,
+         true},
     };
     for (const ReceiveCase& c : cases) {
         TelnetCodec codec;
@@ -135,6 +165,25 @@ TEST(TelnetCodecTest, DecodesServerBytesAndAnswersItsRequests) {
         EXPECT_EQ(codec.ComPortRefused(), c.comPortRefused) << c.what;
         EXPECT_EQ(codec.FormatAcknowledged(), c.formatAcknowledged) << c.what;
     }
+}
+
+// A server may flip an option on and off for ever, and read nothing we send:
+// the answers waiting for it stay within their bound, and the data between
+// the requests is all kept.
+TEST(TelnetCodecTest, AnOptionStormKeepsTheAnswersBounded) {
+    TelnetCodec codec;
+    const std::string flip = Bytes({kIac, kWill, kSga, kIac, kWont, kSga}) + "d";
+    std::string data;
+    constexpr int kFlips = 100000;
+    for (int i = 0; i < kFlips; ++i)
+        codec.Receive(reinterpret_cast<const uint8_t*>(flip.data()), flip.size(), data);
+    EXPECT_EQ(data, std::string(kFlips, 'd'));
+    const std::string answers = codec.TakeAnswers();
+    EXPECT_LE(answers.size(), TelnetCodec::kAnswerLimit);
+    EXPECT_EQ(answers.substr(0, 6), Bytes({kIac, kDo, kSga, kIac, kDont, kSga}));
+    codec.Receive(reinterpret_cast<const uint8_t*>(flip.data()), flip.size(), data);
+    EXPECT_EQ(codec.TakeAnswers(), Bytes({kIac, kDo, kSga, kIac, kDont, kSga}))
+        << "answered again once taken";
 }
 
 TEST(TelnetCodecTest, GreetingOffersComPortAndBinary) {

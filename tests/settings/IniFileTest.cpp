@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -262,6 +263,99 @@ TEST(IniFileRead, LoneCarriageReturnEndsALine) {
     ASSERT_TRUE(file.SetValue("AT", "AT_DFI", *file.Value("AT", "AT_DFI")));
     ASSERT_TRUE(file.SetValue("AT", "AT_APN", "z"));
     EXPECT_EQ(Bytes(file), "[AT]\r\nAT_DFI=1\r2\r\nAT_APN=z\rAT_USR=y\n");
+}
+
+// The encoding is decided when the file is read and kept: what this program
+// wrote reads back as written, and a write never changes how the lines it did
+// not touch read, even where the bytes would pass for another encoding.
+TEST(IniFileEncoding, WhatWasWrittenReadsBackAsWritten) {
+    const struct {
+        const char* name;
+        std::string before;
+        std::string_view section, key, value;                 // the write
+        std::string_view otherSection, otherKey, otherValue;  // a line it did not touch
+    } cases[] = {
+        // In GBK 谢, 写 and 些 are D0 BB, D0 B4 and D0 A9: also UTF-8 for л, д and Щ.
+        {"谢 in a new file", "", "AT", "AT_DTUID", "谢", "AT", "AT_DTUID", "谢"},
+        {"写 in a new file", "", "AT", "AT_DTUID", "写", "AT", "AT_DTUID", "写"},
+        {"些 beside ASCII", "[PC]\r\nCOM=ttyS0\r\n", "AT", "AT_BEATID", "些", "PC", "COM", "ttyS0"},
+        {"GBK file made valid UTF-8 by the write",
+         "[PC]\r\nDEVCOM=\xB4\xAE\xBF\xDA"
+         "1\r\n[AT]\r\nAT_DTUID=\xD0\xBB\r\nAT_BEATID=\xD0\xC4\xCC\xF8\r\n",
+         "AT", "AT_BEATID", "x", "AT", "AT_DTUID", "谢"},
+        {"GBK file made valid UTF-8: section PC too",
+         "[PC]\r\nDEVCOM=\xB4\xAE\xBF\xDA"
+         "1\r\n[AT]\r\nAT_BEATID=\xD0\xC4\xCC\xF8\r\n",
+         "AT", "AT_BEATID", "x", "PC", "DEVCOM", "串口1"},
+        {"UTF-8 file given a character GBK lacks", "[PC]\nDEVCOM=串口1\n", "PC", "COM", "/dev/tty😀", "PC",
+         "DEVCOM", "串口1"},
+    };
+    for (const auto& c : cases) {
+        IniFile file = IniFile::FromBytes(c.before);
+        const std::optional<std::string> before = file.Value(c.otherSection, c.otherKey);
+        ASSERT_TRUE(file.SetValue(c.section, c.key, c.value)) << c.name;
+        const IniFile reread = IniFile::FromBytes(Bytes(file));
+        EXPECT_EQ(reread.Value(c.section, c.key), std::string(c.value)) << c.name;
+        EXPECT_EQ(reread.Value(c.otherSection, c.otherKey), std::string(c.otherValue)) << c.name;
+        if (c.before.empty()) continue;
+        EXPECT_EQ(before, std::string(c.otherValue)) << c.name;
+        // A second write keeps the first line that names the encoding.
+        IniFile again = IniFile::FromBytes(Bytes(file));
+        ASSERT_TRUE(again.SetValue("AT", "AT_APN", "cmnet")) << c.name;
+        EXPECT_EQ(IniFile::FromBytes(Bytes(again)).Value(c.otherSection, c.otherKey),
+                  std::string(c.otherValue))
+            << c.name;
+    }
+}
+
+// Only where the guess would go wrong does a write name the encoding.
+TEST(IniFileEncoding, EncodingNamedOnlyWhereTheBytesWouldMislead) {
+    IniFile gbk;
+    ASSERT_TRUE(gbk.SetValue("AT", "K", "谢"));
+    EXPECT_EQ(Bytes(gbk), ";encoding=GBK\r\n[AT]\r\nK=\xD0\xBB\r\n");
+    IniFile plain;
+    ASSERT_TRUE(plain.SetValue("AT", "K", "心跳"));
+    EXPECT_EQ(Bytes(plain), "[AT]\r\nK=\xD0\xC4\xCC\xF8\r\n");
+    IniFile utf8 = IniFile::FromBytes("[PC]\nA=中\n");
+    ASSERT_TRUE(utf8.SetValue("PC", "B", "😀"));
+    EXPECT_EQ(Bytes(utf8), ";encoding=UTF-8\n[PC]\nA=中\nB=😀\n");
+}
+
+TEST(IniFileEncoding, FirstLineNamesTheEncoding) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"GBK named", ";encoding=GBK\r\n[AT]\r\nK=\xD0\xBB\r\n", "谢"},
+        {"UTF-8 named", ";encoding=utf-8\r\n[AT]\r\nK=\xCB\xB5\r\n", "˵"},
+        {"blanks around the name", ";Encoding= gbk \r\n[AT]\r\nK=\xD0\xBB\r\n", "谢"},
+        {"not on the first line", "[AT]\r\n;encoding=GBK\r\nK=\xD0\xBB\r\n", "л"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IniFile::FromBytes(c.bytes).Value("AT", "K"), c.expected) << c.name;
+}
+
+TEST(IniFileEncoding, UndecodableFilesSaySo) {
+    // Byte-swapped UTF-16LE: the Windows converter knows no UTF-16BE.
+    std::string utf16be = Utf16Le("[PC]\r\nBDRT=9600\r\n");
+    for (size_t i = 0; i + 1 < utf16be.size(); i += 2) std::swap(utf16be[i], utf16be[i + 1]);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string_view says;
+    } cases[] = {
+        {"UTF-16BE", utf16be, "UTF-16BE"},
+        {"UTF-16LE with an odd byte", Utf16Le("[PC]\r\nBDRT=9600\r\n") + "X", "UTF-16LE"},
+        {"an encoding that is not ASCII-compatible", ";encoding=UTF-16\r\n[PC]\r\nBDRT=9600\r\n", "UTF-16"},
+        {"an unknown encoding", ";encoding=NO-SUCH\r\n[PC]\r\nBDRT=9600\r\n", "NO-SUCH"},
+    };
+    for (const auto& c : cases) {
+        IniFile file = IniFile::FromBytes(c.bytes);
+        EXPECT_NE(file.Undecodable().find(c.says), std::string::npos) << c.name << ": " << file.Undecodable();
+        EXPECT_EQ(file.Value("PC", "BDRT"), std::nullopt) << c.name;
+        EXPECT_FALSE(file.SetValue("PC", "BDRT", "1")) << c.name;
+        EXPECT_EQ(file.ToBytes(), std::nullopt) << c.name;
+    }
 }
 
 }  // namespace

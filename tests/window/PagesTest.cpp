@@ -277,3 +277,22 @@ TEST_F(PagesTest, WriteRefusalNamesTheFieldAndItsRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character the code page lacks goes into the block as '?': the write
+// names the field, until a load shows the block's own text again.
+TEST_F(PagesTest, StoredTextTheCodePageLacksIsRefusedUntilLoaded) {
+    FakeControls controls(kRunParamsPage);
+    CDtuOthersDlg page(controls, params);
+    page.LoadParams();  // as when the page is shown
+    controls.SetText(run::kDtuId, "ID😀X");
+    page.StoreParams();
+    EXPECT_EQ(FieldText(params.dtuId), "ID?X");
+    EXPECT_EQ(UnsendableValueMessage(params),
+              "DTU身份识别码含有设备代码页(" + DeviceCodePage() + ")没有的字符:它会以\"?\"发送,请修改");
+    page.LoadParams();
+    EXPECT_EQ(UnsendableValueMessage(params), "");
+}
+
+}  // namespace
