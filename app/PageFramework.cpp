@@ -1,15 +1,10 @@
 #include "app/PageFramework.h"
 
-#include <QKeySequence>
-#include <QShortcut>
 #include <QTreeWidget>
-#include <algorithm>
-#include <span>
 
 #include "app/CollectPageWindow.h"
 #include "app/PageWindow.h"
 #include "app/QtToolkit.h"
-#include "app/UiThread.h"
 #include "collect/CollDataDlg.h"
 #include "device/DtuDevice.h"
 #include "pages/CustomAtDlg.h"
@@ -18,22 +13,15 @@
 #include "pages/DtuNrDlg.h"
 #include "pages/DtuOthersDlg.h"
 #include "pages/MultiCenterDlg.h"
+#include "pages/PageSwitch.h"
 #include "params/ProgramDevice.h"
+#include "res/MainDialogIds.h"
 #include "res/Templates.h"
 
 namespace {
 
-const QString kRootLabel = QStringLiteral("配置程序选项");
-const QString kCollectLabel = QStringLiteral("数据采集");
-
 // Pages start this far right of the "选项" box.
 constexpr int kPageGapPx = 10;
-
-const PageEntry* FindEntry(std::span<const PageEntry> table, const QString& label) {
-    const auto entry =
-        std::find_if(table.begin(), table.end(), [&](const PageEntry& e) { return e.label == label; });
-    return entry == table.end() ? nullptr : &*entry;
-}
 
 // Expand buttons, lines at the root, and the selection still shown while
 // another control has the focus.
@@ -69,113 +57,72 @@ PageFramework::~PageFramework() {
     SetPageHooks(nullptr);
 }
 
-void PageFramework::CreatePages(QWidget* mainWindow, CConfigItemTree* pageTree, QWidget* optionsGroupBox) {
-    tree = pageTree;
+void PageFramework::CreatePages(QWidget* mainWindow, CConfigItemTree* tree, QWidget* optionsGroupBox) {
     AddTreeStyles(tree);
     toolkit = std::make_unique<QtToolkit>(mainWindow);
 
     PageWindow* serialPage = MakePage<CDtuComportDlg>(kSerialPage, mainWindow);
     auto* collectWindow = new CollectPageWindow(mainWindow, *toolkit);
-    collectPage = &collectWindow->Logic();
-    groups[0].label = QStringLiteral("DTU 参数设置");
-    groups[0].page = serialPage;
-    groups[0].children = {
-        {QStringLiteral("DTU连接设置参数"), serialPage, {}},
-        {QStringLiteral("移动服务参数"), MakePage<CDtuNetDlg>(kMobileServicePage, mainWindow), {}},
-        {QStringLiteral("短信服务授权"), MakePage<CDtuNrDlg>(kSmsAuthPage, mainWindow), {}},
-        {QStringLiteral("运行参数"), MakePage<CDtuOthersDlg>(kRunParamsPage, mainWindow), {}},
-        {kCollectLabel, collectWindow, {}},
-        {QStringLiteral("数据通道设置"), MakePage<CMultiCenterDlg>(kDataChannelPage, mainWindow), {}},
-    };
-    groups[1].label = QStringLiteral("命令交互");
-    groups[1].page = MakePage(kCustomCommandPage, mainWindow, [this](Controls& controls, DtuParams& params) {
-        auto page = std::make_unique<CCustomAtDlg>(controls, params, *toolkit, *ProgramDevice());
-        customPage = page.get();
-        return page;
-    });
+    std::array<PageEntry, PageSwitch::groupCount> groups;
+    groups[0] = {"DTU 参数设置",
+                 serialPage,
+                 {
+                     {"DTU连接设置参数", serialPage, {}},
+                     {"移动服务参数", MakePage<CDtuNetDlg>(kMobileServicePage, mainWindow), {}},
+                     {"短信服务授权", MakePage<CDtuNrDlg>(kSmsAuthPage, mainWindow), {}},
+                     {"运行参数", MakePage<CDtuOthersDlg>(kRunParamsPage, mainWindow), {}},
+                     {"数据采集", collectWindow, {}},
+                     {"数据通道设置", MakePage<CMultiCenterDlg>(kDataChannelPage, mainWindow), {}},
+                 }};
+    CCustomAtDlg* customPage = nullptr;
+    PageWindow* customWindow =
+        MakePage(kCustomCommandPage, mainWindow, [&](Controls& controls, DtuParams& params) {
+            auto page = std::make_unique<CCustomAtDlg>(controls, params, *toolkit, *ProgramDevice());
+            customPage = page.get();
+            return page;
+        });
+    groups[1] = {"命令交互", customWindow, {}};
 
     // The pages lie right of the "选项" box, at its top, inside the frame
     // around both; positions are in the main window's own coordinates.
     const QPoint boxTopLeft = optionsGroupBox->mapTo(mainWindow, QPoint(0, 0));
     const QPoint pagePos(boxTopLeft.x() + optionsGroupBox->width() + kPageGapPx, boxTopLeft.y());
-
-    auto* root = new QTreeWidgetItem(tree, QStringList(kRootLabel));
-    QTreeWidgetItem* firstGroupItem = nullptr;
-    for (const PageEntry& group : groups) {
-        auto* groupItem = new QTreeWidgetItem(root, QStringList(group.label));
-        if (!firstGroupItem) firstGroupItem = groupItem;
-        group.page->move(pagePos);
-        group.page->setEnabled(false);
-        for (const PageEntry& child : group.children) {
-            new QTreeWidgetItem(groupItem, QStringList(child.label));
-            child.page->move(pagePos);
-            child.page->setEnabled(false);
-        }
+    for (PageWindow* page : mainWindow->findChildren<PageWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+        page->move(pagePos);
+        page->setEnabled(false);
     }
-    root->setExpanded(true);
 
-    groups[0].page->setVisible(true);
-    currentPage = groups[0].page;
-
-    tree->setFocus();
-    tree->setCurrentItem(firstGroupItem);
-
-    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [this] { OnTreeDoubleClick(); });
-    // The keyboard's way to a page: Enter on an item does what a double-click does.
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(key, tree);
-        shortcut->setContext(Qt::WidgetShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, tree, [this] { OnTreeDoubleClick(); });
-    }
+    treeControls.Add(main_dialog::kTree, tree);
+    treeForm = std::make_unique<QtControls>(treeControls, tree);
+    pageSwitch = std::make_unique<PageSwitch>(*treeForm, main_dialog::kTree, std::move(groups),
+                                              collectWindow->Logic(), *customPage);
     SetPageHooks(this);
 }
 
 void PageFramework::OnTreeDoubleClick() {
-    if (!tree) return;
-    const QTreeWidgetItem* selected = tree->currentItem();
-    const QString text = selected ? selected->text(0) : QString();
-
-    // A child's label is looked up among its group's children; a group's
-    // parent is the root, which is no group, so groups are looked up among groups.
-    std::span<const PageEntry> table(groups);
-    if (selected && selected->parent()) {
-        if (const PageEntry* group = FindEntry(groups, selected->parent()->text(0))) table = group->children;
-    }
-
-    // The data collection page keeps the block current by itself; this runs
-    // on every double-click, whether or not a page switch follows.
-    if (text == kCollectLabel) {
-        collectPageShown = true;
-        collectPage->LoadCollectPage();
-    } else {
-        collectPage->StoreIntervals();
-        collectPageShown = false;
-    }
-
-    const PageEntry* entry = FindEntry(table, text);
-    if (!entry || entry->page == currentPage) return;
-    currentPage->setVisible(false);
-    entry->page->setVisible(true);
-    currentPage = entry->page;
+    if (pageSwitch) pageSwitch->OnTreeDoubleClick();
 }
 
 void PageFramework::EnableAllPages(bool enabled) {
-    for (PageWindow* page : AllPages()) page->setEnabled(enabled);
+    if (pageSwitch) pageSwitch->EnableAllPages(enabled);
 }
 
 std::vector<PageWindow*> PageFramework::AllPages() const {
     std::vector<PageWindow*> pages;
-    for (const PageEntry& group : groups) {
-        if (group.page) pages.push_back(group.page);
-        for (const PageEntry& child : group.children) pages.push_back(child.page);
+    if (pageSwitch) {
+        for (PageView* page : pageSwitch->AllPages()) pages.push_back(static_cast<PageWindow*>(page));
     }
     return pages;
 }
 
+PageWindow* PageFramework::CurrentPage() const {
+    return pageSwitch ? static_cast<PageWindow*>(pageSwitch->CurrentPage()) : nullptr;
+}
+
 void PageFramework::LoadCollectPage() {
-    if (collectPage) RunOnUiThread([this] { collectPage->LoadCollectPage(); });
+    if (pageSwitch) pageSwitch->LoadCollectPage();
 }
 
 void PageFramework::SendCustomCommands() {
-    if (customPage) customPage->SendCommands();
+    if (pageSwitch) pageSwitch->SendCustomCommands();
 }

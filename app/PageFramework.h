@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <array>
 #include <memory>
 #include <vector>
 
+#include "app/ControlSet.h"
+#include "app/QtControls.h"
 #include "params/PageHooks.h"
 
-class CCustomAtDlg;
-class CDTUCollData;
+class PageSwitch;
 class PageWindow;
 class QTreeWidget;
 class QWidget;
@@ -19,21 +18,12 @@ class QtToolkit;
 // class; CreatePages adds its styles.
 using CConfigItemTree = QTreeWidget;
 
-// One item of the page tree.
-struct PageEntry {
-    QString label;               // the item's text, also the key the page switch looks for
-    PageWindow* page = nullptr;  // the page shown for the item; not owned
-    std::vector<PageEntry> children;
-};
-
-// The main window's pages: the page table, the tree that lists it and the
-// page now visible. Every page is created once, all lie stacked at the same
-// place and exactly one is visible. UI thread only, except the PageHooks
+// The main window's pages on Qt: every page's child window, placed right of
+// the "选项" box, and the page switch (pages/PageSwitch) over the tree. It is
+// the core's page hooks while it lives. UI thread only, except the PageHooks
 // calls, which may come from the device's worker.
 class PageFramework : public PageHooks {
 public:
-    static constexpr int groupCount = 2;
-
     PageFramework();
     ~PageFramework() override;
     PageFramework(const PageFramework&) = delete;
@@ -48,10 +38,7 @@ public:
     // registers its own log sink.
     void CreatePages(QWidget* mainWindow, CConfigItemTree* tree, QWidget* optionsGroupBox);
 
-    // The page switch for the tree's selected item. Whatever the item, the
-    // data collection page is refreshed (when chosen) or its intervals are
-    // stored (otherwise); a page switch stores the page being hidden before
-    // the new page loads. Also run after a parameter file was loaded.
+    // The page switch for the tree's selected item (PageSwitch).
     void OnTreeDoubleClick() override;
 
     // Enables or disables every page: each group's page, then its children's.
@@ -60,17 +47,15 @@ public:
     std::vector<PageWindow*> AllPages() const;
 
     // The visible page; the main window has it load and store.
-    PageWindow* CurrentPage() const { return currentPage; }
+    PageWindow* CurrentPage() const;
 
     // PageHooks, on the device's worker: run on the UI thread as needed.
     void LoadCollectPage() override;
     void SendCustomCommands() override;
 
 private:
-    std::array<PageEntry, groupCount> groups;
-    PageWindow* currentPage = nullptr;
-    CDTUCollData* collectPage = nullptr;
-    CCustomAtDlg* customPage = nullptr;
     std::unique_ptr<QtToolkit> toolkit;
-    CConfigItemTree* tree = nullptr;
+    ControlSet treeControls;  // the tree alone, for the page switch
+    std::unique_ptr<QtControls> treeForm;
+    std::unique_ptr<PageSwitch> pageSwitch;
 };

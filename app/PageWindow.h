@@ -8,6 +8,7 @@
 #include "app/ControlSet.h"
 #include "app/QtControls.h"
 #include "app/StretchLayout.h"
+#include "pages/PageSwitch.h"
 #include "res/DialogTemplate.h"
 
 class CAtDlg;
@@ -16,7 +17,7 @@ class CAtDlg;
 // over them. It loads the page when shown and stores it when hidden (unless
 // the page opts out). A page can grow beyond its template size: its frame
 // grows with it. UI thread only.
-class PageWindow : public QWidget {
+class PageWindow : public QWidget, public PageView {
     Q_OBJECT
 public:
     PageWindow(const DialogTemplate& dialog, QWidget* parent);
@@ -33,6 +34,8 @@ public:
 
     // Shows or hides the page; a change of visibility loads or stores it.
     void setVisible(bool visible) override;
+    void ShowPage(bool shown) override { setVisible(shown); }
+    void EnablePage(bool enabled) override { setEnabled(enabled); }
 
     QWidget* Control(int id) const { return controls.Control(id); }
     template <class T>
