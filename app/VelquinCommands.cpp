@@ -67,24 +67,14 @@ void CVelquinDlg::ConnectCommands() {
 
 void CVelquinDlg::OnOpenPort() {
     if (!device->OpenFromSettings()) return;
-    SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, false);
-    SetButtonsEnabled({ids::kConnect, ids::kClosePort}, true);
-    if (ReadSetting("PC", "DEVCOM", kPortSettingChars) != kHandshakeDevicePort) {
-        SetButtonsEnabled({ids::kConnect}, false);
-        SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, true);
-    }
-    pages.EnableAllPages(true);
+    link->PortOpened(ReadSetting("PC", "DEVCOM", kPortSettingChars) == kHandshakeDevicePort);
     UpdateMenuState();
 }
 
 void CVelquinDlg::OnClosePort() {
     device->ClosePort();
     adapters->PortClosed(false);
-    SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, true);
-    SetButtonsEnabled({ids::kClosePort, ids::kConnect, ids::kReadParams, ids::kWriteParams, ids::kRestart,
-                       ids::kQueryVersion},
-                      false);
-    pages.EnableAllPages(false);
+    link->PortClosed();
     UpdateMenuState();
 }
 
@@ -99,8 +89,7 @@ void CVelquinDlg::OnConnect() {
     connecting = true;
     const bool connected = dialog.exec() == QDialog::Accepted;
     connecting = false;
-    SetButtonsEnabled({ids::kConnect}, !connected);
-    SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, connected);
+    link->HandshakeEnded(connected);
     CloseIfDeviceGone();
     UpdateMenuState();
 }
@@ -188,17 +177,7 @@ void CVelquinDlg::OnCompareDone() {
 }
 
 void CVelquinDlg::UpdateMenuState() {
-    menuItems.value(menu::kLoadFile)->setEnabled(true);
-    menuItems.value(menu::kSaveFile)->setEnabled(true);
-    menuItems.value(menu::kOpenParamSet)->setEnabled(true);
-    menuItems.value(menu::kSaveParamSetAs)->setEnabled(true);
-    const bool open = device->IsOpen();
-    menuItems.value(menu::kOpenPort)->setEnabled(!open);
-    menuItems.value(menu::kClosePort)->setEnabled(open);
-    // Offered exactly when their buttons are, so no worker meets a closed port.
-    menuItems.value(menu::kWriteParams)->setEnabled(ButtonEnabled(ids::kWriteParams));
-    menuItems.value(menu::kReadParams)->setEnabled(ButtonEnabled(ids::kReadParams));
-    menuItems.value(menu::kCompare)->setEnabled(ButtonEnabled(ids::kReadParams));
+    link->UpdateMenu(device->IsOpen());
 }
 
 void CVelquinDlg::OnDeviceLog(const char* text, void* window) {
@@ -247,13 +226,4 @@ void CVelquinDlg::LoadCurrentPage() {
 
 void CVelquinDlg::StoreCurrentPage() {
     if (PageWindow* page = pages.CurrentPage()) page->StoreParams();
-}
-
-void CVelquinDlg::SetButtonsEnabled(std::initializer_list<int> ids, bool enabled) {
-    for (int id : ids) controls.Control(id)->setEnabled(enabled);
-}
-
-bool CVelquinDlg::ButtonEnabled(int id) const {
-    // The button's own state: while a worker runs the whole window is off.
-    return controls.Control(id)->isEnabledTo(this);
 }

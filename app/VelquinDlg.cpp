@@ -14,11 +14,11 @@
 #include "app/CompareCommand.h"
 #include "app/MenuBuilder.h"
 #include "app/MessageBoxHook.h"
+#include "app/PageWindow.h"
 #include "app/Resources.h"
 #include "app/StretchLayout.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
-#include "app/PageWindow.h"
 #include "params/ProgramDevice.h"
 #include "res/MainDialogIds.h"
 #include "res/MenuTemplate.h"
@@ -82,9 +82,10 @@ CVelquinDlg::CVelquinDlg(QWidget* parent)
     device->onLog = OnDeviceLog;
     if (!CodePageWarning().empty()) device->LogText(CodePageWarning());
 
-    SetButtonsEnabled({ids::kClosePort, ids::kConnect, ids::kReadParams, ids::kWriteParams, ids::kRestart,
-                       ids::kQueryVersion},
-                      false);
+    form = std::make_unique<QtControls>(controls, this);
+    form->AddMenuItems(menuItems);
+    link = std::make_unique<LinkState>(*form, [this](bool enabled) { pages.EnableAllPages(enabled); });
+    link->PortClosed();
     SetUpBanner();
     comparison = new CompareCommand(this, *device);
     connect(comparison, &CompareCommand::finished, this, &CVelquinDlg::OnCompareDone);

@@ -4,16 +4,17 @@
 #include <QFont>
 #include <QHash>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 
 #include "app/Branding.h"
 #include "app/ControlSet.h"
 #include "app/DeviceWorker.h"
 #include "app/LogPane.h"
-#include "app/ParamSetFiles.h"
-#include "app/WindowSize.h"
 #include "app/PageFramework.h"
+#include "app/ParamSetFiles.h"
+#include "app/QtControls.h"
+#include "app/WindowSize.h"
+#include "window/LinkState.h"
 
 class AdapterWatch;
 class CDtuDevice;
@@ -97,13 +98,13 @@ private:
 
     void LoadCurrentPage();
     void StoreCurrentPage();
-    void SetButtonsEnabled(std::initializer_list<int> ids, bool enabled);
-    bool ButtonEnabled(int id) const;
 
     QWidget* client;  // the dialog's area below the menu bar
     QMenuBar* menuBar;
     ControlSet controls;
     QHash<int, QAction*> menuItems;
+    std::unique_ptr<QtControls> form;  // the controls and the menu items, for the window's logic
+    std::unique_ptr<LinkState> link;
     QAction* aboutItem = nullptr;  // none when string 101 is empty
     std::unique_ptr<LogPane> logPane;
     PageFramework pages;

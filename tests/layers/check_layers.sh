@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a file of a lower layer includes a header of a higher one:
 # platform < device < params < cli and the window, itself in layers: res (the
-# templates) < ui (the toolkit-neutral interface) < pages and collect (the
-# logic over it) < app (the Qt front end and the start-up);
+# templates) < ui (the toolkit-neutral interface) < pages, collect and window
+# (the logic over it) < app (the Qt front end and the start-up);
 # the simulator may use the core. The per-layer libraries make most such
 # includes fail to link, but not a header-only one (an inline function, a
 # type): this names every one. Usage: check_layers.sh SOURCE_FOLDER
@@ -19,7 +19,8 @@ declare -A allowed=(
   [ui]="platform device params res ui"
   [pages]="platform device params res ui pages collect"
   [collect]="platform device params res ui pages collect"
-  [app]="platform device params res ui pages collect app"
+  [window]="platform device params res ui pages collect window"
+  [app]="platform device params res ui pages collect window app"
   [sim]="platform device params sim"
 )
 
@@ -46,7 +47,7 @@ done
 
 # The layers below the Qt front end know no toolkit: a Qt header there would
 # tie the logic to one window.
-for layer in platform device params res ui pages collect; do
+for layer in platform device params res ui pages collect window; do
   [[ -d $root/$layer ]] || continue
   while IFS= read -r hit; do
     echo "${hit#"$root"/}: $layer includes a Qt header" >&2
