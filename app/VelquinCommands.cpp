@@ -102,7 +102,8 @@ void CVelquinDlg::OnQueryVersion() {
 }
 
 void CVelquinDlg::OnRestart() {
-    device->RestartDevice();
+    // Closed whatever the outcome: the log has said what it was.
+    static_cast<void>(device->RestartDevice());
     OnClosePort();
     UpdateMenuState();
 }

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "cli/ProvisionUnit.h"
 #include "platform/FileIo.h"
 #include "platform/FileLock.h"
 #include "platform/OpenFlags.h"
@@ -79,6 +80,7 @@ std::unique_ptr<AuditFile> AuditFile::Open(const std::string& path, std::string&
         return nullptr;
     }
     file->latest = LatestResultsIn(text);
+    file->unfinished = UnfinishedUnitsIn(text);
     return file;
 }
 
@@ -96,8 +98,11 @@ bool AuditFile::Append(std::string_view record, std::string& error) {
     return false;
 }
 
-std::map<std::string, std::string> LatestResultsIn(std::string_view text) {
-    std::map<std::string, std::string> results;
+namespace {
+
+// Calls `take(unit, result)` for every record of the JSON Lines `text`, in file order.
+template <typename Take>
+void ForEachRecord(std::string_view text, Take take) {
     size_t start = 0;
     for (size_t end = text.find('\n'); end != std::string_view::npos;
          start = end + 1, end = text.find('\n', start)) {
@@ -107,9 +112,30 @@ std::map<std::string, std::string> LatestResultsIn(std::string_view text) {
         const auto unit = record.find("unit");
         const auto result = record.find("result");
         if (unit != record.end() && unit->is_string() && result != record.end() && result->is_string())
-            results[unit->get<std::string>()] = result->get<std::string>();
+            take(unit->get<std::string>(), result->get<std::string>());
     }
+}
+
+}  // namespace
+
+std::map<std::string, std::string> LatestResultsIn(std::string_view text) {
+    std::map<std::string, std::string> results;
+    ForEachRecord(text, [&](const std::string& unit, const std::string& result) { results[unit] = result; });
     return results;
+}
+
+std::set<std::string> UnfinishedUnitsIn(std::string_view text) {
+    std::map<std::string, std::string> latest;
+    std::set<std::string> unfinished;
+    ForEachRecord(text, [&](const std::string& unit, const std::string& result) {
+        const bool stoppedOnceStarted = result == kResultStopped && latest[unit] == kResultStarted;
+        if (result == kResultStarted || stoppedOnceStarted)
+            unfinished.insert(unit);
+        else
+            unfinished.erase(unit);
+        latest[unit] = result;
+    });
+    return unfinished;
 }
 
 std::string UtcTimestamp() {

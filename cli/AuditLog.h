@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ public:
     // Each unit's latest result when the file was opened ("started", "ok",
     // "failed", "stopped", "mismatch").
     const std::map<std::string, std::string>& LatestResults() const { return latest; }
+    // The units that were unfinished when the file was opened (UnfinishedUnitsIn).
+    const std::set<std::string>& UnfinishedUnits() const { return unfinished; }
 
     // Appends `record` (one JSON object, no line end) and a line feed and syncs
     // the file. False, with `error` set, when it could not be written. Any
@@ -48,6 +51,7 @@ private:
     const int fd;
     const std::string path;
     std::map<std::string, std::string> latest;
+    std::set<std::string> unfinished;
     std::mutex appendMutex;
 };
 
@@ -55,6 +59,13 @@ private:
 // record with a string "unit" and "result" are skipped, as is a last line
 // without its line feed.
 std::map<std::string, std::string> LatestResultsIn(std::string_view text);
+
+// The units whose device may hold their values while no result says how the
+// write ended: the latest record "started" (a run killed half-way), or
+// "stopped" right after "started" (Ctrl-C once the device was touched: the
+// writes under way finish, and their read-back may not). Records as for
+// LatestResultsIn.
+std::set<std::string> UnfinishedUnitsIn(std::string_view text);
 
 // The time now as UTC ISO 8601, "2026-12-15T10:30:00Z".
 std::string UtcTimestamp();

@@ -24,8 +24,9 @@ Outcome SendLine(CDtuDevice& device, const std::string& line, bool showSecrets) 
     const std::string command = FreeCommandLine(line);
     if (command.empty()) return Outcome::kDone;
     char reply[CDtuDevice::kReplySize];
-    static_cast<void>(device.SendCommand(command.c_str(), reply));  // its answer is printed, whatever it is
-    if (device.DeviceGone()) return Outcome::kFailed;
+    // Its answer is printed, whatever it is; a line that did not go out whole has none.
+    const Result sent = device.SendCommand(command.c_str(), reply);
+    if (device.DeviceGone() || sent.status() == Status::kPartlySent) return Outcome::kFailed;
     std::printf("%s\n", CommandAnswer(command, reply, showSecrets).c_str());
     std::fflush(stdout);
     return Outcome::kDone;
@@ -55,8 +56,8 @@ Outcome RunVersion(const CliArgs& args, CDtuDevice& device, const SessionSetting
 }
 
 Outcome RunRestart(const CliArgs&, CDtuDevice& device, const SessionSettings&) {
-    device.RestartDevice();
-    return device.DeviceGone() ? Outcome::kFailed : Outcome::kDone;
+    const Result restarted = device.RestartDevice();
+    return restarted && !device.DeviceGone() ? Outcome::kDone : Outcome::kFailed;
 }
 
 Result CheckSendLines(const CliArgs& args) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "params/DeviceComparison.h"
 #include "params/DtuParams.h"
 #include "params/ParamFields.h"
 #include "platform/CodePage.h"
@@ -96,6 +97,13 @@ bool ManifestUnit::Sets(std::string_view name) const {
     return false;
 }
 
+DtuParams ManifestUnit::BlockOver(const DtuParams& parameterSet) const {
+    DtuParams params = parameterSet;
+    ApplyTo(params);
+    if (!Sets("smsAuthEnabled")) TakeSmsFlagFromPassword(params);
+    return params;
+}
+
 void ManifestUnit::ApplyTo(DtuParams& params) const {
     const std::vector<NamedField> fields = NamedFields(params);
     for (const auto& [name, value] : cells) {
@@ -110,12 +118,33 @@ void ManifestUnit::ApplyTo(DtuParams& params) const {
 
 namespace {
 
-// The manifest's text as UTF-8 records.
+// Each cell of `records` decoded from the device code page into UTF-8.
+bool DecodeCells(std::vector<Record>& records, std::string& error) {
+    for (size_t row = 0; row < records.size(); ++row) {
+        for (size_t column = 0; column < records[row].size(); ++column) {
+            std::string& cell = records[row][column];
+            std::string utf8;
+            if (DecodeDeviceText(cell, utf8)) {
+                cell = std::move(utf8);
+                continue;
+            }
+            const std::string& name =
+                row == 0 || column >= records[0].size() ? std::to_string(column + 1) : records[0][column];
+            error = At(row + 1, name) + "the text is neither UTF-8 nor in the device code page (" +
+                    DeviceCodePage() + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The manifest's text as UTF-8 records. The CSV's own characters (',', '"',
+// CR, LF) lie below 0x40, where no byte of a GBK or UTF-8 character but its
+// first lies, so the bytes split before they are decoded, and a cell that
+// cannot be decoded is named.
 bool ReadRecords(std::string_view bytes, std::vector<Record>& records, std::string& error) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a byte-order mark some editors write
-    // A spreadsheet on a Chinese desktop saves its CSV in the code page.
-    const std::string csv = IsUtf8(bytes) ? std::string(bytes) : DeviceToUtf8(bytes);
-    if (!SplitCsv(csv, records)) {
+    if (!SplitCsv(bytes, records)) {
         error = "a quoted value is not closed";
         return false;
     }
@@ -123,7 +152,8 @@ bool ReadRecords(std::string_view bytes, std::vector<Record>& records, std::stri
         error = "no header row";
         return false;
     }
-    return true;
+    // A spreadsheet on a Chinese desktop saves its CSV in the code page.
+    return IsUtf8(bytes) || DecodeCells(records, error);
 }
 
 // Checks the header row: every column a field once, and the unit column there.
@@ -189,6 +219,7 @@ public:
             return false;
         }
         unit.unit = record[unitColumn];
+        unit.row = row;
         std::string problem = UnitLabelProblem(unit.unit);
         if (problem.empty() && !seenUnits.insert(unit.unit).second)
             problem = "unit " + unit.unit + " is given twice";
@@ -233,6 +264,22 @@ bool ParseManifest(std::string_view bytes, std::vector<ManifestUnit>& units, std
         ManifestUnit unit;
         if (!rows.Parse(record, index + 1, unit, error)) return false;
         units.push_back(std::move(unit));
+    }
+    return true;
+}
+
+bool EveryCellIsSent(const std::vector<ManifestUnit>& units, const DtuParams& parameterSet,
+                     std::string& error) {
+    for (const ManifestUnit& unit : units) {
+        DtuParams block = unit.BlockOver(parameterSet);
+        const std::vector<NamedField> fields = NamedFields(block);
+        for (const auto& [name, value] : unit.cells) {
+            const NamedField& field = *FindNamedField(fields, name);
+            if (const auto rule = RuleLeavingOut(*field.group, *field.spec, block, field.index)) {
+                error = At(unit.row, name) + "the write does not send this field: " + std::string(*rule);
+                return false;
+            }
+        }
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // The provisioning run:
 //
-//   manifest  --validate-->  units neither "ok" nor unfinished in the (locked) audit file
+//   manifest  --validate, against the parameter set's rules-->
+//             units neither "ok" nor unfinished in the (locked) audit file
 //   port A: "started" record, session (open, handshake), version, write (+restart), verify
 //           --> result record, stdout line
 //   port B: ...                                              (all ports at once)
@@ -70,6 +71,10 @@ std::string TakeTurn(const Assignment& assignment, const RunSettings& run, Audit
     if (!audit.Append(AuditRecord(assignment, attempt), why))
         return NotStarted(assignment, kResultFailed, "the audit file cannot take its record: " + why, json);
     attempt = ProvisionUnit(assignment, run);
+    if (attempt.result == kResultStopped)
+        PrintProblem(assignment.port + ": " + assignment.unit->unit +
+                     " was stopped after its device was touched: it stays unfinished until --redo " +
+                     assignment.unit->unit);
     const std::string record = AuditRecord(assignment, attempt);
     if (!audit.Append(record, why)) {
         PrintProblem("the audit file cannot be written: " + why);
@@ -158,6 +163,10 @@ Outcome RunProvision(const CliArgs& args) {
     if (!PrepareSession(args, *FindCliCommand(args.command), loader, run.session)) return Outcome::kFailed;
     run.parameterSet = loader.Params();
     run.verify = !args.noVerify;
+    if (std::string unsent; !EveryCellIsSent(units, run.parameterSet, unsent)) {
+        std::fprintf(stderr, "quorvel-cli: %s: %s\n", args.manifest.c_str(), unsent.c_str());
+        return Outcome::kWrongCommandLine;
+    }
 
     const std::string auditPath = args.audit.value_or(DefaultAuditPath(args.manifest));
     std::string error;
@@ -166,7 +175,8 @@ Outcome RunProvision(const CliArgs& args) {
         std::fprintf(stderr, "quorvel-cli: the audit file cannot be used: %s\n", error.c_str());
         return Outcome::kFailed;
     }
-    const std::vector<Assignment> assignments = Assign(units, args, audit->LatestResults());
+    const std::vector<Assignment> assignments =
+        Assign(units, args, audit->LatestResults(), audit->UnfinishedUnits());
     if (assignments.empty()) {
         std::fprintf(stderr, "quorvel-cli: no unit of %s is left to provision (see %s)\n",
                      args.manifest.c_str(), auditPath.c_str());

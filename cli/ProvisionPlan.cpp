@@ -7,8 +7,19 @@
 #include "cli/Manifest.h"
 #include "platform/PortList.h"
 
+namespace {
+
+// Why an unfinished unit may be in a device, by its latest result.
+const char* UnfinishedBecause(const std::string& latest) {
+    if (latest == kResultStopped) return "it was stopped (Ctrl-C) after its device was touched";
+    return "it was started but has no result";
+}
+
+}  // namespace
+
 std::vector<Assignment> Assign(const std::vector<ManifestUnit>& units, const CliArgs& args,
-                               const std::map<std::string, std::string>& latest) {
+                               const std::map<std::string, std::string>& latest,
+                               const std::set<std::string>& unfinished) {
     std::vector<Assignment> assignments;
     auto port = args.provisionPorts.begin();
     for (const ManifestUnit& unit : units) {
@@ -16,12 +27,11 @@ std::vector<Assignment> Assign(const std::vector<ManifestUnit>& units, const Cli
         const std::string result = record == latest.end() ? "" : record->second;
         const bool redo = std::find(args.redo.begin(), args.redo.end(), unit.unit) != args.redo.end();
         if (!redo && result == kResultOk) continue;
-        if (!redo && result == kResultStarted) {
-            std::fprintf(
-                stderr,
-                "quorvel-cli: %s is unfinished: it was started but has no result, and its device may "
-                "hold its values; check that device, then hand the unit out again with --redo %s\n",
-                unit.unit.c_str(), unit.unit.c_str());
+        if (!redo && unfinished.contains(unit.unit)) {
+            std::fprintf(stderr,
+                         "quorvel-cli: %s is unfinished: %s, and its device may hold its values; check that "
+                         "device, then hand the unit out again with --redo %s\n",
+                         unit.unit.c_str(), UnfinishedBecause(result), unit.unit.c_str());
             continue;
         }
         if (port != args.provisionPorts.end()) assignments.push_back({*port++, &unit});

@@ -70,9 +70,7 @@ Attempt WriteAndVerify(CDtuDevice& device, const RunSettings& run) {
 }
 
 Attempt RunUnit(const Assignment& assignment, const RunSettings& run) {
-    DtuParams params = run.parameterSet;
-    assignment.unit->ApplyTo(params);
-    if (!assignment.unit->Sets("smsAuthEnabled")) TakeSmsFlagFromPassword(params);
+    DtuParams params = assignment.unit->BlockOver(run.parameterSet);
 
     PortLog log{assignment.port, {}};
     CDtuDevice device(MakePortLine(), SystemClock(), params);

@@ -28,6 +28,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "device/DtuDevice.h"
@@ -50,6 +51,8 @@ constexpr size_t kPlusLineSize = 100;
 // commands and replies fit.
 constexpr size_t kLogLineSize = 128;
 constexpr const char* kTimeoutReply = "timeout";
+// Bytes came, but the first was a zero, which ends the reply text: shown escaped.
+constexpr const char* kZeroByteReplyLine = "ACK->\\x00";
 constexpr const char* kRestartCommand = "AT$RESTART=1#\r\n";
 constexpr uint32_t kRestartSettleMs = 1000;
 constexpr uint32_t kLateQuietMs = 500;
@@ -95,9 +98,16 @@ Result CDtuDevice::SendCommand(const char* command, char* reply) {
                     LogLineKind::Command);
     Purge(kPurgeRx);
     Purge(kPurgeTx);
-    WriteBytes(reinterpret_cast<const uint8_t*>(command), length);
+    const size_t written = WriteBytes(reinterpret_cast<const uint8_t*>(command), length);
     // The write is where a just-pulled adapter usually shows; no reply can come.
     if (ReportIfGone()) return DeviceGoneResult();
+    // The device holds the start of a command (a write time-out, flow control
+    // held): whatever it makes of it, this is no command sent. A closed port
+    // has said so in its box already.
+    if (written < length && IsOpen()) {
+        if (reply) std::memset(reply, 0, kReplySize);
+        return PartlySent(written, length);
+    }
     if (!reply) return Result::Ok();
 
     std::memset(reply, 0, kReplySize);
@@ -119,8 +129,16 @@ Result CDtuDevice::SendCommand(const char* command, char* reply) {
     // "error" is the device refusing the command.
     if (!collected.lineComplete && ContainsNoCase(reply, "error"))
         result = Result::Failure(Status::kNoAnswer, "设备拒绝了命令");
-    LogReply(command, reply, collected.lineStarted);
+    LogReply(command, reply, collected);
     return result;
+}
+
+Result CDtuDevice::PartlySent(size_t written, size_t length) {
+    LogText("命令未完整发出(已发出" + std::to_string(written) + "/" + std::to_string(length) +
+            "字节,写入超时),未等待应答");
+    // What the device makes of the cut command may still arrive.
+    answerMissing = true;
+    return Result::Failure(Status::kPartlySent, "命令未完整发出");
 }
 
 size_t CDtuDevice::AwaitAnswer(char* reply) {
@@ -169,6 +187,7 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) 
     bool lineStarted = false;
     char plusLine[kPlusLineSize] = {};
     size_t lineLength = 0;
+    bool silent = true;
 
     for (;;) {
         const size_t waiting = staged > 0 ? staged : InputWaiting();
@@ -187,6 +206,7 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) 
             staged = 0;
             const size_t received = held - first;
             if (received == 0) break;  // the line lost the bytes it reported
+            silent = false;
             for (size_t i = first; i < first + received; ++i) {
                 const char byte = reply[i];
                 if (!lineStarted) {
@@ -200,10 +220,10 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) 
                 } else if (byte == '\n') {
                     const size_t copied = CopyText(reply, kReplySize, std::string_view(plusLine, lineLength));
                     reply[copied] = '\n';  // copied < kPlusLineSize: the line feed and a zero fit
-                    return {Result::Ok(), true, true};
+                    return {Result::Ok(), true, true, false};
                 } else if (lineLength + 1 == kPlusLineSize) {
                     // Longer than any device line: no usable answer.
-                    return {Result::Failure(Status::kNoAnswer, "设备的应答行过长"), true, false};
+                    return {Result::Failure(Status::kNoAnswer, "设备的应答行过长"), true, false, false};
                 } else {
                     plusLine[lineLength++] = byte;
                 }
@@ -214,29 +234,41 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) 
 
     if (budget == 0) {
         CopyText(reply, kReplySize, kTimeoutReply);
-        return {Result::Failure(Status::kTimedOut, "设备应答超时"), lineStarted, false};
+        return {Result::Failure(Status::kTimedOut, "设备应答超时"), lineStarted, false, false};
     }
-    return {Result::Ok(), lineStarted, false};
+    return {Result::Ok(), lineStarted, false, silent};
 }
 
 // A '+' line is logged whole. Any other reply only from its "OK" (or, failing
 // that, "ERROR,") up to the next line feed; the reply is cut there as well.
-void CDtuDevice::LogReply(const char* command, char* reply, bool lineStarted) {
-    if (lineStarted) {
+// A reply with neither is no answer the callers can use: it is logged as it
+// came, so that the log shows what the device said instead, or that it said
+// nothing within the wait.
+void CDtuDevice::LogReply(const char* command, char* reply, const CollectedReply& collected) {
+    if (collected.lineStarted) {
         if (reply[0] != '\0') LogExchangeLine(*this, "ACK->", reply, command, LogLineKind::Reply);
         return;
     }
     char* match = std::strstr(reply, "OK");
     if (!match) match = std::strstr(reply, "ERROR,");
-    if (!match) return;
+    if (!match) {
+        if (reply[0] != '\0')
+            LogExchangeLine(*this, "ACK->", reply, command, LogLineKind::Reply);
+        else if (!collected.silent)
+            LogText(kZeroByteReplyLine);
+        else if (IsOpen())  // a closed port has said so in its box
+            LogText("设备" + std::to_string(kReplyWaitMs) + "毫秒内没有应答");
+        return;
+    }
     if (char* lineFeed = std::strchr(match, '\n')) lineFeed[1] = '\0';
     LogExchangeLine(*this, "ACK->", match, command, LogLineKind::Reply);
 }
 
-void CDtuDevice::RestartDevice() {
-    // The device restarts whether or not the command was taken whole; the
-    // caller goes on as after any restart.
-    static_cast<void>(SendCommand(kRestartCommand, nullptr));
+Result CDtuDevice::RestartDevice() {
+    const Result sent = SendCommand(kRestartCommand, nullptr);
+    // A cut command restarts nothing: there is no restart to wait for.
+    if (sent.status() == Status::kPartlySent) return sent;
     clock.SleepMs(kRestartSettleMs);
     Purge(kPurgeRx);
+    return sent;
 }

@@ -111,13 +111,17 @@ public:
     // `reply` is the caller's area of kReplySize bytes, or nullptr for no reply.
     // Fails for no usable answer: command too short, a stalled or over-long '+'
     // line ("timeout" for the stalled one), "error" in any case outside a
-    // complete '+' line, adapter gone. After a command whose reply held no
+    // complete '+' line, adapter gone; and with kPartlySent, a line logged and
+    // no reply awaited, when the command could not be written whole (a write
+    // time-out): callers send nothing after it. After a command whose reply held no
     // complete answer, waits first until the line has been quiet for 500 ms
     // (2 s at most) and discards what arrived: the late answer is not this command's.
     Result SendCommand(const char* command, char* reply);
 
-    // "AT$RESTART=1#\r\n", one second, receive queue emptied.
-    void RestartDevice();
+    // "AT$RESTART=1#\r\n", one second, receive queue emptied. Fails as the
+    // command's transaction does; a command not written whole restarts nothing
+    // and returns at once.
+    Result RestartDevice();
 
     // --- workers ------------------------------------------------------------
     // The end of every worker (the reader and writer of params/ParamTransfer.h):
@@ -154,6 +158,9 @@ private:
     bool ReportIfGone();
     // What an operation that met the adapter gone returns.
     static Result DeviceGoneResult();
+    // A command of `length` bytes of which only `written` went out: logged, and
+    // the next command waits for a quiet line first.
+    Result PartlySent(size_t written, size_t length);
 
     // Port operations' helpers: the whole seconds `bytes` take on the line, and
     // the read's wait until `chunk` bytes are queued (false when it ran out).
@@ -165,6 +172,7 @@ private:
         Result result;
         bool lineStarted;   // the reply began with a '+' line
         bool lineComplete;  // ... and that line arrived whole, line feed included
+        bool silent;        // not one byte arrived
     };
     // `staged`: bytes the fast wait has already read into `reply`; they are
     // examined as the first poll's bytes, as if they had arrived during the fixed wait.
@@ -172,7 +180,7 @@ private:
     // The fast wait: reads the answer into `reply` until it is complete and
     // followed by a quiet gap, or the fixed wait has passed. Returns the bytes read.
     size_t AwaitAnswer(char* reply);
-    void LogReply(const char* command, char* reply, bool lineStarted);
+    void LogReply(const char* command, char* reply, const CollectedReply& collected);
     // Before the command after one that got no complete answer: waits until
     // the line has been quiet a while and discards what arrived, so that a
     // late answer is never taken for the new command's.

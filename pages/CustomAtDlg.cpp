@@ -59,6 +59,7 @@ void CCustomAtDlg::SendCommands() {
         // would answer every further line with an error box of its own.
         if (!device.IsOpen() || device.DeviceGone()) break;
         char reply[CDtuDevice::kReplySize] = {};
-        static_cast<void>(device.SendCommand(line.c_str(), reply));
+        // A line that did not go out whole leaves the device a cut command: nothing follows it.
+        if (device.SendCommand(line.c_str(), reply).status() == Status::kPartlySent) break;
     }
 }

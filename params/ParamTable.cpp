@@ -106,7 +106,8 @@ std::vector<ParamGroup> MakeGroups() {
                      .range = kPacketIntervalRange,
                      .emptyNotSent = true}},
          .fileRank = 1,
-         .sent = HasPacketInterval},
+         .sent = HasPacketInterval,
+         .sentRule = "the packet interval is sent only when it is set"},
         {.command = "APN",
          .fields = {{"apn", [](DtuParams& p, size_t) { return TextField(p.apn); }, "GPRS访问接入点",
                      "AT_GPRS_APN"},
@@ -134,7 +135,9 @@ std::vector<ParamGroup> MakeGroups() {
                      .label = "授权服务密码",
                      .fileKey = "AT_PSWD",
                      .secret = true,
-                     .sentWhen = SmsAuthOn}},
+                     .sentWhen = SmsAuthOn,
+                     .sentWhenRule = "the SMS password is sent only while SMS authorisation (smsAuthEnabled) "
+                                     "is on"}},
          .fileRank = 4,
          .afterRead = DropSmsPasswordWhenOff},
         {.command = "DTUID",
@@ -172,7 +175,8 @@ std::vector<ParamGroup> MakeGroups() {
                      "AT_WKMODE", F::WorkMode}},
          .fileRank = 10,
          .sent = WorkModeKnown,
-         .skipped = WorkModeNotSent},
+         .skipped = WorkModeNotSent,
+         .sentRule = "a work mode outside the protocol table is not sent"},
         {.command = "PHNO",
          .fields = {{.name = "dtuPhone",
                      .at = [](DtuParams& p, size_t) { return TextField(p.dtuPhone); },
@@ -181,7 +185,8 @@ std::vector<ParamGroup> MakeGroups() {
                      .pageBytes = kPhoneBytes}},
          .fileRank = 11,
          .queried = InPhoneMode,
-         .sent = PhoneSent},
+         .sent = PhoneSent,
+         .sentRule = "the phone number is sent in work mode SR only (workMode)"},
         {.command = "MDBCOLL",
          .fields = {{"collectInterval", [](DtuParams& p, size_t) { return TextField(p.collectInterval); },
                      "采集间隔", "AT_COLL_GAP"},
@@ -213,6 +218,7 @@ std::vector<ParamGroup> MakeGroups() {
          .array = "collectCmds",
          .entrySlots = kCollectCmdSlots,
          .entries = CollectCmdsInUse,
+         .entriesRule = "only the collection commands in use (the first collectCount) are sent",
          .query = "READMDBCMD=%d#",
          .numberFirst = true,
          .storeAnswer = StoreCollectCmd,
@@ -374,11 +380,15 @@ bool IsSent(const ParamField& field, const DtuParams& params) {
     return field.sentWhen == nullptr || field.sentWhen(params);
 }
 
+bool GroupSent(const ParamGroup& group, const DtuParams& params) {
+    return group.sent == nullptr || group.sent(params);
+}
+
 // Values follow '=' separated by ','; the collection command's four numbers
 // run together as 12 hexadecimal digits.
 std::optional<std::string> SetCommand(const ParamGroup& group, DtuParams& params, size_t entry) {
     if (group.beforeSend != nullptr) group.beforeSend(params, entry);
-    if (group.sent != nullptr && !group.sent(params)) return std::nullopt;
+    if (!GroupSent(group, params)) return std::nullopt;
     std::string command =
         "AT$" + (group.numberFirst ? std::string(group.command) : CommandName(group, entry)) + "=";
     if (group.numberFirst) command += std::to_string(group.firstNumber + static_cast<int>(entry)) + ",";
@@ -395,6 +405,18 @@ std::optional<std::string> SetCommand(const ParamGroup& group, DtuParams& params
         afterNumber = number;
     }
     return command + "#\r\n";
+}
+
+// As the writer goes: the entries in use, then each entry's command as SetCommand settles and builds it.
+std::optional<std::string_view> RuleLeavingOut(const ParamGroup& group, const ParamField& field,
+                                               const DtuParams& params, size_t index) {
+    const bool repeated = !group.array.empty();
+    if (repeated && index >= EntriesInUse(group, params)) return group.entriesRule;
+    DtuParams settled = params;
+    if (group.beforeSend != nullptr) group.beforeSend(settled, repeated ? index : 0);
+    if (!GroupSent(group, settled)) return group.sentRule;
+    if (!IsSent(field, settled)) return field.sentWhenRule;
+    return std::nullopt;
 }
 
 size_t SetCommandValues(const ParamGroup& group) {

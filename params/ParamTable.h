@@ -57,6 +57,7 @@ struct ParamField {
     bool emptyNotSent = false;  // an empty value is not sent, so it needs no range
     // Only when this holds is the field in its set command (nullptr: always).
     bool (*sentWhen)(const DtuParams& params) = nullptr;
+    std::string_view sentWhenRule = {};  // that rule in words
 };
 
 struct ParamGroup {
@@ -70,6 +71,7 @@ struct ParamGroup {
     std::string_view array = {};  // its JSON array ("channels"); empty: a group of one command
     size_t entrySlots = 1;        // entries in the block
     size_t (*entries)(const DtuParams& params) = nullptr;  // entries in use (nullptr: all)
+    std::string_view entriesRule = {};                     // that rule in words
     int firstNumber = 1;                                   // the number of entry 0
     std::string_view query = {};  // a query of its own, "%d" the number ("READMDBCMD=%d#")
     bool numberFirst = false;     // the set command carries the entry's number as its first value
@@ -84,6 +86,7 @@ struct ParamGroup {
     // The set command goes out only when this holds; `skipped`, when set, says why in the log.
     bool (*sent)(const DtuParams& params) = nullptr;
     std::string (*skipped)(const DtuParams& params) = nullptr;
+    std::string_view sentRule = {};  // the rule of `sent` in words
     // What the writer settles in the block before sending (a channel's flag).
     void (*beforeSend)(DtuParams& params, size_t entry) = nullptr;
     // What the reader drops from an answer (a password kept while authorisation is off).
@@ -105,6 +108,10 @@ std::string QueryCommand(const ParamGroup& group, size_t entry);
 // Stores the answer `reply` into `params`; false when it has not the group's shape.
 bool StoreAnswer(const ParamGroup& group, std::string_view reply, DtuParams& params, size_t entry);
 
+// False when the group's rules keep its set command from going out for this
+// block (no packet interval, a work mode outside the table, no phone number).
+bool GroupSent(const ParamGroup& group, const DtuParams& params);
+
 // The set command for `entry` ("AT$UART=9600,8,0,1,0#\r\n"), or nothing when
 // the group is not sent for this block. Applies beforeSend to `params` first.
 std::optional<std::string> SetCommand(const ParamGroup& group, DtuParams& params, size_t entry);
@@ -116,6 +123,12 @@ std::optional<std::string> SentValue(const ParamField& field, const DtuParams& p
 // False for a field its group's command leaves out for this block (the SMS password while authorisation is
 // off).
 bool IsSent(const ParamField& field, const DtuParams& params);
+// The rule, in words, by which a write of `params` leaves the text field
+// `field` of `group` out of every command it sends: an entry beyond those in
+// use, a group not sent, a field its command carries only under a condition.
+// Nothing when a command carries it. `index` as for SentValue.
+std::optional<std::string_view> RuleLeavingOut(const ParamGroup& group, const ParamField& field,
+                                               const DtuParams& params, size_t index);
 // The values the group's set command carries at most: more than one and a value must not hold ','.
 size_t SetCommandValues(const ParamGroup& group);
 

@@ -24,6 +24,8 @@ class CDtuDevice;
 //   kRefused     write: five "AT$UART=" without "OK" ("错误[002]"); nothing else was sent;
 //                or a value its command cannot carry (a ',' that would shift the
 //                fields, a '#' that would end the command): nothing was sent
+//   kPartlySent  a command could not be written whole (a write time-out); the
+//                run stopped there and the write says which settings the device took
 
 // Reads every group into a block of its own and hands it over only when the
 // read completed: any other result leaves the device's block (and the pages)

@@ -47,6 +47,8 @@ public:
 
 private:
     Result ReadAll();
+    // One transaction; false when it failed.
+    bool Send(const std::string& command);
     // One query; false when its transaction failed or the reply is not the
     // query's own answer line, which ends the read.
     bool Query(const std::string& command);
@@ -54,6 +56,8 @@ private:
     Result Stopped() const {
         if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
         if (answerMissing) return Result::Failure(Status::kNoAnswer, "设备的回答不是所查询参数的回答");
+        if (lastFailure == Status::kPartlySent)
+            return Result::Failure(Status::kPartlySent, "查询命令未完整发出");
         return Result::Failure(Status::kFailed, "查询命令失败");
     }
     Result Finished() const {
@@ -69,11 +73,18 @@ private:
     const bool withPages;  // the pages show the device's block, not another
     DtuParams params{};    // the answers, until the read has completed
     char reply[CDtuDevice::kReplySize] = {};
-    bool answerMissing = false;  // the last query was answered without its own line
+    bool answerMissing = false;        // the last query was answered without its own line
+    Status lastFailure = Status::kOk;  // of the transaction that ended the read
 };
 
+bool ParamReader::Send(const std::string& command) {
+    const Result sent = device.SendCommand(command.c_str(), reply);
+    lastFailure = sent.status();
+    return sent.ok();
+}
+
 bool ParamReader::Query(const std::string& command) {
-    if (!device.SendCommand(command.c_str(), reply)) return false;
+    if (!Send(command)) return false;
     answerMissing = !IsAnswerTo(command, Reply());
     return !answerMissing;
 }
@@ -118,7 +129,7 @@ Result ParamReader::ReadGroup(const ParamGroup& group) {
 Result ParamReader::QueryRepeated(const ParamGroup& group) {
     const std::string query = QueryCommand(group, 0);
     for (int attempt = 0; attempt < group.tries; ++attempt) {
-        if (!device.SendCommand(query.c_str(), reply)) return Stopped();
+        if (!Send(query)) return Stopped();
         if (IsAnswerTo(query, Reply())) {
             StoreAnswer(group, Reply(), params, 0);
             return Result::Ok();

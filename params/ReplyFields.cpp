@@ -38,8 +38,10 @@ bool IsAnswerTo(std::string_view command, std::string_view reply) {
     if (!command.starts_with(kCommandStart)) return false;
     const std::string_view name =
         command.substr(kCommandStart.size(), command.find_first_of("?=") - kCommandStart.size());
-    return !name.empty() && reply.size() > name.size() + 1 && reply[0] == '+' &&
-           reply.substr(1, name.size()) == name && reply[name.size() + 1] == ':';
+    if (name.empty() || !reply.starts_with('+')) return false;
+    // A line without ':' is its name alone: the answer of a query whose one field is empty.
+    const std::string_view named = reply.substr(1, reply.find_first_of(":\r\n") - 1);
+    return named == name;
 }
 
 size_t ReplyFieldLength(std::string_view text) {

@@ -25,7 +25,9 @@ void SplitReplyFields(std::string_view reply, const std::vector<FieldRef>& desti
 
 // True when `reply` is the answer line of the query `command`: a '+' line that
 // carries the query's own name ("+APN:" for "AT$APN?\r\n", "+READMDBCMD:" for
-// "AT$READMDBCMD=2#\r\n"). Another query's line, a late one included, is not.
+// "AT$READMDBCMD=2#\r\n"). The name is what stands between the '+' and the
+// first ':' or line end, so "+HBTIME\r\n" answers "AT$HBTIME?" with its field
+// empty. Another query's line, a late one included, is not.
 bool IsAnswerTo(std::string_view command, std::string_view reply);
 
 // The number of characters before the first ',', '\r', '\n' or the end.

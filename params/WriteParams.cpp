@@ -2,8 +2,10 @@
 // device with "OK". The first command is repeated until it is taken; any later
 // one answered otherwise (nothing, a busy reply) is said in the log and the
 // write goes on, so the device gets every other setting, and ends as failed.
-// A setting the device refuses ("ERROR") ends the write there, with a line that
-// names it: the rest is not sent and the device is not restarted.
+// A setting the device refuses ("ERROR"), that could not be sent whole or that
+// met the adapter gone ends the write there, with a line that names it and one
+// that says which settings the device took: the rest is not sent and the
+// device is not restarted.
 //
 //   PC: AT$UART=9600,8,0,1,0#   DTU: OK     (up to five times until "OK")
 //   PC: AT$DFI=100#             DTU: OK     (only with a packet interval)
@@ -17,8 +19,10 @@
 // restarted when the program settings ask for it.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/DtuDevice.h"
 #include "device/LogMasking.h"
@@ -37,11 +41,57 @@ constexpr char kUartNotAcceptedLine[] = "错误[002]:参数写入失败...\n";
 constexpr char kSettingNotTakenStart[] = "错误[002]:设备未接受设置";
 constexpr char kSettingNotTakenEnd[] = ",参数写入失败...\n";
 constexpr char kSettingRefusedStart[] = "错误[002]:设备拒绝了设置";
+constexpr char kSettingCutStart[] = "错误[002]:设置";
+constexpr char kSettingCutMiddle[] = "未完整发出";
 constexpr char kSettingRefusedEnd[] = ",写入已停止:其余设置未发送,设备未重启...\n";
 constexpr char kUnsendableStart[] = "错误[002]:参数写入失败,";
 constexpr char kUnsendableEnd[] = ",没有发送任何设置...\n";
 constexpr char kGoneText[] = "串口连接已断开";
 constexpr size_t kCommandEndLength = 2;  // "\r\n"
+constexpr std::string_view kCommandStart = "AT$";
+constexpr std::string_view kCommandEnd = "#\r\n";
+
+// One set command of the write: an entry of a group, or the command that
+// empties the group's list on the device before its entries.
+struct Step {
+    const ParamGroup* group;
+    size_t entry;
+    bool clearsList;
+};
+
+// Every set command the write means to send, in order. Built from the table
+// alone: no channel flag is settled before its command goes out.
+std::vector<Step> Steps(const DtuParams& params) {
+    std::vector<Step> steps;
+    for (const ParamGroup& group : ParamGroups()) {
+        if (!group.clearCommand.empty()) steps.push_back({&group, 0, true});
+        const size_t entries = EntriesInUse(group, params);
+        for (size_t entry = 0; entry < entries; ++entry) steps.push_back({&group, entry, false});
+    }
+    return steps;
+}
+
+// How the log names a step's setting: "UART", "SERVER3", "MDBCMD=0" (the
+// list emptied), "MDBCMD=2" (the second collection command).
+std::string SettingName(const Step& step) {
+    const ParamGroup& group = *step.group;
+    if (step.clearsList) {
+        std::string_view text = group.clearCommand;
+        text.remove_prefix(kCommandStart.size());
+        text.remove_suffix(kCommandEnd.size());
+        return std::string(text);
+    }
+    if (group.numberFirst)
+        return std::string(group.command) + "=" +
+               std::to_string(group.firstNumber + static_cast<int>(step.entry));
+    return CommandName(group, step.entry);
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ",") + name;
+    return text;
+}
 
 class ParamWriter {
 public:
@@ -51,23 +101,28 @@ public:
     Result Run();
 
 private:
+    Result SendStep(const Step& step);
     // Sends `text` (SendSetting); false when its transaction failed, which ends the write.
-    bool Send(const std::string& text);
-    // Sends the command; false, with the refusal said in the log, when its
+    bool Send(const std::string& text, const Step& step);
+    // Sends the command; false, with the failure said in the log, when its
     // transaction failed.
     bool SendFormatted();
     // Sends the command; an answer without "OK" is logged and noted.
-    bool SendSetting();
+    bool SendSetting(const Step& step);
     // The command as its "CMD->" line shows it: without its line end, password masked.
     std::string ShownCommand() const;
     Result Stopped() const {
         if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
+        if (lastFailure == Status::kPartlySent)
+            return Result::Failure(Status::kPartlySent, "设置未完整发出,写入已停止");
         return Result::Failure(Status::kFailed, "设备拒绝了设置,写入已停止");
     }
+    // After the write stopped at `steps[stoppedAt]`: which settings the device
+    // took, and which were never sent.
+    void LogWhereItStopped(const std::vector<Step>& steps, size_t stoppedAt);
 
-    bool SendGroup(const ParamGroup& group);
     // The first group: sent again until the device takes it.
-    Result SendRepeated(const ParamGroup& group);
+    Result SendRepeated(const Step& step);
 
     CDtuDevice& device;
     DtuParams& params;
@@ -75,25 +130,34 @@ private:
     std::string command;
     char reply[CDtuDevice::kReplySize] = {};
     bool settingNotTaken = false;
+    Status lastFailure = Status::kOk;  // of the transaction that ended the write
+    std::vector<std::string> taken;    // the settings answered "OK", in order
 };
 
-bool ParamWriter::Send(const std::string& text) {
+bool ParamWriter::Send(const std::string& text, const Step& step) {
     command = text;
-    return SendSetting();
+    return SendSetting(step);
 }
 
 // An unplugged adapter has said so already ("串口连接已断开").
 bool ParamWriter::SendFormatted() {
-    if (device.SendCommand(command.c_str(), reply)) return true;
-    if (!device.DeviceGone()) device.LogText(kSettingRefusedStart + ShownCommand() + kSettingRefusedEnd);
+    const Result sent = device.SendCommand(command.c_str(), reply);
+    if (sent) return true;
+    lastFailure = sent.status();
+    if (sent.status() == Status::kPartlySent)
+        device.LogText(kSettingCutStart + ShownCommand() + kSettingCutMiddle + kSettingRefusedEnd);
+    else if (!device.DeviceGone())
+        device.LogText(kSettingRefusedStart + ShownCommand() + kSettingRefusedEnd);
     return false;
 }
 
-bool ParamWriter::SendSetting() {
+bool ParamWriter::SendSetting(const Step& step) {
     if (!SendFormatted()) return false;
     if (std::string_view(reply).find("OK") == std::string_view::npos) {
         device.LogText(kSettingNotTakenStart + ShownCommand() + kSettingNotTakenEnd);
         settingNotTaken = true;
+    } else {
+        taken.push_back(SettingName(step));
     }
     return true;
 }
@@ -116,41 +180,60 @@ Result ParamWriter::Run() {
         device.LogText(kUnsendableStart + why + kUnsendableEnd);
         return Result::Failure(Status::kRefused, why);
     }
-    for (const ParamGroup& group : ParamGroups()) {
-        if (group.tries > 1) {
-            if (Result result = SendRepeated(group); !result) return result;
-        } else if (!SendGroup(group)) {
-            return Stopped();
+    const std::vector<Step> steps = Steps(params);
+    for (size_t at = 0; at < steps.size(); ++at) {
+        if (Result result = SendStep(steps[at]); !result) {
+            LogWhereItStopped(steps, at);
+            return result;
         }
     }
     Pages().SendCustomCommands();
-    if (restart) device.RestartDevice();
+    const Result restarted = restart ? device.RestartDevice() : Result::Ok();
     if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
+    if (restarted.status() == Status::kPartlySent) return restarted;
     if (settingNotTaken) return Result::Failure(Status::kNoAnswer, "设备未接受全部设置");
     return Result::Ok();
 }
 
-Result ParamWriter::SendRepeated(const ParamGroup& group) {
-    command = *SetCommand(group, params, 0);
-    for (int attempt = 0; attempt < group.tries; ++attempt) {
+Result ParamWriter::SendStep(const Step& step) {
+    const ParamGroup& group = *step.group;
+    if (group.tries > 1) return SendRepeated(step);
+    if (step.clearsList) return Send(std::string(group.clearCommand), step) ? Result::Ok() : Stopped();
+    if (const std::optional<std::string> text = SetCommand(group, params, step.entry))
+        return Send(*text, step) ? Result::Ok() : Stopped();
+    if (group.skipped != nullptr) device.LogText(group.skipped(params));
+    return Result::Ok();
+}
+
+Result ParamWriter::SendRepeated(const Step& step) {
+    command = *SetCommand(*step.group, params, step.entry);
+    for (int attempt = 0; attempt < step.group->tries; ++attempt) {
         if (!SendFormatted()) return Stopped();
-        if (std::string_view(reply).find("OK") != std::string_view::npos) return Result::Ok();
+        if (std::string_view(reply).find("OK") != std::string_view::npos) {
+            taken.push_back(SettingName(step));
+            return Result::Ok();
+        }
     }
     device.LogText(kUartNotAcceptedLine);
     return Result::Failure(Status::kRefused, "设备没有接受串口设置,其余设置未发送");
 }
 
-bool ParamWriter::SendGroup(const ParamGroup& group) {
-    if (!group.clearCommand.empty() && !Send(std::string(group.clearCommand))) return false;
-    const size_t entries = EntriesInUse(group, params);
-    for (size_t entry = 0; entry < entries; ++entry) {
-        if (const std::optional<std::string> text = SetCommand(group, params, entry)) {
-            if (!Send(*text)) return false;
-        } else if (group.skipped != nullptr) {
-            device.LogText(group.skipped(params));
-        }
+// Said as the read says what it kept: the settings answered "OK" are in the
+// device, the one that stopped the write may or may not be, and the rest
+// never went out. A setting its group leaves out for this block is not named.
+void ParamWriter::LogWhereItStopped(const std::vector<Step>& steps, size_t stoppedAt) {
+    std::vector<std::string> unsent;
+    for (size_t at = stoppedAt + 1; at < steps.size(); ++at) {
+        if (steps[at].clearsList || GroupSent(*steps[at].group, params))
+            unsent.push_back(SettingName(steps[at]));
     }
-    return true;
+    std::string line = "写入未完成:";
+    line += taken.empty() ? "设备未接受任何设置" : "设备已接受" + Joined(taken);
+    line += ";" + SettingName(steps[stoppedAt]) + "未完成;未发送";
+    if (!unsent.empty()) line += Joined(unsent) + "和";
+    line += "勾选的自定义命令";
+    if (restart) line += ",设备未重启";
+    device.LogText(line + "\n");
 }
 
 }  // namespace

@@ -23,9 +23,36 @@ bool IsContinuationByte(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// The length of the UTF-8 sequence starting at `text[pos]` judged by its lead
-// byte and continuation bytes, or 0 when no sequence starts there. Overlong
-// forms and surrogates pass here; iconv rejects them.
+// The second bytes that keep a sequence from an overlong form, a surrogate or
+// a code point above U+10FFFF (RFC 3629), by its lead byte.
+constexpr unsigned char kLowestContinuation = 0x80;
+constexpr unsigned char kHighestContinuation = 0xBF;
+
+struct SecondByteRange {
+    unsigned char low = kLowestContinuation;
+    unsigned char high = kHighestContinuation;
+};
+
+SecondByteRange SecondByteAfter(unsigned char lead) {
+    switch (lead) {
+        case 0xE0:
+            return {0xA0, kHighestContinuation};  // below: an overlong form
+        case 0xED:
+            return {kLowestContinuation, 0x9F};  // above: a surrogate, U+D800..U+DFFF
+        case 0xF0:
+            return {0x90, kHighestContinuation};  // below: an overlong form
+        case 0xF4:
+            return {kLowestContinuation, 0x8F};  // above: beyond U+10FFFF
+        default:
+            return {};
+    }
+}
+
+// The length of the strict UTF-8 sequence starting at `text[pos]`, or 0 when
+// none starts there: no overlong form, no surrogate, nothing above U+10FFFF.
+// glibc's iconv takes the old five- and six-byte forms and code points up to
+// 0x7FFFFFFF, which no JSON reader or other program takes back, so the check
+// is our own.
 size_t Utf8SequenceLength(std::string_view text, size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     size_t length = 0;
@@ -39,10 +66,27 @@ size_t Utf8SequenceLength(std::string_view text, size_t pos) {
     else
         return 0;
     if (pos + length > text.size()) return 0;
-    for (size_t i = 1; i < length; ++i) {
+    const SecondByteRange second = SecondByteAfter(lead);
+    const auto secondByte = static_cast<unsigned char>(text[pos + 1]);
+    if (secondByte < second.low || secondByte > second.high) return 0;
+    for (size_t i = 2; i < length; ++i) {
         if (!IsContinuationByte(static_cast<unsigned char>(text[pos + i]))) return 0;
     }
     return length;
+}
+
+// The bytes of a sequence that is not strict UTF-8 at `text[pos]` taken as
+// one character: its lead byte with the continuation bytes it announces when
+// they are all there (a surrogate, a code point above U+10FFFF), else the
+// lead byte alone.
+size_t MalformedLength(std::string_view text, size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    const size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (pos + announced > text.size()) return 1;
+    for (size_t i = 1; i < announced; ++i) {
+        if (!IsContinuationByte(static_cast<unsigned char>(text[pos + i]))) return 1;
+    }
+    return announced;
 }
 
 // Encodes UTF-8 character by character, so that the output can stop at a
@@ -58,7 +102,7 @@ std::string EncodeUtf8(const std::string& to, std::string_view utf8, size_t maxB
         size_t length = Utf8SequenceLength(utf8, pos);
         std::string piece;
         if (length == 0) {
-            length = 1;
+            length = MalformedLength(utf8, pos);
             piece = kUnmappableChar;
         } else {
             std::string_view character = utf8.substr(pos, length);
@@ -100,7 +144,8 @@ bool IsAsciiCompatibleCodePage(const std::string& name) {
 }
 
 std::string CodePageToUtf8(const std::string& codePage, std::string_view bytes) {
-    return DecodeReplacing(codePage, bytes);
+    // With the code page "UTF-8" iconv passes what its own check takes.
+    return ValidUtf8(DecodeReplacing(codePage, bytes));
 }
 
 std::string Utf8ToCodePage(const std::string& codePage, std::string_view utf8) {
@@ -123,8 +168,24 @@ std::string DeviceToUtf8(std::string_view bytes) {
     return CodePageToUtf8(DeviceCodePage(), bytes);
 }
 
+bool DecodeDeviceText(std::string_view bytes, std::string& utf8) {
+    return ConvertText(DeviceCodePage(), "UTF-8", bytes, utf8) && IsUtf8(utf8);
+}
+
 std::string ValidUtf8(std::string_view text) {
-    return DecodeReplacing("UTF-8", text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t length = Utf8SequenceLength(text, pos);
+        if (length == 0) {
+            out += kReplacementChar;
+            ++pos;
+        } else {
+            out += text.substr(pos, length);
+            pos += length;
+        }
+    }
+    return out;
 }
 
 std::string Utf8ToDevice(std::string_view utf8) {
@@ -146,13 +207,17 @@ bool ConvertText(std::string_view from, std::string_view to, std::string_view in
 }
 
 bool IsUtf8(std::string_view text) {
-    std::string same;
-    return ConvertText("UTF-8", "UTF-8", text, same);
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t length = Utf8SequenceLength(text, pos);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
 }
 
 bool DeviceCanHold(std::string_view utf8) {
     std::string bytes;
-    return ConvertText("UTF-8", DeviceCodePage(), utf8, bytes);
+    return IsUtf8(utf8) && ConvertText("UTF-8", DeviceCodePage(), utf8, bytes);
 }
 
 std::string CutUtf8(std::string_view utf8, size_t maxChars) {

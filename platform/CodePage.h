@@ -28,6 +28,10 @@ std::string Utf8ToCodePage(const std::string& codePage, std::string_view utf8);
 // becomes U+FFFD per offending byte, so nothing is silently lost.
 std::string DeviceToUtf8(std::string_view bytes);
 
+// Device bytes to UTF-8 into `utf8`; false when a byte sequence is invalid in
+// the code page: text that must be taken whole or refused (a manifest).
+bool DecodeDeviceText(std::string_view bytes, std::string& utf8);
+
 // UTF-8 to device bytes; a character the code page cannot hold becomes '?'.
 std::string Utf8ToDevice(std::string_view utf8);
 
@@ -39,11 +43,12 @@ size_t StoreUtf8InField(std::string_view utf8, char* field, size_t capacity);
 // Conversion between any two iconv encodings; false on an invalid sequence.
 bool ConvertText(std::string_view from, std::string_view to, std::string_view in, std::string& out);
 
-// `text` with every byte that starts no valid UTF-8 sequence replaced by
+// `text` with every byte that starts no strict UTF-8 sequence replaced by
 // U+FFFD: text from outside (a device's own name) made fit for UTF-8 output.
 std::string ValidUtf8(std::string_view text);
 
-// True when `text` is valid UTF-8.
+// True when `text` is strict UTF-8 (RFC 3629) throughout: no overlong form,
+// no surrogate, no code point above U+10FFFF.
 bool IsUtf8(std::string_view text);
 
 // True when every character of `utf8` exists in the device code page, so that

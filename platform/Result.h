@@ -14,6 +14,7 @@ enum class Status {
     kTimedOut,    // no answer in time
     kNoAnswer,    // an answer came, but not the one asked for
     kDeviceGone,  // the adapter or the connection went away
+    kPartlySent,  // a command went out only in part (a write time-out): nothing may follow it
     kStopped,     // stopped by the user or a signal
     kFailed,      // any other failure
 };

@@ -64,6 +64,18 @@ TEST(PortsFormat, JsonIsUtf8WhateverThePortsHold) {
     EXPECT_TRUE(ParseJson(json, array, error)) << error;
 }
 
+// Strict UTF-8: what a loose check passes (a code point above U+10FFFF, a
+// five-byte form) is replaced too, or no JSON reader would take the list.
+TEST(PortsFormat, JsonIsStrictUtf8) {
+    const std::vector<PortInfo> ports = {{"ttyUSB0", "/dev/ttyUSB0",
+                                          "/dev/serial/by-id/usb-\xF8\x88\x80\x80\x80-if00",
+                                          "Cable\xF4\x90\x80\x80"}};
+    const std::string r = "\uFFFD";
+    EXPECT_EQ(FormatPorts(ports, PortsFormat::Json),
+              "[{\"name\":\"ttyUSB0\",\"path\":\"/dev/ttyUSB0\",\"byId\":\"/dev/serial/by-id/usb-" + r + r +
+                  r + r + r + "-if00\",\"description\":\"Cable" + r + r + r + r + "\"}]\n");
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,6 +258,54 @@ TEST(CliProvision, CtrlCDuringTheVerificationIsRecordedStopped) {
     EXPECT_EQ(UnitResults(rig.AuditPath()), (std::vector<std::string>{"u1 started", "u1 stopped"}));
 }
 
+// Ctrl-C once the devices are written: the writes under way finish and hold
+// their units' identities, so a unit stopped before its read-back completed
+// is unfinished, not free for the next DTU, until --redo.
+TEST(CliProvision, UnitStoppedAfterItsDeviceWasTouchedIsUnfinishedUntilRedone) {
+    ProvisionRig rig;
+    // Answers 100 ms late: a read-back takes seconds, so both are under way at the Ctrl-C.
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{"--late", "100"}, {"--late", "100"}}));
+    WriteBytes(rig.ManifestPath(), Manifest(3));
+
+    const CliResult stopped = rig.Provision(
+        {}, [](const CliResult& sofar) { return Occurrences(sofar.err, "CMD->AT$RESTART=1#") == 2; });
+    EXPECT_EQ(stopped.status, kExitStopped) << stopped.err;
+    EXPECT_EQ(rig.Stored(0, "DTUID"), "DTU0001,0");
+    EXPECT_EQ(rig.Stored(1, "DTUID"), "DTU0002,0");
+    std::map<std::string, std::string> latest;
+    for (const JsonValue& record : AuditRecords(rig.AuditPath()))
+        latest[Text(record, "unit")] = Text(record, "result");
+    std::vector<std::string> unfinished;
+    for (const std::string unit : {"u1", "u2"}) {
+        const std::string result = latest.count(unit) ? latest.at(unit) : "<none>";
+        EXPECT_TRUE(result == "stopped" || result == "ok") << unit << " " << result;
+        if (result != "stopped") continue;
+        unfinished.push_back(unit);
+        EXPECT_NE(stopped.err.find(unit + " was stopped after its device was touched"), std::string::npos)
+            << stopped.err;
+    }
+    ASSERT_FALSE(unfinished.empty()) << "the second device's read-back was under way\n" << stopped.err;
+
+    const CliResult next = rig.Provision({});
+    EXPECT_EQ(next.status, kExitOk) << next.err;
+    EXPECT_EQ(next.out, rig.Port(0) + " u3 ok\n") << "no unit goes to a second device";
+    std::vector<std::string> redo;
+    for (const std::string& unit : unfinished) {
+        EXPECT_NE(
+            next.err.find(unit + " is unfinished: it was stopped (Ctrl-C) after its device was touched"),
+            std::string::npos)
+            << next.err;
+        redo.insert(redo.end(), {"--redo", unit});
+    }
+
+    const CliResult redone = rig.Provision(redo);
+    EXPECT_EQ(redone.status, kExitOk) << redone.err;
+    EXPECT_EQ(Lines(redone.out).size(), unfinished.size()) << redone.out;
+    const CliResult done = rig.Provision({});
+    EXPECT_EQ(done.out, "") << "every unit is done";
+    EXPECT_EQ(done.err.find("unfinished"), std::string::npos) << done.err;
+}
+
 // The ports follow the settings as they were when the run began: an edit of
 // the settings file half-way through a write changes nothing of it.
 TEST(CliProvision, SettingsAreReadOnceBeforeThePortsStart) {
@@ -324,6 +373,42 @@ TEST(CliProvision, FaultyManifestTouchesNoDevice) {
     }
     EXPECT_TRUE(rig.sims[0]->Trace().empty()) << "not even a handshake byte";
     EXPECT_EQ(ReadBytes(rig.AuditPath()), "") << "no audit file";
+}
+
+// In work mode NONE the phone number is never sent: a dtuPhone column would
+// end "ok" while every device kept its old number.
+TEST(CliProvision, ColumnTheParameterSetKeepsFromBeingSentTouchesNoDevice) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{}}));
+    std::vector<std::string> set = FullParameterSet();
+    std::replace(set.begin(), set.end(), std::string("AT_WKMODE=SR"), std::string("AT_WKMODE=NONE"));
+    WriteBytes(rig.ConfigPath(), GbkLines(Joined(PcSection(rig.Port(0), true, true), set)));
+    WriteBytes(rig.ManifestPath(), Manifest(2));
+
+    const CliResult run = rig.Provision({});
+    EXPECT_EQ(run.status, kExitUsage) << run.err;
+    EXPECT_NE(run.err.find("row 2, column dtuPhone: the write does not send this field: the phone number is "
+                           "sent in work mode SR only"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(rig.sims[0]->Trace().empty()) << "not even a handshake byte";
+    EXPECT_EQ(ReadBytes(rig.AuditPath()), "") << "no audit file";
+}
+
+// A label whose bytes only a loose UTF-8 check takes (U+110000) must still
+// give a record every JSON reader takes, or the next run writes the unit again.
+TEST(CliProvision, LabelThatIsNotStrictUtf8IsRecordedAndDoneOnce) {
+    ProvisionRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartSims({{}}));
+    WriteBytes(rig.ManifestPath(), "unit,dtuId\r\npump-\xF4\x90\x80\x80,DTU0001\r\n");
+
+    const CliResult first = rig.Provision({});
+    EXPECT_EQ(first.status, kExitOk) << first.err;
+    EXPECT_EQ(UnitResults(rig.AuditPath()), (std::vector<std::string>{"pump-魫€€ started", "pump-魫€€ ok"}));
+    const CliResult second = rig.Provision({});
+    EXPECT_EQ(second.status, kExitOk) << second.err;
+    EXPECT_EQ(second.out, "") << "the unit is done";
 }
 
 TEST(CliProvision, UnusableSettingsOrAuditFileOrOnePortNamedTwiceTouchesNoDevice) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,10 @@ TEST(Manifest, FaultsNameRowAndColumn) {
          "row 2, column apn: the value holds a NUL byte"},
         {"NUL in a label", std::string("unit,apn\nu\0\x31,CMNET\n", 19),
          "row 2, column unit: the label holds a NUL byte"},
+        {"value neither UTF-8 nor GBK", "unit,apn\nu1,CM\xFF\n",
+         "row 2, column apn: the text is neither UTF-8 nor in the device code page (GBK)"},
+        {"header neither UTF-8 nor GBK", "unit,dtu\xFF\nu1,A\n",
+         "row 1, column 2: the text is neither UTF-8 nor in the device code page (GBK)"},
         {"open quote", "unit,dtuId\nu1,\"A\n", "a quoted value is not closed"},
         {"empty file", "", "no header row"},
     };
@@ -124,6 +129,27 @@ TEST(Manifest, SpreadsheetSavedInTheCodePage) {
               (std::vector<std::pair<std::string, std::string>>{{"heartbeatContent", "心跳"}}));
 }
 
+// Bytes that only a loose check takes for UTF-8 (a code point above
+// U+10FFFF, a surrogate) make no UTF-8 file: it is read in the code page,
+// where they are text, so the label is one the audit file can keep.
+TEST(Manifest, TextThatIsNotStrictUtf8IsReadInTheCodePage) {
+    const struct {
+        const char* name;
+        std::string csv;
+        std::string label;
+    } cases[] = {
+        {"beyond U+10FFFF", "unit,dtuId\npump-\xF4\x90\x80\x80,A\n", "pump-魫€€"},
+        {"a surrogate", "unit,dtuId\npump-\xED\xA0\x80,A\n", "pump-頎€"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ManifestUnit> units;
+        std::string error;
+        ASSERT_TRUE(ParseManifest(c.csv, units, error)) << c.name << ": " << error;
+        ASSERT_EQ(units.size(), 1u) << c.name;
+        EXPECT_EQ(units[0].unit, c.label) << c.name;
+    }
+}
+
 TEST(Manifest, LongestValuesThatFit) {
     std::vector<ManifestUnit> units;
     std::string error;
@@ -132,6 +158,51 @@ TEST(Manifest, LongestValuesThatFit) {
     EXPECT_TRUE(ParseManifest("unit,dtuId\nu1," + std::string(63, '7') + "\n", units, error)) << error;
     // 31 characters of two bytes each in the device code page (93 bytes of UTF-8).
     EXPECT_TRUE(ParseManifest("unit,heartbeatContent\nu1," + Repeat("心", 31) + "\n", units, error)) << error;
+}
+
+// A column whose field the write leaves out for a unit's block would end
+// "ok" with the device keeping its old value.
+TEST(Manifest, ColumnTheWriteDoesNotSendIsAFault) {
+    DtuParams set{};
+    ApplyParamDefaults(set);
+    CopyText(set.workMode, "NONE");
+    set.collectCount = 2;
+    const struct {
+        const char* name;
+        std::string csv;
+        std::string error;  // empty: every cell is sent
+    } cases[] = {
+        {"phone outside work mode SR", "unit,dtuId,dtuPhone\nu1,A,13800000001\n",
+         "row 2, column dtuPhone: the write does not send this field: the phone number is sent in work mode "
+         "SR only (workMode)"},
+        {"phone of a unit in work mode SR", "unit,workMode,dtuPhone\nu1,SR,13800000001\n", ""},
+        {"phone of the second unit, back in the set's mode",
+         "unit,workMode,dtuPhone\nu1,SR,13800000001\nu2,,13800000002\n",
+         "row 3, column dtuPhone: the write does not send this field: the phone number is sent in work mode "
+         "SR only (workMode)"},
+        {"SMS password with authorisation off", "unit,smsAuthEnabled,smsPassword\nu1,0,123456\n",
+         "row 2, column smsPassword: the write does not send this field: the SMS password is sent only while "
+         "SMS authorisation (smsAuthEnabled) is on"},
+        {"SMS password, authorisation following it", "unit,smsPassword\nu1,123456\n", ""},
+        {"work mode outside the protocol table", "unit,workMode\nu1,XX\n",
+         "row 2, column workMode: the write does not send this field: a work mode outside the protocol table "
+         "is not sent"},
+        {"collection command beyond those in use",
+         "unit,collectCmds[1].preamble,collectCmds[2].preamble\nu1,A,B\n",
+         "row 2, column collectCmds[2].preamble: the write does not send this field: only the collection "
+         "commands in use (the first collectCount) are sent"},
+        {"fields sent whatever the set", "unit,dtuId,apn,channels[3].address,smsAuthNumbers[4]\nu1,A,B,C,D\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<ManifestUnit> units;
+        std::string error;
+        ASSERT_TRUE(ParseManifest(c.csv, units, error)) << c.name << ": " << error;
+        EXPECT_EQ(EveryCellIsSent(units, set, error), c.error.empty()) << c.name;
+        if (!c.error.empty()) {
+            EXPECT_EQ(error, c.error) << c.name;
+        }
+    }
 }
 
 TEST(AuditFile, HalfWrittenLastLineIsIgnoredAndTheNextRecordStartsItsOwnLine) {
@@ -206,6 +277,42 @@ TEST(AuditFile, RecordsInAnyJsonWritersFormAreRead) {
         {"torn last line", R"({"unit":"u1","result":"ok"})", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(LatestResultsIn(c.line), c.expected) << c.name;
+}
+
+// A unit whose device may hold its values without a result saying how the
+// write ended waits for --redo: left "started" (killed), or stopped by
+// Ctrl-C after its "started" record.
+TEST(AuditFile, UnitsStartedOrStoppedOnceStartedAreUnfinished) {
+    const auto record = [](const char* unit, const char* result) {
+        return std::string("{\"unit\":\"") + unit + "\",\"result\":\"" + result + "\"}\n";
+    };
+    using Units = std::set<std::string>;
+    const struct {
+        const char* name;
+        std::string text;
+        Units expected;
+    } cases[] = {
+        {"killed while started", record("u1", "started"), {"u1"}},
+        {"stopped once started", record("u1", "started") + record("u1", "stopped"), {"u1"}},
+        {"stopped before it started", record("u1", "stopped"), {}},
+        {"stopped before its redo started",
+         record("u1", "started") + record("u1", "stopped") + record("u1", "stopped"),
+         {}},
+        {"stopped again after a redo",
+         record("u1", "started") + record("u1", "started") + record("u1", "stopped"),
+         {"u1"}},
+        {"ended",
+         record("u1", "started") + record("u1", "ok") + record("u2", "started") + record("u2", "failed") +
+             record("u3", "started") + record("u3", "mismatch"),
+         {}},
+        {"redone to its end",
+         record("u1", "started") + record("u1", "stopped") + record("u1", "started") + record("u1", "ok"),
+         {}},
+        {"other units' records between",
+         record("u1", "started") + record("u2", "started") + record("u2", "ok") + record("u1", "stopped"),
+         {"u1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UnfinishedUnitsIn(c.text), c.expected) << c.name;
 }
 
 // A file others could have written is not trusted with deciding which units

@@ -58,7 +58,13 @@ const TransactionCase kCases[] = {
      "\r\n+UART:96",
      {"ACK->\r\n+UART:96\r\n"},
      351},
-    {"ERROR without comma fails unlogged", "AT$DFI=0#\r\n", {{100, "ERROR\r\n"}}, -1, "ERROR\r\n", {}, 351},
+    {"ERROR without comma fails, logged as it came",
+     "AT$DFI=0#\r\n",
+     {{100, "ERROR\r\n"}},
+     -1,
+     "ERROR\r\n",
+     {"ACK->ERROR\r\n\r\n"},
+     351},
     {"ERROR, fails and is logged",
      "AT$DFI=0#\r\n",
      {{100, "ERROR,3\r\n"}},
@@ -94,9 +100,42 @@ const TransactionCase kCases[] = {
      "\r\nOK\r\n",
      {"ACK->OK\r\n\r\n"},
      351},
-    {"noise without OK or ERROR, is not logged", "AT$DFI=0#\r\n", {{100, "xyz\r\n"}}, 0, "xyz\r\n", {}, 351},
-    {"silent device", "AT$VERSION?\r\n", {}, 0, "", {}, 360},
-    {"reply after the wait comes too late", "AT$VERSION?\r\n", {{365, "OK\r\n"}}, 0, "", {}, 360},
+    {"noise without OK or ERROR, logged as it came",
+     "AT$DFI=0#\r\n",
+     {{100, "xyz\r\n"}},
+     0,
+     "xyz\r\n",
+     {"ACK->xyz\r\n\r\n"},
+     351},
+    {"control bytes of noise shown escaped",
+     "AT$APN?\r\n",
+     {{100, "\x1b[2J\x01zz\r\n"}},
+     0,
+     "\x1b[2J\x01zz\r\n",
+     {"ACK->\\x1b[2J\\x01zz\r\n\r\n"},
+     351},
+    {"a password in a line without its plus is masked",
+     "AT$APN?\r\n",
+     {{100, "APN:CMNET,user,secret\r\n"}},
+     0,
+     "APN:CMNET,user,secret\r\n",
+     {"ACK->APN:CMNET,user,******\r\n\r\n"},
+     351},
+    {"a zero first byte shown escaped",
+     "AT$DFI=0#\r\n",
+     {{100, std::string("\0OK\r\n", 5)}},
+     0,
+     "",
+     {"ACK->\\x00", "\r\n"},
+     351},
+    {"silent device", "AT$VERSION?\r\n", {}, 0, "", {"设备350毫秒内没有应答", "\r\n"}, 360},
+    {"reply after the wait comes too late",
+     "AT$VERSION?\r\n",
+     {{365, "OK\r\n"}},
+     0,
+     "",
+     {"设备350毫秒内没有应答", "\r\n"},
+     360},
     {"stalled '+' line times out",
      "AT$UART?\r\n",
      {{100, "+UART:9600"}},
@@ -198,7 +237,9 @@ TEST(Transaction, LateAnswerIsDiscardedBeforeTheNextCommand) {
     ASSERT_TRUE(rig.device.SendCommand("AT$APN?\r\n", reply).ok());
     EXPECT_STREQ(reply, "+APN:CMNET,,\r\n");
     EXPECT_EQ(rig.line->written, "AT$DFI?\r\nAT$APN?\r\n");
-    EXPECT_EQ(rig.log.at(1), "CMD->AT$APN?\r\n") << "the discarded bytes are not logged";
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$DFI?\r\n", "设备350毫秒内没有应答", "\r\n",
+                                                 "CMD->AT$APN?\r\n", "ACK->+APN:CMNET,,\r\n\r\n"}))
+        << "the discarded bytes are not logged";
 }
 
 // A line that never goes quiet holds the next command back two seconds at most.
@@ -265,16 +306,48 @@ TEST(Transaction, ClosedPortShowsOneBoxAndGivesAnEmptyReply) {
     EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$VERSION?\r\n"}));
 }
 
+// A command the line did not take whole (a write time-out) is no command
+// sent: it fails at once, says so, and no answer is waited for or taken.
+TEST(Transaction, CommandNotWrittenWholeFailsWithoutWaiting) {
+    const std::string command = "AT$HBTIME=120#\r\n";
+    for (const size_t taken : {size_t{0}, size_t{5}, command.size() - 1}) {
+        SCOPED_TRACE(taken);
+        DeviceRig rig;
+        rig.line->HoldWritesAfter(taken);
+        rig.line->Arrive(100, "OK\r\n");
+        auto reply = MakeReplyArea();
+        std::memset(reply.get(), 'z', CDtuDevice::kReplySize);
+
+        const Result result = rig.device.SendCommand(command.c_str(), reply.get());
+        EXPECT_EQ(result.status(), Status::kPartlySent);
+        EXPECT_EQ(rig.line->written, command.substr(0, taken));
+        EXPECT_STREQ(reply.get(), "");
+        EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$HBTIME=120#\r\n",
+                                                     "命令未完整发出(已发出" + std::to_string(taken) +
+                                                         "/16字节,写入超时),未等待应答",
+                                                     "\r\n"}));
+        EXPECT_LT(rig.clock.now, 100u) << "no reply awaited";
+    }
+}
+
 TEST(Transaction, RestartSendsWithoutWaitingForAnAnswer) {
     DeviceRig rig;
     rig.line->Arrive(100, "OK\r\n");
     rig.line->events.clear();
-    rig.device.RestartDevice();
+    EXPECT_TRUE(rig.device.RestartDevice().ok());
     EXPECT_EQ(rig.line->written, "AT$RESTART=1#\r\n");
     EXPECT_EQ(rig.log, (std::vector<std::string>{"CMD->AT$RESTART=1#\r\n"}));
     EXPECT_EQ(rig.clock.now, 1000u);
     EXPECT_EQ(rig.line->events, (std::vector<std::string>{"purge rx", "purge tx", "write", "purge rx"}));
     EXPECT_EQ(rig.device.InputWaiting(), 0u);
+}
+
+TEST(Transaction, RestartNotWrittenWholeFailsAndWaitsForNothing) {
+    DeviceRig rig;
+    rig.line->HoldWritesAfter(3);
+    EXPECT_EQ(rig.device.RestartDevice().status(), Status::kPartlySent);
+    EXPECT_EQ(rig.line->written, "AT$");
+    EXPECT_EQ(rig.clock.now, 0u) << "no restart to wait for";
 }
 
 TEST(Transaction, LongCommandLineIsCutInTheLogButSentWhole) {

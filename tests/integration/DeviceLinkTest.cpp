@@ -83,7 +83,7 @@ TEST_F(DeviceLink, TransactionsAgainstEachKindOfDevice) {
          kUartLine,
          true},
         {"OK after the line", {"--ok-after-query"}, "AT$UART?\r\n", 0, kUartLine, true},
-        {"garbage", {"--garbage"}, "AT$UART?\r\n", 0, "~?!&%$\xFE\xFD\r\n", false},
+        {"garbage, logged as it came", {"--garbage"}, "AT$UART?\r\n", 0, "~?!&%$\xFE\xFD\r\n", true},
     };
     for (const Case& c : cases) {
         SimProcess device;
@@ -107,7 +107,7 @@ TEST_F(DeviceLink, RestartPutsTheDeviceBackIntoBooting) {
     EXPECT_FALSE(rig.HandshakeStoppedAfter(kShortHandshakeMs).ok())
         << "no second handshake without a restart";
 
-    rig.device.RestartDevice();
+    EXPECT_TRUE(rig.device.RestartDevice().ok());
     EXPECT_TRUE(SimReceived({"AT$RESTART=1#"}));
     EXPECT_EQ(rig.LogCount("CMD->AT$RESTART=1#\r\n"), 1u) << rig.LogText();
     EXPECT_EQ(rig.LogCount("ACK->"), 0u) << rig.LogText();

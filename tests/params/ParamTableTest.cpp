@@ -44,6 +44,24 @@ TEST(ParamTable, EverySetCommandAtFullCapacityFitsTheCommandArea) {
     }
 }
 
+// A manifest column the write leaves out is refused by naming its rule: a
+// rule without words would give an error that says nothing, and a block that
+// sends everything must leave nothing out.
+TEST(ParamTable, EveryRuleThatLeavesAFieldOutSaysSo) {
+    DtuParams p = FullBlock();
+    for (const ParamGroup& group : ParamGroups()) {
+        EXPECT_EQ(group.sent != nullptr, !group.sentRule.empty()) << group.command;
+        EXPECT_EQ(group.entries != nullptr, !group.entriesRule.empty()) << group.command;
+        for (const ParamField& field : group.fields) {
+            EXPECT_EQ(field.sentWhen != nullptr, !field.sentWhenRule.empty()) << field.name;
+            for (size_t index = 0; index < std::max(group.entrySlots, field.items); ++index) {
+                const std::optional<std::string_view> rule = RuleLeavingOut(group, field, p, index);
+                EXPECT_FALSE(rule) << field.name << " " << index << ": " << rule.value_or("");
+            }
+        }
+    }
+}
+
 TEST(ParamTable, FileKeysAreUnique) {
     std::set<std::string> keys;
     for (const ParamGroup& group : ParamGroups()) {

@@ -209,6 +209,59 @@ TEST_F(ReadParamsTest, QueryWithoutItsOwnAnswerEndsTheRead) {
     }
 }
 
+// A line of the query's name alone is its answer with the fields empty.
+TEST_F(ReadParamsTest, AnswerWithoutColonLeavesItsFieldsEmpty) {
+    const struct {
+        const char* query;
+        const char* reply;
+        void (*emptied)(DtuParams& block);  // the fields the answer leaves empty
+    } cases[] = {
+        {"AT$HBTIME?", "+HBTIME\r\n", [](DtuParams& p) { CopyText(p.heartbeatInterval, ""); }},
+        {"AT$HBTIME?", "+HBTIME\n", [](DtuParams& p) { CopyText(p.heartbeatInterval, ""); }},
+        {"AT$APN?", "+APN\r\n",
+         [](DtuParams& p) {
+             CopyText(p.apn, "");
+             CopyText(p.apnUser, "");
+             CopyText(p.apnPassword, "");
+         }},
+        {"AT$SERVER4?", "+SERVER4\r\n", [](DtuParams& p) { p.channels[2] = DataChannel{}; }},
+    };
+    for (const auto& c : cases) {
+        DtuRig fresh;
+        for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
+        fresh.dtu->Answer(c.query, c.reply);
+        collectPageShown = true;
+        const std::string label = std::string(c.query) + " / " + c.reply;
+        EXPECT_EQ(ReadDeviceParams(fresh.Device()).status(), Status::kOk) << label << fresh.log;
+        EXPECT_EQ(fresh.Commands(), kFullReadCommands) << label;
+        DtuParams expected = FullDeviceBlock();
+        c.emptied(expected);
+        EXPECT_EQ(BlockText(fresh.params), BlockText(expected)) << label;
+    }
+}
+
+// What came instead of the answer, or that nothing came, stands between the
+// query and the read's failure.
+TEST_F(ReadParamsTest, RefusedOrMissingAnswerIsShownBeforeError001) {
+    const struct {
+        const char* reply;
+        std::string shown;
+    } cases[] = {
+        {"", "设备350毫秒内没有应答\r\n"},
+        {"garbage\x07\r\n", "ACK->garbage\\x07\r\n\r\n"},
+        {"ERROR\r\n", "ACK->ERROR\r\n\r\n"},
+        {"OK\r\n", "ACK->OK\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        DtuRig fresh;
+        for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
+        fresh.dtu->Answer("AT$APN?", c.reply);
+        EXPECT_FALSE(ReadDeviceParams(fresh.Device()).ok()) << c.reply;
+        const std::string expected = "CMD->AT$APN?\r\n" + c.shown + kReadFailedLine;
+        EXPECT_NE(fresh.log.find(expected), std::string::npos) << c.reply << "\n" << fresh.log;
+    }
+}
+
 TEST_F(ReadParamsTest, MalformedCollectionAnswerEndsTheReadWithError003) {
     const char* malformed[] = {
         "+READMDBCMD:2,0103000A001,0,ABC\r\n",     // 11 digits
@@ -328,6 +381,21 @@ TEST_F(ReadParamsTest, UnpluggedAdapterEndsTheRead) {
     EXPECT_EQ(outcome, Status::kDeviceGone);
     EXPECT_EQ(Commands().back(), "AT$APN?");
     EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock()));
+}
+
+TEST_F(ReadParamsTest, QueryNotWrittenWholeEndsTheRead) {
+    rig.dtu->onCommand = [&](const std::string& command) {
+        if (command == "AT$DFI?") rig.line->HoldWritesAfter(4);
+    };
+    const Status outcome = Read(FullDevice());
+    EXPECT_EQ(outcome, Status::kPartlySent);
+    EXPECT_EQ(Commands().back(), "AT$DFI?") << "nothing after the cut query";
+    EXPECT_TRUE(rig.line->written.ends_with("AT$DFI?\r\nAT$A")) << rig.line->written;
+    EXPECT_EQ(BlockText(rig.params), BlockText(UsedBlock()));
+    EXPECT_NE(rig.log.find("CMD->AT$APN?\r\n命令未完整发出(已发出4/9字节,写入超时),未等待应答\r\n" +
+                           std::string(kReadFailedLine)),
+              std::string::npos)
+        << rig.log;
 }
 
 TEST_F(ReadParamsTest, AdapterUnpluggedDuringTheCustomCommandsIsReported) {

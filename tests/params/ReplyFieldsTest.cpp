@@ -76,7 +76,16 @@ TEST(IsAnswerTo, OnlyTheQuerysOwnLine) {
         {"AT$APN?\r\n", "+DFI:100\r\n", false},              // the previous query's, late
         {"AT$SERVER2?\r\n", "+SERVER1:TCP,h,1\r\n", false},  // a name that starts the same
         {"AT$SERVER1?\r\n", "+SERVER12:x\r\n", false},
-        {"AT$APN?\r\n", "+APN\r\n", false},
+        {"AT$HBTIME?\r\n", "+HBTIME\r\n", true},  // the name alone: its one field is empty
+        {"AT$APN?\r\n", "+APN\r\n", true},
+        {"AT$APN?\r\n", "+APN\n", true},
+        {"AT$APN?\r\n", "+APN", true},
+        {"AT$HBTIME?\r\n", "+HBTIMEX\r\n", false},
+        {"AT$HBTIME?\r\n", "+HBTIM\r\n", false},
+        {"AT$HBTIME?\r\n", "+HBHEAD\r\n", false},
+        {"AT$APN?\r\n", "+APN \r\n", false},
+        {"AT$APN?\r\n", "+\r\n", false},
+        {"AT$APN?\r\n", "+", false},
         {"AT$APN?\r\n", "OK\r\n", false},
         {"AT$APN?\r\n", "", false},
         {"AT$APN?\r\n", "timeout", false},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,15 @@ const std::vector<std::string> kFullWriteCommands = {
     "AT$SERVER5=1,host5,7005#",
     RecordingPages::kSendCustomCommands,
 };
+
+// A fault of the line that strikes once the command starting with `prefix` has been sent.
+std::function<void(DtuRig&, DtuParams&)> AfterSending(std::string prefix, void (*fault)(ScriptedLine& line)) {
+    return [prefix, fault](DtuRig& rig, DtuParams&) {
+        rig.dtu->onCommand = [&rig, prefix, fault](const std::string& command) {
+            if (command.starts_with(prefix)) fault(*rig.line);
+        };
+    };
+}
 
 class WriteParamsTest : public ::testing::Test {
 protected:
@@ -382,6 +392,81 @@ TEST_F(WriteParamsTest, UnpluggedAdapterEndsTheWrite) {
     const Status outcome = Write(FullBlock());
     EXPECT_EQ(outcome, Status::kDeviceGone);
     EXPECT_EQ(Commands().back(), "AT$HBTIME=120#");
+}
+
+// A setting the line did not take whole ends the write: the device holds part
+// of a command, and nothing, not even the restart, may follow it.
+TEST_F(WriteParamsTest, SettingNotWrittenWholeEndsTheWrite) {
+    settings.SetRestart("1");
+    rig.dtu->onCommand = [&](const std::string& command) {
+        if (command == "AT$DBGMODE=1#") rig.line->HoldWritesAfter(5);
+    };
+    const Status outcome = Write(FullBlock());
+    EXPECT_EQ(outcome, Status::kPartlySent);
+    EXPECT_EQ(Commands(),
+              std::vector<std::string>(kFullWriteCommands.begin(), kFullWriteCommands.begin() + 7));
+    EXPECT_TRUE(rig.line->written.ends_with("AT$DBGMODE=1#\r\nAT$HB")) << rig.line->written;
+    for (const char* said :
+         {"CMD->AT$HBTIME=120#\r\n命令未完整发出(已发出5/16字节,写入超时),未等待应答\r\n",
+          "错误[002]:设置AT$HBTIME=120#未完整发出,写入已停止:其余设置未发送,设备未重启...\n\r\n"})
+        EXPECT_NE(rig.log.find(said), std::string::npos) << said << rig.log;
+}
+
+// A write that stopped says which settings the device took ("OK") and which
+// were never sent, whatever stopped it.
+TEST_F(WriteParamsTest, StoppedWriteSaysWhichSettingsReachedTheDevice) {
+    const std::string kAllServers = "SERVER1,SERVER2,SERVER3,SERVER4,SERVER5";
+    const std::string kCollection = "MDBCOLL,MDBCMD=0,MDBCMD=1,MDBCMD=2,MDBCMD=3";
+    const struct {
+        const char* name;
+        const char* restart;
+        std::function<void(DtuRig&, DtuParams&)> fault;
+        std::string said;
+    } cases[] = {
+        {"unplugged at HBTIME", "1", AfterSending("AT$HBTIME=", [](ScriptedLine& line) { line.Unplug(); }),
+         "写入未完成:设备已接受UART,DFI,APN,WKPH,PSWDAUTH,DTUID,DBGMODE;HBTIME未完成;"
+         "未发送HBHEAD,REDIALGAP,WKMODE,PHNO," +
+             kCollection + "," + kAllServers + "和勾选的自定义命令,设备未重启\n"},
+        {"refused in the collection list", "0",
+         [](DtuRig& r, DtuParams&) {
+             r.dtu->Answer(std::string("AT$MDBCMD=2,2C0A11700001,1,") + kPreambleGbk + "#", "ERROR,1\r\n");
+         },
+         "写入未完成:设备已接受UART,DFI,APN,WKPH,PSWDAUTH,DTUID,DBGMODE,HBTIME,HBHEAD,REDIALGAP,WKMODE,PHNO,"
+         "MDBCOLL,MDBCMD=0,MDBCMD=1;MDBCMD=2未完成;未发送MDBCMD=3," +
+             kAllServers + "和勾选的自定义命令\n"},
+        {"a setting not taken is not named, the last one stopped", "1",
+         [](DtuRig& r, DtuParams&) {
+             r.dtu->Answer("AT$APN=UNINET,user1,secret#", "BUSY\r\n");
+             r.dtu->Answer("AT$SERVER5=1,host5,7005#", "ERROR,2\r\n");
+         },
+         "写入未完成:设备已接受UART,DFI,WKPH,PSWDAUTH,DTUID,DBGMODE,HBTIME,HBHEAD,REDIALGAP,WKMODE,PHNO," +
+             kCollection +
+             ",SERVER1,SERVER2,SERVER3,SERVER4;SERVER5未完成;未发送勾选的自定义命令,设备未重启\n"},
+        {"serial settings never taken, groups left out not named", "0",
+         [](DtuRig& r, DtuParams& block) {
+             r.dtu->Answer("AT$UART=115200,7,1,2,1#", "BUSY\r\n");
+             CopyText(block.packetInterval, "");
+             CopyText(block.workMode, "NONE");
+         },
+         "写入未完成:设备未接受任何设置;UART未完成;"
+         "未发送APN,WKPH,PSWDAUTH,DTUID,DBGMODE,HBTIME,HBHEAD,REDIALGAP,WKMODE," +
+             kCollection + "," + kAllServers + "和勾选的自定义命令\n"},
+        {"not written whole at the first setting after the serial one", "0",
+         AfterSending("AT$UART=", [](ScriptedLine& line) { line.HoldWritesAfter(0); }),
+         "写入未完成:设备已接受UART;DFI未完成;"
+         "未发送APN,WKPH,PSWDAUTH,DTUID,DBGMODE,HBTIME,HBHEAD,REDIALGAP,WKMODE,PHNO," +
+             kCollection + "," + kAllServers + "和勾选的自定义命令\n"},
+    };
+    for (const auto& c : cases) {
+        DtuRig fresh;
+        fresh.dtu->otherwise = "OK\r\n";
+        settings.SetRestart(c.restart);
+        DtuParams block = FullBlock();
+        c.fault(fresh, block);
+        fresh.params = block;
+        EXPECT_FALSE(WriteDeviceParams(fresh.Device()).ok()) << c.name;
+        EXPECT_TRUE(fresh.log.ends_with(c.said + "\r\n")) << c.name << ": the last line\n" << fresh.log;
+    }
 }
 
 TEST_F(WriteParamsTest, AdapterUnpluggedBeforeTheRestartIsReported) {

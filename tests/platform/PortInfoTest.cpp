@@ -67,6 +67,9 @@ TEST(UsbDescription, Cases) {
          {{"ID_VENDOR_ENC", "M\\xc3\\xbcller"}, {"ID_MODEL_ENC", "串口\\x20线"}},
          "Müller 串口 线"},
         {"a C1 control (CSI) blanked", {{"ID_MODEL_ENC", "A\\xc2\\x9b2JB\\xc2\\x85C"}}, "A 2JB C"},
+        {"code points beyond U+10FFFF and surrogates: replaced byte by byte",
+         {{"ID_VENDOR_ENC", "A\\xed\\xa0\\x80"}, {"ID_MODEL_ENC", "Cable\\xf4\\x90\\x80\\x80"}},
+         "A\uFFFD\uFFFD\uFFFD Cable\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"a serial number that is not UTF-8", {{"ID_SERIAL_SHORT", "00\xe9"}}, "(00\uFFFD)"},
         {"a UART on the main board", {}, ""},
     };

@@ -156,6 +156,61 @@ TEST_F(CodePageTest, Utf8CodePagePassesTextThrough) {
     EXPECT_EQ(DeviceToUtf8("a\xFF"), "a" + std::string(kReplacement));
 }
 
+// Strict UTF-8 is what every JSON reader and the device code page take: no
+// overlong form, no surrogate, nothing above U+10FFFF, no five-byte form.
+TEST_F(CodePageTest, Utf8IsCheckedStrictly) {
+    struct Case {
+        const char* name;
+        std::string_view text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"ASCII", "pump-01", true},
+        {"Chinese", "泵站1", true},
+        {"emoji", "\xF0\x9F\x98\x80", true},
+        {"U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", true},
+        {"U+D7FF below the surrogates", "\xED\x9F\xBF", true},
+        {"U+E000 above the surrogates", "\xEE\x80\x80", true},
+        {"U+110000 after a label", "pump-\xF4\x90\x80\x80", false},
+        {"lead byte F5", "\xF5\x80\x80\x80", false},
+        {"five-byte form", "a\xF8\x88\x80\x80\x80", false},
+        {"six-byte form", "\xFC\x84\x80\x80\x80\x80", false},
+        {"surrogate", "x\xED\xA0\x80", false},
+        {"two-byte overlong", "\xC0\x80", false},
+        {"C1 overlong", "\xC1\xBF", false},
+        {"three-byte overlong", "\xE0\x9F\xBF", false},
+        {"four-byte overlong", "\xF0\x8F\xBF\xBF", false},
+        {"lone continuation byte", "ab\x80", false},
+        {"sequence cut off at the end", "\xE6\xB3", false},
+        {"GBK", "\xB4\xAE\xBF\xDA", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsUtf8(c.text), c.valid) << c.name;
+        const std::string valid = ValidUtf8(c.text);
+        EXPECT_TRUE(IsUtf8(valid)) << c.name;
+        if (c.valid) {
+            EXPECT_EQ(valid, c.text) << c.name;
+        }
+    }
+    const std::string r(kReplacement);
+    EXPECT_EQ(ValidUtf8("pump-\xF4\x90\x80\x80"), "pump-" + r + r + r + r) << "a replacement per byte";
+    EXPECT_FALSE(DeviceCanHold("pump-\xF4\x90\x80\x80"));
+}
+
+// With the code page UTF-8, device bytes pass through the same check: what a
+// device says reaches the JSON and the log as strict UTF-8.
+TEST_F(CodePageTest, Utf8CodePageTakesOnlyStrictUtf8) {
+    ASSERT_TRUE(SetDeviceCodePage("UTF-8"));
+    const std::string r(kReplacement);
+    EXPECT_EQ(DeviceToUtf8("ID\xF4\x90\x80\x80"), "ID" + r + r + r + r);
+    EXPECT_FALSE(DeviceCanHold("ID\xF4\x90\x80\x80"));
+    EXPECT_EQ(Utf8ToDevice("ID\xF4\x90\x80\x80"), "ID?") << "one character the code page lacks";
+    std::string decoded;
+    EXPECT_FALSE(DecodeDeviceText("ID\xF4\x90\x80\x80", decoded));
+    EXPECT_TRUE(DecodeDeviceText("泵站1", decoded));
+    EXPECT_EQ(decoded, "泵站1");
+}
+
 TEST_F(CodePageTest, ConversionsOnSeveralThreadsAtOnce) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 500;

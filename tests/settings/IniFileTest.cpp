@@ -211,6 +211,20 @@ TEST(IniFileEncoding, PlainFileFollowsTheDeviceCodePage) {
     ASSERT_TRUE(SetDeviceCodePage("GBK"));
 }
 
+// Values cross the interface as UTF-8 whatever the file holds: bytes that
+// only a loose check takes for UTF-8 (a code point above U+10FFFF) make no
+// UTF-8 file, so the file is read in the code page.
+TEST(IniFileEncoding, OnlyStrictUtf8MakesAUtf8File) {
+    const std::string r = "\xEF\xBF\xBD";
+    ASSERT_TRUE(SetDeviceCodePage("UTF-8"));
+    const IniFile loose = IniFile::FromBytes("[AT]\r\nAT_DTUID=ID\xF4\x90\x80\x80\r\nAT_BEATID=心跳\r\n");
+    EXPECT_EQ(loose.Value("AT", "AT_DTUID"), "ID" + r + r + r + r);
+    EXPECT_EQ(loose.Value("AT", "AT_BEATID"), "心跳");
+    ASSERT_TRUE(SetDeviceCodePage("GBK"));
+    // "魫亖" in GBK, which that loose check would take for U+110041.
+    EXPECT_EQ(IniFile::FromBytes("[AT]\r\nAT_BEATID=\xF4\x90\x81\x81\r\n").Value("AT", "AT_BEATID"), "魫亖");
+}
+
 // A file saved as UTF-8 without a byte-order mark, as Linux editors save it, is
 // read and written as UTF-8; its line ends and its other lines stay as they were.
 TEST(IniFileEncoding, Utf8WithoutByteOrderMarkStaysUtf8) {

@@ -42,6 +42,11 @@ size_t ScriptedLine::Read(uint8_t* buffer, size_t length) {
 size_t ScriptedLine::Write(const uint8_t* data, size_t length, uint32_t timeoutMs) {
     lastWriteTimeoutMs = timeoutMs;
     if (!open || gone) return 0;
+    if (writeRoom) {
+        length = std::min(length, *writeRoom);
+        *writeRoom -= length;
+        if (length == 0) return 0;  // timed out
+    }
     events.push_back("write");
     const std::string_view bytes(reinterpret_cast<const char*>(data), length);
     written += bytes;

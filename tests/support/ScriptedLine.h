@@ -33,6 +33,9 @@ public:
     void ArriveIn(uint64_t delayMs, std::string_view data) { Arrive(clock.now + delayMs, data); }
     // The adapter is pulled: everything fails from now on.
     void Unplug() { gone = true; }
+    // The line takes `bytes` more bytes, then no more: every later write times
+    // out, as with flow control held.
+    void HoldWritesAfter(size_t bytes) { writeRoom = bytes; }
 
     std::function<void(std::string_view written)> onWrite;
 
@@ -76,4 +79,5 @@ private:
     std::string received;         // arrived, not yet read
     bool open = false;
     bool gone = false;
+    std::optional<size_t> writeRoom;  // none: every write is taken whole
 };

@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -147,12 +146,7 @@ void LogPaneTest::SaveThroughTheDialogWritesUtf8() {
     QPlainTextEdit edit;
     LogPane pane(&edit);
     pane.Append(QStringLiteral("串口:/dev/ttyUSB0, 波特率:9600, 打开成功\r\nCMD->AT$APN?\r\n"));
-    ModalWatcher watcher([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        QVERIFY(files);
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();
-    });
+    ModalWatcher watcher(ModalWatcher::ChooseFile(path));
     const std::unique_ptr<QMenu> menu(pane.CreateContextMenu());
     Item(*menu, QStringLiteral("保存日志..."))->trigger();
     QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("保存日志")});

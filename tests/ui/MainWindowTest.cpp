@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -218,7 +217,7 @@ bool MainWindowTest::RunWorker(int buttonId) {
 }
 
 bool MainWindowTest::Connect() {
-    ModalWatcher safety(ModalWatcher::PressEscape(kDialogDeadlineMs));
+    ModalWatcher safety(ModalWatcher::PressEscape(), kDialogDeadlineMs);
     Button(kConnect)->click();
     return safety.Seen() == 1;
 }
@@ -502,12 +501,7 @@ void MainWindowTest::FailedParameterFileLoadKeepsThePage() {
 }
 
 void MainWindowTest::ChooseFile(int id, const QString& path) {
-    ModalWatcher watcher([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        QVERIFY(files);
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();
-    });
+    ModalWatcher watcher(ModalWatcher::ChooseFile(path));
     window->MenuItem(id)->trigger();
     QCOMPARE(watcher.Seen(), 1);
 }
@@ -636,7 +630,7 @@ void MainWindowTest::NoCloseWhileWorkerRuns() {
 
 void MainWindowTest::MessageBoxFromWorkerDoesNotHang() {
     QVERIFY(Start({}, "串口2"));
-    ModalWatcher watcher(ModalWatcher::PressEscape(100));
+    ModalWatcher watcher(ModalWatcher::PressEscape(), 100);
     std::atomic<bool> returned{false};
     std::thread worker([&] {
         ShowErrorBox("串口没有打开");

@@ -1,14 +1,12 @@
 // The meter check dialog against the reference meter (libmodbus's slave) on a
 // pseudo-terminal, and its button on the data collection page.
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include "app/CollectPageWindow.h"
 #include "app/MeterCheckDlg.h"
@@ -21,6 +19,7 @@
 #include "res/CollectPageIds.h"
 #include "tests/support/FakePorts.h"
 #include "tests/support/ModbusMeter.h"
+#include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
 
 namespace {
@@ -207,20 +206,19 @@ void MeterCheckTest::ThePageOpensItFromTheKeyboard() {
     QVERIFY(check->focusPolicy() & Qt::TabFocus);
     int rows = -1;
     QList<int> selected;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CMeterCheckDlg*>(QApplication::activeModalWidget());
-        if (!dialog) return;
+    ModalWatcher watcher([&](QWidget* shown) {
+        auto* dialog = qobject_cast<CMeterCheckDlg*>(shown);
+        QVERIFY(dialog);
         auto* table = dialog->findChild<QTableWidget*>();
         rows = table->rowCount();
+        selected.clear();
         for (int row = 0; row < rows; ++row)
             if (table->selectionModel()->isRowSelected(row, QModelIndex())) selected << row;
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    poll.start(20);
     check->setFocus();
     QTest::keyClick(check, Qt::Key_Return);
-    poll.stop();
+    QCOMPARE(watcher.Seen(), 1);
     QCOMPARE(rows, 4);
     QCOMPARE(selected, QList<int>({2}));
 }

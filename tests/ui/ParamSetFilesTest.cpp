@@ -30,17 +30,18 @@ struct DialogSeen {
 // Answers the next file dialog with `path`, or cancels it when `path` is empty.
 DialogSeen Answer(const QString& path, const std::function<void()>& open) {
     DialogSeen seen;
+    const auto choose = ModalWatcher::ChooseFile(path);
     ModalWatcher watcher([&](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         QVERIFY(files);
-        seen.folder = files->directory().absolutePath();
-        seen.file = QFileInfo(files->selectedFiles().value(0)).fileName();
-        if (path.isEmpty()) {
-            static_cast<QDialog*>(files)->reject();
-            return;
+        if (seen.folder.isEmpty()) {  // as it opened, not as a first answer left it
+            seen.folder = files->directory().absolutePath();
+            seen.file = QFileInfo(files->selectedFiles().value(0)).fileName();
         }
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();
+        if (path.isEmpty())
+            static_cast<QDialog*>(files)->reject();
+        else
+            choose(dialog);
     });
     open();
     if (watcher.Seen() != 1) qWarning("%d file dialogs seen", watcher.Seen());

@@ -16,7 +16,7 @@
 
 namespace {
 constexpr int kPollMs = 10;
-constexpr int kLimitPolls = 3000;  // 30 s: far beyond any step of these tests
+constexpr int kGiveUpMs = 10000;  // one window open this long is stuck: far beyond any step of these tests
 }  // namespace
 
 ModalDriver::ModalDriver() {
@@ -29,12 +29,15 @@ ModalDriver::~ModalDriver() {
 }
 
 void ModalDriver::Poll() {
-    if (++polls > kLimitPolls) {
-        timedOut = true;
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (modal != active) {
+        active = modal;
+        activeSince.start();
+    } else if (activeSince.elapsed() >= kGiveUpMs) {
+        GiveUp(*modal);
         return;
     }
-    QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         if (!box->isVisible()) return;
         messages << box->text();
@@ -51,6 +54,19 @@ void ModalDriver::Poll() {
     // From the event loop, not from inside this poll: the handler may open
     // message boxes, and the poll must be free to close them.
     QTimer::singleShot(0, editor, [editor, handler] { handler(*editor); });
+}
+
+// An editor its handler left open, or a window nobody answers: closed, and
+// the running test fails instead of waiting for it.
+void ModalDriver::GiveUp(QWidget& modal) {
+    timedOut = true;
+    const QByteArray why = "the window \"" + modal.windowTitle().toUtf8() + "\" was still open after " +
+                           QByteArray::number(kGiveUpMs) + " ms";
+    QTest::qFail(why.constData(), __FILE__, __LINE__);
+    if (auto* dialog = qobject_cast<QDialog*>(&modal))
+        dialog->reject();
+    else
+        modal.close();
 }
 
 PageFixture::PageFixture() : window(std::make_unique<QDialog>()) {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
@@ -25,7 +26,8 @@ class QTableWidget;
 // box is closed with OK and its text recorded; each command editor is handed
 // to the next queued handler, run from the event loop so that the message
 // boxes it causes are closed in turn. An editor without a handler is
-// cancelled. Anything still open after the time limit is closed and reported.
+// cancelled. A window that stays the active one for seconds (an editor its
+// handler left open, a window nobody answers) is closed and fails the test.
 class ModalDriver : public QObject {
 public:
     using EditorHandler = std::function<void(QDialog&)>;
@@ -41,11 +43,13 @@ public:
 
 private:
     void Poll();
+    void GiveUp(QWidget& modal);
 
     QTimer timer;
     std::deque<EditorHandler> handlers;
     QPointer<QDialog> handledEditor;  // null again once that editor is gone
-    int polls = 0;
+    QPointer<QWidget> active;         // the modal window of the last poll
+    QElapsedTimer activeSince;
 };
 
 // The data collection page inside a dialog that stands for the main window
