@@ -62,18 +62,20 @@ std::optional<std::string> QtToolkit::ChooseFile(const FileChoice& choice) {
 }
 
 int QtToolkit::StartTimer(int intervalMs, std::function<void()> tick) {
-    auto* timer = new QTimer(&timers);
-    QObject::connect(timer, &QTimer::timeout, timer, std::move(tick));
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), std::move(tick));
     timer->start(intervalMs);
-    return timer->timerId();
+    timers[++lastTimer] = std::move(timer);
+    return lastTimer;
 }
 
+// The timer may be the one whose tick is running: it goes once that has returned.
 void QtToolkit::StopTimer(int timerId) {
-    for (QTimer* timer : timers.findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
-        if (timer->timerId() != timerId) continue;
-        timer->stop();
-        timer->deleteLater();
-    }
+    const auto found = timers.find(timerId);
+    if (found == timers.end()) return;
+    found->second->stop();
+    found->second.release()->deleteLater();
+    timers.erase(found);
 }
 
 void QtToolkit::RunOnUiThread(const std::function<void()>& operation) {

@@ -2,7 +2,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <map>
+#include <memory>
 
 #include "ui/Toolkit.h"
 
@@ -34,5 +37,6 @@ public:
 
 private:
     QPointer<QWidget> window;
-    QObject timers;  // the parent of every running timer, found by id
+    std::map<int, std::unique_ptr<QTimer>> timers;  // the running ones, by the id StartTimer gave
+    int lastTimer = 0;
 };

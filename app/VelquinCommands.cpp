@@ -9,9 +9,9 @@
 
 #include "app/AdapterWatch.h"
 #include "app/CompareCommand.h"
-#include "app/ConnectDlg.h"
 #include "app/OkMessage.h"
 #include "app/PageWindow.h"
+#include "app/QtToolkit.h"
 #include "app/UartDlg.h"
 #include "app/UiThread.h"
 #include "app/VelquinDlg.h"
@@ -22,6 +22,8 @@
 #include "params/ParamTransfer.h"
 #include "res/MainDialogIds.h"
 #include "res/MainMenuIds.h"
+#include "res/Templates.h"
+#include "window/ConnectDlg.h"
 
 namespace ids = main_dialog;
 namespace menu = main_menu;
@@ -85,9 +87,10 @@ void CVelquinDlg::OnSerialSettings() {
 }
 
 void CVelquinDlg::OnConnect() {
-    CConnectDlg dialog(this);
+    const std::unique_ptr<Dialog> dialog = toolkit->CreateDialog(kConnectDialog);
+    CConnectDlg handshake(*dialog, *toolkit, *device);
     connecting = true;
-    const bool connected = dialog.exec() == QDialog::Accepted;
+    const bool connected = handshake.Run();
     connecting = false;
     link->HandshakeEnded(connected);
     CloseIfDeviceGone();

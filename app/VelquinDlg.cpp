@@ -15,6 +15,7 @@
 #include "app/MenuBuilder.h"
 #include "app/MessageBoxHook.h"
 #include "app/PageWindow.h"
+#include "app/QtToolkit.h"
 #include "app/Resources.h"
 #include "app/StretchLayout.h"
 #include "device/DtuDevice.h"
@@ -82,6 +83,7 @@ CVelquinDlg::CVelquinDlg(QWidget* parent)
     device->onLog = OnDeviceLog;
     if (!CodePageWarning().empty()) device->LogText(CodePageWarning());
 
+    toolkit = std::make_unique<QtToolkit>(this);
     form = std::make_unique<QtControls>(controls, this);
     form->AddMenuItems(menuItems);
     link = std::make_unique<LinkState>(*form, [this](bool enabled) { pages.EnableAllPages(enabled); });

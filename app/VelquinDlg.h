@@ -21,6 +21,7 @@ class CDtuDevice;
 class CompareCommand;
 class QAction;
 class QMenuBar;
+class QtToolkit;
 
 // The main window (dialog 102 with menu 140): the command buttons, the page
 // tree with the parameter pages, the log pane and the banner. It can grow
@@ -105,7 +106,8 @@ private:
     QHash<int, QAction*> menuItems;
     std::unique_ptr<QtControls> form;  // the controls and the menu items, for the window's logic
     std::unique_ptr<LinkState> link;
-    QAction* aboutItem = nullptr;  // none when string 101 is empty
+    std::unique_ptr<QtToolkit> toolkit;  // dialogs over this window
+    QAction* aboutItem = nullptr;        // none when string 101 is empty
     std::unique_ptr<LogPane> logPane;
     PageFramework pages;
     DeviceWorker worker;

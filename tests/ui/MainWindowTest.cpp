@@ -25,7 +25,7 @@
 #include <thread>
 
 #include "app/Branding.h"
-#include "app/ConnectDlg.h"
+#include "window/ConnectDlg.h"
 #include "app/SignalQuit.h"
 #include "app/UartDlg.h"
 #include "app/VelquinDlg.h"
