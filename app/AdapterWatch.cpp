@@ -15,6 +15,9 @@
 namespace {
 
 constexpr char kReconnectLine[] = "检测到串口重新接入,自动重新打开串口";
+constexpr char kServerRetryLine[] = "与串口服务器的连接已断开, 正在尝试重新连接: ";
+constexpr char kServerFailedLine[] = "重新连接未成功, 每5秒再试一次: ";
+constexpr char kServerBackLine[] = "已重新连接串口服务器: ";
 
 // How often the lost port's name is looked at. A pseudo-terminal's link, a
 // by-id name or a bridge's device comes back without a udev event; twice a
@@ -28,6 +31,7 @@ constexpr int kBusyRetryMs = 200;
 // A serial device server's port shows that it is back only to a connection:
 // a failed try is made again after this many looks (5 s), not once per return.
 constexpr int kServerRetryLooks = 10;
+static_assert(kServerRetryLooks * kPortBackCheckMs == 5000, "the retry period the log line names");
 
 }  // namespace
 
@@ -48,6 +52,7 @@ AdapterWatch::AdapterWatch(QWidget* window, CDtuDevice& device, std::function<bo
 
 void AdapterWatch::PortClosed(bool lost) {
     portLost = lost;
+    serverRetrySaid = serverFailureSaid = false;
 }
 
 void AdapterWatch::OnPortRemoved() {
@@ -74,10 +79,31 @@ void AdapterWatch::ReconnectIfBack() {
         reopenTried = false;
         return;
     }
-    if (reopenTried && HasNetworkScheme(path) && ++looksSinceTry >= kServerRetryLooks) reopenTried = false;
+    if (HasNetworkScheme(path)) {
+        RetryServer(path);
+        return;
+    }
     if (reopenTried || !AutoReconnectEnabled()) return;
     reopenTried = true;
-    looksSinceTry = 0;
     device.LogText(kReconnectLine);
     emit portBack();
+}
+
+// Opened here, without the window's open and its log lines, so that a server
+// that stays away costs one line, not two every 5 s.
+void AdapterWatch::RetryServer(const std::string& port) {
+    if (reopenTried && ++looksSinceTry < kServerRetryLooks) return;
+    if (!AutoReconnectEnabled()) return;
+    reopenTried = true;
+    looksSinceTry = 0;
+    if (!serverRetrySaid) device.LogText(kServerRetryLine + port);
+    serverRetrySaid = true;
+    const PortSettings settings = LoadPortSettings();
+    if (Result opened = device.OpenPort(settings.port, settings.speed); !opened) {
+        if (!serverFailureSaid) device.LogText(kServerFailedLine + opened.message());
+        serverFailureSaid = true;
+        return;
+    }
+    device.LogText(kServerBackLine + port);
+    emit portReopened();
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <functional>
+#include <string>
 
 class CDtuDevice;
 class QWidget;
@@ -11,7 +12,10 @@ class QWidget;
 // when the next command meets the unplug: an adapter still held open would
 // come back under another number. With "RECONNECT" on, a port lost that way
 // is reported back once each time its name leads to a terminal again, so the
-// window reopens it. UI thread only.
+// window reopens it. A serial device server's port shows that it is back only
+// to a connection: the watch itself tries one every few seconds, says once that
+// it is trying and once why a try failed, and reports the port reopened when a
+// try succeeds. UI thread only.
 class AdapterWatch : public QObject {
     Q_OBJECT
 public:
@@ -34,14 +38,19 @@ signals:
     void portGone();
     // The lost port is back, logged as such: open it again.
     void portBack();
+    // The lost server port has been opened again, logged as such.
+    void portReopened();
 
 private:
     void OnPortRemoved();
+    void RetryServer(const std::string& port);
 
     QWidget* window;
     CDtuDevice& device;
     std::function<bool()> portInUse;
-    bool portLost = false;     // the port was closed because its adapter went away
-    bool reopenTried = false;  // since the lost port's name last came back
-    int looksSinceTry = 0;     // at a lost server port, since it was last tried
+    bool portLost = false;           // the port was closed because its adapter went away
+    bool reopenTried = false;        // since the lost port's name last came back
+    int looksSinceTry = 0;           // at a lost server port, since it was last tried
+    bool serverRetrySaid = false;    // "trying to reconnect" logged for the lost server port
+    bool serverFailureSaid = false;  // and why a try failed
 };

@@ -27,12 +27,9 @@ CollectPageWindow::CollectPageWindow(QWidget* parent, Toolkit& toolkit) : PageWi
     for (int id : {ids::kAdd, ids::kDelete, ids::kModify}) stretch->Add(Control(id), {1, 0, 1, 0});
     stretch->Add(Control(ids::kCheck), {1, 1, 1, 1});
 
-    DtuParams& params = ProgramDevice()->Params();
-    auto page = std::make_unique<CDTUCollData>(Form(), params, toolkit,
-                                               [this, &params](const std::vector<int>& rows) {
-                                                   CMeterCheckDlg dialog(this, params, rows);
-                                                   dialog.exec();
-                                               });
+    auto page =
+        std::make_unique<CDTUCollData>(Form(), ProgramDevice()->Params(), toolkit,
+                                       [this](const std::vector<int>& rows) { OpenMeterCheck(this, rows); });
     logic = page.get();
     SetPage(std::move(page));
     StyleList();
@@ -40,6 +37,15 @@ CollectPageWindow::CollectPageWindow(QWidget* parent, Toolkit& toolkit) : PageWi
     // Every key the page or one of its controls receives passes the filter first.
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void CollectPageWindow::CheckCommands(QWidget* owner) {
+    OpenMeterCheck(owner, Form().SelectedRows(ids::kList));
+}
+
+void CollectPageWindow::OpenMeterCheck(QWidget* owner, const std::vector<int>& rows) {
+    CMeterCheckDlg dialog(owner, ProgramDevice()->Params(), rows);
+    dialog.exec();
 }
 
 void CollectPageWindow::StyleList() {

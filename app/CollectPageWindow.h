@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "app/PageWindow.h"
 
 class CDTUCollData;
@@ -19,10 +21,16 @@ public:
 
     CDTUCollData& Logic() const { return *logic; }
 
+    // "检测指令": the selected commands, or all, against a meter on a port of
+    // the PC, in a dialog over `owner` (the page itself is off while the
+    // window's port is closed; the window's menu offers the check then).
+    void CheckCommands(QWidget* owner);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void OpenMeterCheck(QWidget* owner, const std::vector<int>& rows);
     void StyleList();
     void FocusLastSelectedRow();
     bool FilterKey(int key, QObject* focus);

@@ -40,6 +40,27 @@ constexpr int kMinTimeoutMs = 50;
 constexpr int kMaxTimeoutMs = 60'000;
 
 const char* const kPortHeldByDtu = "该串口已由DTU连接打开: 请先在主窗口关闭串口, 或选择连接电表的串口";
+const char* const kNotSent = "未发送";
+
+// The result, request and answer columns keep at least this many characters
+// when the dialog is narrow (the table scrolls instead); a frame column takes
+// at most the other number. A longer text is cut in its middle, whole in its tooltip.
+constexpr int kTextColumnMinChars = 24;
+constexpr int kFrameColumnMaxChars = 60;
+
+// Why a command could not be checked, in the technician's words.
+QString FailureText(const Result& checked) {
+    switch (checked.status()) {
+        case Status::kDeviceGone:
+            return QString::fromUtf8("电表串口已断开");
+        case Status::kStopped:
+            return QString::fromUtf8("已停止");
+        case Status::kFailed:
+            return QString::fromUtf8("请求未能发出");
+        default:
+            return QString::fromStdString(checked.message());
+    }
+}
 
 // A register as unsigned, signed and hexadecimal; a bit as 0 or 1.
 QString ValuesText(const ModbusRequest& request, const std::vector<uint16_t>& values) {
@@ -98,7 +119,12 @@ void CMeterCheckDlg::BuildControls() {
     portBox = new QComboBox;
     portBox->setEditable(true);  // a port the list lacks may be typed, as in the serial settings
     portBox->setCompleter(nullptr);
-    ports = new PortBox(portBox, QString::fromStdString(LoadPortSettings().port));
+    // With one adapter it moves between the DTU and the meter: the DTU's port is
+    // offered first while the window has it closed, and not at all while open.
+    const QString dtuPort = QString::fromStdString(LoadPortSettings().port);
+    const bool dtuPortOpen = ProgramDevice()->IsOpen();
+    ports = new PortBox(portBox, dtuPortOpen ? QString() : dtuPort, dtuPortOpen ? dtuPort : QString());
+    if (portBox->currentIndex() < 0 && portBox->count() > 0) portBox->setCurrentIndex(0);
     speedBox = DropList(kSpeeds);
     speedBox->setEditable(true);  // a speed the page lacks may be typed
     dataBitsBox = DropList(kDataBits);
@@ -128,11 +154,11 @@ void CMeterCheckDlg::BuildControls() {
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setTabKeyNavigation(false);
-    table->setWordWrap(false);  // a frame stays on its row; the tooltip shows a long result whole  // Tab
-                                // leaves the table, as it leaves every other control
+    table->setTabKeyNavigation(false);  // Tab leaves the table, as it leaves every other control
+    table->setWordWrap(false);          // a frame stays on its row; the tooltip shows a long one whole
+    table->setTextElideMode(Qt::ElideMiddle);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(kResultColumn, QHeaderView::Stretch);
 
     startButton = new QPushButton(QString::fromUtf8("开始(&G)"));
     startButton->setToolTip(QString::fromUtf8("检测选中的指令, 未选中时检测全部"));
@@ -185,7 +211,38 @@ void CMeterCheckDlg::FillRows(const DtuParams& params) {
                                  ""};
         for (int c = 0; c < table->columnCount(); ++c) table->setItem(row, c, new QTableWidgetItem(cells[c]));
     }
-    table->resizeColumnToContents(kCommandColumn);
+    FitColumns();
+}
+
+// The columns as wide as their texts, the frames' within their bounds; the
+// result column takes the room the others leave, but never less than its
+// smallest width: beyond that the table scrolls.
+void CMeterCheckDlg::FitColumns() {
+    const int smallestPx = table->fontMetrics().averageCharWidth() * kTextColumnMinChars;
+    const int largestFramePx = table->fontMetrics().averageCharWidth() * kFrameColumnMaxChars;
+    int othersPx = 0;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        if (column == kResultColumn) continue;
+        table->resizeColumnToContents(column);
+        if (column == kRequestColumn || column == kAnswerColumn)
+            table->setColumnWidth(column, std::clamp(table->columnWidth(column), smallestPx, largestFramePx));
+        othersPx += table->columnWidth(column);
+    }
+    table->setColumnWidth(kResultColumn, std::max(smallestPx, table->viewport()->width() - othersPx));
+}
+
+void CMeterCheckDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FitColumns();
+}
+
+void CMeterCheckDlg::ClearResults() {
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int c = kResultColumn; c < table->columnCount(); ++c) {
+            table->item(row, c)->setText(QString());
+            table->item(row, c)->setToolTip(QString());
+        }
+    }
 }
 
 MeterLine CMeterCheckDlg::ChosenLine() const {
@@ -216,6 +273,7 @@ void CMeterCheckDlg::Start() {
         return;
     }
     const std::string port = ports->Chosen().toStdString();
+    ClearResults();
     line = MakePortLine();
     if (Result opened = OpenMeterLine(*line, port, settings); !opened) {
         // The DTU's own link holds its port's lock: the same port is refused as busy.
@@ -224,9 +282,7 @@ void CMeterCheckDlg::Start() {
         line.reset();
         return;
     }
-    for (int row : rows) {
-        for (int c = kResultColumn; c < table->columnCount(); ++c) table->item(row, c)->setText(QString());
-    }
+    unsentRows = rows;
     SetStatus(QString::fromUtf8("检测中..."));
     startButton->setEnabled(false);
     stopButton->setEnabled(true);
@@ -235,17 +291,21 @@ void CMeterCheckDlg::Start() {
     worker = std::thread([this, rows, settings, timeoutMs] {
         ModbusMaster master(*line, SystemClock(), settings, &stopRequested);
         master.answerTimeoutMs = timeoutMs;
+        Result ended = Result::Ok();
         for (int row : rows) {
             ModbusResult result;
             const Result checked = master.Check(requests[static_cast<size_t>(row)], result);
             QMetaObject::invokeMethod(
                 this, [this, row, checked, result] { ShowResult(row, checked, result); },
                 Qt::QueuedConnection);
-            if (checked.status() == Status::kStopped || checked.status() == Status::kDeviceGone) break;
+            if (checked.status() == Status::kStopped || checked.status() == Status::kDeviceGone) {
+                ended = checked;
+                break;
+            }
         }
         line->Close();
         QMetaObject::invokeMethod(
-            this, [this] { Finished(); }, Qt::QueuedConnection);
+            this, [this, ended] { Finished(ended); }, Qt::QueuedConnection);
     });
 }
 
@@ -261,8 +321,7 @@ void CMeterCheckDlg::ShowResult(int row, const Result& checked, const ModbusResu
                    .arg(request.function, 2, 16, QLatin1Char('0'))
                    .toUpper();
     } else if (!checked) {
-        text = checked.status() == Status::kStopped ? QString::fromUtf8("已停止")
-                                                    : QString::fromStdString(checked.message());
+        text = FailureText(checked);
     } else if (result.outcome == ModbusOutcome::kValues) {
         text = ValuesText(request, result.values);
     } else {
@@ -273,15 +332,32 @@ void CMeterCheckDlg::ShowResult(int row, const Result& checked, const ModbusResu
     table->item(row, kRequestColumn)->setText(QString::fromStdString(HexBytes(result.request)));
     table->item(row, kAnswerColumn)->setText(QString::fromStdString(HexBytes(result.answer)));
     table->item(row, kTimeColumn)->setText(checked ? QStringLiteral("%1 ms").arg(result.ms) : QString());
-    for (int column : {kRequestColumn, kAnswerColumn, kTimeColumn}) table->resizeColumnToContents(column);
+    for (int column : {kRequestColumn, kAnswerColumn})
+        table->item(row, column)->setToolTip(table->item(row, column)->text());
+    std::erase(unsentRows, row);
+    FitColumns();
 }
 
-void CMeterCheckDlg::Finished() {
+// `ended` is the failure that ended the check before its last row, or Ok.
+void CMeterCheckDlg::Finished(const Result& ended) {
     if (worker.joinable()) worker.join();
     line.reset();
+    for (int row : unsentRows) {
+        table->item(row, kResultColumn)->setText(QString::fromUtf8(kNotSent));
+        table->item(row, kResultColumn)->setToolTip(QString::fromUtf8(kNotSent));
+    }
     startButton->setEnabled(true);
     stopButton->setEnabled(false);
-    SetStatus(stopRequested ? QString::fromUtf8("已停止") : QString::fromUtf8("完成"));
+    if (ended.ok()) {
+        SetStatus(QString::fromUtf8("完成"));
+    } else {
+        const QString why = FailureText(ended);
+        SetStatus(
+            unsentRows.empty()
+                ? QString::fromUtf8("检测提前结束: %1").arg(why)
+                : QString::fromUtf8("检测提前结束: %1, %2 条指令未发送").arg(why).arg(unsentRows.size()));
+    }
+    unsentRows.clear();
     startButton->setFocus();
 }
 

@@ -17,7 +17,8 @@ class QSpinBox;
 class QTableWidget;
 
 // "检测指令": checks the collection commands against a meter on a port of the
-// PC, as the DTU will poll it. The line settings start as the DTU's serial side
+// PC, as the DTU will poll it, whatever the state of the DTU's link: the port
+// the window holds open is not offered. The line settings start as the DTU's serial side
 // (the meter's line) and may be changed here; nothing is stored. "开始" checks
 // the selected rows, or all, one after another on a worker thread, each row
 // showing its result as it arrives; "停止" ends the check at once. Commands
@@ -35,6 +36,9 @@ public:
 
     bool Running() const { return worker.joinable(); }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void BuildControls();
     void LoadLine(const DtuParams& params);
@@ -42,8 +46,10 @@ private:
     MeterLine ChosenLine() const;
     void Start();
     void Stop();
+    void ClearResults();
+    void FitColumns();
     void ShowResult(int row, const Result& checked, const ModbusResult& result);
-    void Finished();
+    void Finished(const Result& ended);
     void SetStatus(const QString& text);
 
     PortBox* ports = nullptr;
@@ -59,6 +65,7 @@ private:
     QLabel* status = nullptr;
 
     std::vector<ModbusRequest> requests;  // one per row
+    std::vector<int> unsentRows;          // of the running check, without a result yet
     std::unique_ptr<SerialLine> line;     // open while the worker runs
     std::atomic<bool> stopRequested = false;
     std::thread worker;

@@ -63,6 +63,7 @@ void PageFramework::CreatePages(QWidget* mainWindow, CConfigItemTree* tree, QWid
 
     PageWindow* serialPage = MakePage<CDtuComportDlg>(kSerialPage, mainWindow);
     auto* collectWindow = new CollectPageWindow(mainWindow, *toolkit);
+    collectPage = collectWindow;
     std::array<PageEntry, PageSwitch::groupCount> groups;
     groups[0] = {"DTU 参数设置",
                  serialPage,

@@ -7,6 +7,7 @@
 #include "app/QtControls.h"
 #include "params/PageHooks.h"
 
+class CollectPageWindow;
 class PageSwitch;
 class PageWindow;
 class QTreeWidget;
@@ -48,6 +49,8 @@ public:
 
     // The visible page; the main window has it load and store.
     PageWindow* CurrentPage() const;
+    // The data collection page, whose meter check the main window's menu offers.
+    CollectPageWindow* CollectPage() const { return collectPage; }
 
     // PageHooks, on the device's worker: run on the UI thread as needed.
     void LoadCollectPage() override;
@@ -58,4 +61,5 @@ private:
     ControlSet treeControls;  // the tree alone, for the page switch
     std::unique_ptr<QtControls> treeForm;
     std::unique_ptr<PageSwitch> pageSwitch;
+    CollectPageWindow* collectPage = nullptr;  // a child of the main window
 };

@@ -32,7 +32,8 @@ QRect TextArea(const QLineEdit* edit) {
 
 }  // namespace
 
-PortBox::PortBox(QComboBox* box, const QString& stored) : QObject(box), box(box), edit(box->lineEdit()) {
+PortBox::PortBox(QComboBox* box, const QString& stored, const QString& leftOut)
+    : QObject(box), box(box), edit(box->lineEdit()), leftOut(leftOut.toStdString()) {
     Fill(Ports().List(), stored);
     if (edit) {
         edit->installEventFilter(this);
@@ -83,6 +84,11 @@ void PortBox::Refresh() {
 }
 
 void PortBox::Fill(std::vector<PortInfo> ports, const QString& keep) {
+    if (!leftOut.empty()) {
+        std::erase_if(ports, [this](const PortInfo& port) {
+            return leftOut == port.name || leftOut == port.path || leftOut == port.byId;
+        });
+    }
     std::sort(ports.begin(), ports.end(), [](const PortInfo& a, const PortInfo& b) {
         return QString::fromStdString(a.name) < QString::fromStdString(b.name);
     });

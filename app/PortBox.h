@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "platform/PortInfo.h"
@@ -25,7 +26,9 @@ class QLineEdit;
 class PortBox : public QObject {
     Q_OBJECT
 public:
-    PortBox(QComboBox* box, const QString& stored);
+    // `leftOut`, when not "", names a port that is not offered (by its name,
+    // path or by-id name): one the window holds open.
+    PortBox(QComboBox* box, const QString& stored, const QString& leftOut = {});
 
     // The chosen entry's port name or path, or the text typed into the edit
     // field; "" when the field is empty.
@@ -44,4 +47,5 @@ private:
 
     QComboBox* box;
     QLineEdit* edit;  // the box's edit field; both outlive this object
+    std::string leftOut;
 };

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/AdapterWatch.h"
+#include "app/CollectPageWindow.h"
 #include "app/CompareCommand.h"
 #include "app/OkMessage.h"
 #include "app/PageWindow.h"
@@ -65,10 +66,14 @@ void CVelquinDlg::ConnectCommands() {
     onMenu(menu::kCompare, &CVelquinDlg::OnCompareWithFile);
     onMenu(menu::kOpenParamSet, &CVelquinDlg::OnOpenParamSet);
     onMenu(menu::kSaveParamSetAs, &CVelquinDlg::OnSaveParamSetAs);
+    onMenu(menu::kMeterCheck, &CVelquinDlg::OnMeterCheck);
 }
 
 void CVelquinDlg::OnOpenPort() {
-    if (!device->OpenFromSettings()) return;
+    if (device->OpenFromSettings()) ShowPortOpen();
+}
+
+void CVelquinDlg::ShowPortOpen() {
     link->PortOpened(ReadSetting("PC", "DEVCOM", kPortSettingChars) == kHandshakeDevicePort);
     UpdateMenuState();
 }
@@ -178,6 +183,10 @@ void CVelquinDlg::OnCompareDone() {
     setEnabled(true);
     CloseIfDeviceGone();
     UpdateMenuState();
+}
+
+void CVelquinDlg::OnMeterCheck() {
+    pages.CollectPage()->CheckCommands(this);
 }
 
 void CVelquinDlg::UpdateMenuState() {

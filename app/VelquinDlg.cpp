@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -54,9 +55,10 @@ QColor Blend(const QColor& from, const QColor& to, double share) {
 CVelquinDlg::CVelquinDlg(QWidget* parent)
     : QDialog(parent),
       client(new QWidget(this)),
+      scroller(new QScrollArea(this)),
       menuBar(new QMenuBar(this)),
       device(ProgramDevice()),
-      windowSize(*this),
+      windowSize(*this, scroller),
       paramSets(this, *device) {
     // A resizable frame with title bar, system menu, minimize and maximize boxes, in the taskbar.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -72,12 +74,17 @@ CVelquinDlg::CVelquinDlg(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
-    layout->addWidget(client);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(client);
+    layout->addWidget(scroller);
     BuildMenuBar();
     CreateAboutItem();
 
     logPane = std::make_unique<LogPane>(controls.Get<QPlainTextEdit>(ids::kLogPane));
     pages.CreatePages(client, controls.Get<QTreeWidget>(ids::kTree), controls.Control(ids::kOptionsBox));
+    OrderTabStops();
     MakeResizable();
     device->onLogContext = this;
     device->onLog = OnDeviceLog;
@@ -111,6 +118,7 @@ void CVelquinDlg::WatchAdapters() {
     adapters = new AdapterWatch(this, *device, [this] { return worker.Running() || connecting; });
     connect(adapters, &AdapterWatch::portGone, this, &CVelquinDlg::CloseIfDeviceGone);
     connect(adapters, &AdapterWatch::portBack, this, &CVelquinDlg::OnOpenPort);
+    connect(adapters, &AdapterWatch::portReopened, this, &CVelquinDlg::ShowPortOpen);
 }
 
 void CVelquinDlg::CreateAboutItem() {
@@ -130,6 +138,23 @@ void CVelquinDlg::BuildMenuBar() {
     connect(openMenuBar, &QAction::triggered, this,
             [this] { menuBar->setActiveAction(menuBar->actions().value(0)); });
     addAction(openMenuBar);
+}
+
+// The pages are built after the template's controls, so they would come last
+// in the Tab order: the log pane and "清空" move behind them, and Tab runs
+// from the buttons to the tree, the page, the log and "清空".
+void CVelquinDlg::OrderTabStops() {
+    QWidget* log = controls.Control(ids::kLogPane);
+    QWidget* clear = controls.Control(ids::kClearLog);
+    QWidget* lastOther = nullptr;
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        if (widget != log && widget != clear && !log->isAncestorOf(widget) &&
+            widget->focusPolicy() != Qt::NoFocus)
+            lastOther = widget;
+    }
+    if (!lastOther) return;
+    setTabOrder(lastOther, log);
+    setTabOrder(log, clear);
 }
 
 // The template's area grows with the window: the page frame and the pages

@@ -21,6 +21,7 @@ class CDtuDevice;
 class CompareCommand;
 class QAction;
 class QMenuBar;
+class QScrollArea;
 class QtToolkit;
 
 // The main window (dialog 102 with menu 140): the command buttons, the page
@@ -61,6 +62,7 @@ private:
     // Start-up (VelquinDlg.cpp).
     void BuildMenuBar();
     void CreateAboutItem();
+    void OrderTabStops();
     void MakeResizable();
     void SetUpBanner();
     // The banner's colours from the window's palette, again whenever the theme changes.
@@ -72,6 +74,8 @@ private:
 
     // Commands (VelquinCommands.cpp).
     void OnOpenPort();
+    // The buttons, pages and menu of a port just opened.
+    void ShowPortOpen();
     void OnClosePort();
     void OnSerialSettings();
     void OnConnect();
@@ -88,6 +92,8 @@ private:
     // The device read on the worker and compared with the saved set.
     void OnCompareWithFile();
     void OnCompareDone();
+    // The data collection page's meter check, offered whatever the link's state.
+    void OnMeterCheck();
     void UpdateMenuState();
     void StartDeviceWorker(DeviceWorker::Routine routine);
     // Work on the worker thread that ends by calling the device's ReportCompletion
@@ -100,7 +106,8 @@ private:
     void LoadCurrentPage();
     void StoreCurrentPage();
 
-    QWidget* client;  // the dialog's area below the menu bar
+    QWidget* client;        // the template's area, below the menu bar
+    QScrollArea* scroller;  // holds the client: scrolls on a screen too small for it
     QMenuBar* menuBar;
     ControlSet controls;
     QHash<int, QAction*> menuItems;

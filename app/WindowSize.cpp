@@ -1,6 +1,8 @@
 #include "app/WindowSize.h"
 
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 #include <charconv>
 #include <cmath>
@@ -46,11 +48,27 @@ QSize LargestOnScreen(const QScreen& screen) {
 }  // namespace
 
 void WindowSize::Restore() {
+    const QScreen* shownOn = window.screen();
+    const QSize room = shownOn ? LargestOnScreen(*shownOn) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    FitSmallestSize(room);
     QSize size(StoredPixels(kWidthKey), StoredPixels(kHeightKey));
     if (size.isEmpty()) size = QSize(0, 0);
-    if (const QScreen* shownOn = window.screen()) size = size.boundedTo(LargestOnScreen(*shownOn));
-    window.resize(size.expandedTo(window.minimumSizeHint()));
+    window.resize(size.boundedTo(room).expandedTo(window.minimumSizeHint()));
     startSize = window.size();
+}
+
+// The scroller asks for its whole content where the screen has the room, and
+// for that much less than it where the window would otherwise reach beyond.
+void WindowSize::FitSmallestSize(const QSize& room) {
+    if (!scroller || !scroller->widget()) return;
+    const auto setScrollerMinimum = [this](const QSize& size) {
+        scroller->setMinimumSize(size);
+        // The window is not shown yet: its layout does not see a child's new size by itself.
+        if (QLayout* layout = window.layout()) layout->invalidate();
+    };
+    const QSize content = scroller->widget()->minimumSize();
+    setScrollerMinimum(content);
+    setScrollerMinimum(content - (window.minimumSizeHint() - room).expandedTo(QSize(0, 0)));
 }
 
 void WindowSize::Remember() {

@@ -12,4 +12,5 @@ constexpr int kReadParams = 32785;
 constexpr int kCompare = 32790;
 constexpr int kOpenParamSet = 32791;
 constexpr int kSaveParamSetAs = 32792;
+constexpr int kMeterCheck = 32793;
 }  // namespace main_menu

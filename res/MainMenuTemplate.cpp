@@ -14,6 +14,7 @@ constexpr MenuItemTemplate kPortItems[] = {
     {kOpenPort, "打开串口"},
     {kClosePort, "关闭串口"},
     {kSerialSettings, "串口配置"},
+    {kMeterCheck, "检测电表指令..."},
 };
 
 constexpr MenuItemTemplate kConfigItems[] = {

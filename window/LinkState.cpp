@@ -45,7 +45,9 @@ void LinkState::HandshakeEnded(bool connected) {
 }
 
 void LinkState::UpdateMenu(bool portOpen) {
-    Enable({menu::kLoadFile, menu::kSaveFile, menu::kOpenParamSet, menu::kSaveParamSetAs}, true);
+    // The meter check uses a port of its own: offered whatever the link's state.
+    Enable({menu::kLoadFile, menu::kSaveFile, menu::kOpenParamSet, menu::kSaveParamSetAs, menu::kMeterCheck},
+           true);
     controls.Enable(menu::kOpenPort, !portOpen);
     controls.Enable(menu::kClosePort, portOpen);
     // Offered exactly when their buttons are, so no worker meets a closed port.

@@ -38,12 +38,18 @@ ModbusMeter::ModbusMeter() {
 }
 
 ModbusMeter::~ModbusMeter() {
-    ending = true;
-    if (server.joinable()) server.join();
+    Unplug();
     if (map) modbus_mapping_free(map);
     if (context) modbus_free(context);  // does not close the descriptor we gave it
-    if (master >= 0) close(master);
-    if (slaveKeeper >= 0) close(slaveKeeper);
+}
+
+void ModbusMeter::Unplug() {
+    ending = true;
+    if (server.joinable()) server.join();
+    for (int* fd : {&master, &slaveKeeper}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
 }
 
 void ModbusMeter::Serve() {

@@ -27,6 +27,9 @@ public:
     ModbusMeter& operator=(const ModbusMeter&) = delete;
 
     bool Ok() const { return context != nullptr; }
+    // Takes the meter away as an unplugged adapter goes: the server ends and
+    // the terminal's master side closes, so the code under test meets a hang-up.
+    void Unplug();
     const std::string& SlavePath() const { return slavePath; }
 
     // While set, requests are taken from the line and not answered: a meter that is not there.

@@ -199,6 +199,7 @@ void MainWindowTest::ExpectState(const State& state) {
                                       {main_menu::kOpenPort, !state.portOpen},
                                       {main_menu::kClosePort, state.portOpen},
                                       {main_menu::kSerialSettings, true},
+                                      {main_menu::kMeterCheck, true},
                                       {main_menu::kWriteParams, state.buttons.at(kWriteParams)},
                                       {main_menu::kReadParams, state.buttons.at(kReadParams)}};
     for (const auto& [id, on] : menu)
@@ -709,7 +710,7 @@ void MainWindowTest::MenuBarAndAboutBox() {
         menus,
         QStringList({QStringLiteral(
                          "文件:读取配置文件,保存配置文件,打开参数文件...,参数另存为...,比较设备与配置文件"),
-                     QStringLiteral("串口:打开串口,关闭串口,串口配置"),
+                     QStringLiteral("串口:打开串口,关闭串口,串口配置,检测电表指令..."),
                      QStringLiteral("配置:保存配置,读取配置")}));
 
     QAction* about = window->AboutItem();

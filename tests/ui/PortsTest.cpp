@@ -39,6 +39,8 @@ constexpr int kEventWaitMs = 10000;
 // terminal again when RECONNECT is on; that long without a reopen shows that
 // it leaves the port closed when RECONNECT is off.
 constexpr int kReopenBoundMs = 2000;
+// Long enough for two more tries at a server port, which are made 5 s apart.
+constexpr int kServerRetryWaitMs = 11'000;
 
 const PortInfo kFtdi = UsbPort("ttyUSB1", "FTDI FT232R USB UART", "A50285BI");
 const PortInfo kCh340 = UsbPort("ttyUSB0", "QinHeng Electronics USB Serial", "0001");
@@ -75,11 +77,15 @@ private slots:
     void ReconnectReopensThePortByItself();
     void PortBackButHeldIsTriedOnce();
     void ServerPortIsTriedAgainUntilItsDeviceIsBack();
+    void ServerReconnectIsSaidOnceAndItsSuccessLogged();
 
 private:
     QComboBox* PortBoxOf(CUartDlg& dialog) { return qobject_cast<QComboBox*>(dialog.Control(kPortBox)); }
-    // Quorvel-dtusim on `link`, the window on it with "RECONNECT" as given.
-    bool StartWindow(const QByteArray& reconnect);
+    // Quorvel-dtusim on `link`, the window on it (or on `port`, a server's in
+    // front of it) with "RECONNECT" as given.
+    bool StartWindow(const QByteArray& reconnect, const std::string& port = {});
+    // ser2net in front of the simulator's link.
+    bool StartServer(Ser2netProcess& server);
     bool PlugSimulator();
     QString Log() { return qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText(); }
     QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(window->Control(id)); }
@@ -206,13 +212,23 @@ bool PortsTest::PlugSimulator() {
     return true;
 }
 
-bool PortsTest::StartWindow(const QByteArray& reconnect) {
+bool PortsTest::StartWindow(const QByteArray& reconnect, const std::string& port) {
     if (!PlugSimulator()) return false;
     const QByteArray link = linkFolder.filePath(QStringLiteral("ttyDTU")).toUtf8();
-    settings = std::make_unique<TestSettings>(PcSection(link, "RECONNECT=" + reconnect + "\r\n"));
+    settings = std::make_unique<TestSettings>(
+        PcSection(port.empty() ? link : QByteArray::fromStdString(port), "RECONNECT=" + reconnect + "\r\n"));
     window = std::make_unique<CVelquinDlg>();
     window->show();
     return QTest::qWaitForWindowExposed(window.get());
+}
+
+bool PortsTest::StartServer(Ser2netProcess& server) {
+    std::string error;
+    if (server.Start(linkFolder.path().toStdString(),
+                     linkFolder.filePath(QStringLiteral("ttyDTU")).toStdString(), error))
+        return true;
+    qWarning("ser2net: %s", error.c_str());
+    return false;
 }
 
 // The adapter pulled out while the port is idle: the port itself tells of the
@@ -317,17 +333,9 @@ void PortsTest::PortBackButHeldIsTriedOnce() {
 // the window tries again every few seconds.
 void PortsTest::ServerPortIsTriedAgainUntilItsDeviceIsBack() {
     if (Ser2netProcess::Program().empty()) QSKIP("ser2net is not installed (scripts/test.sh installs it)");
-    QVERIFY(PlugSimulator());
     Ser2netProcess server;
-    std::string error;
-    QVERIFY2(server.Start(linkFolder.path().toStdString(),
-                          linkFolder.filePath(QStringLiteral("ttyDTU")).toStdString(), error),
-             error.c_str());
-    settings = std::make_unique<TestSettings>(
-        PcSection(QByteArray::fromStdString(server.RawTcpName()), "RECONNECT=1\r\n"));
-    window = std::make_unique<CVelquinDlg>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(StartServer(server));
+    QVERIFY(StartWindow("1", server.RawTcpName()));
     Button(kOpenPort)->click();
     QVERIFY(ProgramDevice()->IsOpen());
 
@@ -340,6 +348,37 @@ void PortsTest::ServerPortIsTriedAgainUntilItsDeviceIsBack() {
     QTRY_VERIFY_WITH_TIMEOUT(ProgramDevice()->IsOpen(), kEventWaitMs);
     QCOMPARE(Log().count(QStringLiteral("错误[005]")), 1);
     QVERIFY(Button(kReadParams)->isEnabled());
+    window.reset();  // closes the port before the server goes
+}
+
+// An RFC 2217 server whose device stays away: the log says that a
+// reconnection is being tried and why it failed, once, not at every try (each
+// 5 s); never that the port is back before it is, and once that it is.
+void PortsTest::ServerReconnectIsSaidOnceAndItsSuccessLogged() {
+    if (Ser2netProcess::Program().empty()) QSKIP("ser2net is not installed (scripts/test.sh installs it)");
+    Ser2netProcess server;
+    QVERIFY(StartServer(server));
+    QVERIFY(StartWindow("1", server.Rfc2217Name()));
+    Button(kOpenPort)->click();
+    QVERIFY(ProgramDevice()->IsOpen());
+
+    sim.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgramDevice()->IsOpen(), kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Log().contains(QStringLiteral("Device open failure")), kEventWaitMs);
+    // Two more tries, 5 s apart.
+    QTest::qWait(kServerRetryWaitMs);
+    QCOMPARE(Log().count(QStringLiteral("正在尝试重新连接")), 1);
+    QCOMPARE(Log().count(QStringLiteral("Device open failure")), 1);
+    QCOMPARE(Log().count(QStringLiteral("检测到串口重新接入")), 0);
+    QCOMPARE(Log().count(QStringLiteral("打开失败")), 0);
+    QVERIFY(!ProgramDevice()->IsOpen());
+
+    QVERIFY(PlugSimulator());
+    QTRY_VERIFY_WITH_TIMEOUT(ProgramDevice()->IsOpen(), kEventWaitMs);
+    QCOMPARE(Log().count(QStringLiteral("已重新连接串口服务器: ") + Q(server.Rfc2217Name())), 1);
+    QCOMPARE(Log().count(QStringLiteral("正在尝试重新连接")), 1);
+    QVERIFY(Button(kReadParams)->isEnabled());
+    QVERIFY(!Button(kOpenPort)->isEnabled());
     window.reset();  // closes the port before the server goes
 }
 

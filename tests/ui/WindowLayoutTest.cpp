@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -47,6 +48,16 @@ QSize ScreenDevicePixels() {
     const QJsonObject screen =
         QJsonDocument::fromJson(config.readAll())[QStringLiteral("screens")][0].toObject();
     return QSize(screen[QStringLiteral("width")].toInt(), screen[QStringLiteral("height")].toInt());
+}
+
+// How far `shown` reaches beyond `screen` (both in device pixels), or "" when it fits.
+QString Beyond(const QSize& screen, const QSize& shown) {
+    if (shown.width() <= screen.width() && shown.height() <= screen.height()) return {};
+    return QStringLiteral("%1x%2 device pixels on a %3x%4 screen")
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(screen.width())
+        .arg(screen.height());
 }
 
 std::string Ui(const char* key) {
@@ -122,6 +133,8 @@ private slots:
     void SizeIsRememberedWhenTheUserChangedIt();
     void UnusableStoredSizeFallsBack_data();
     void UnusableStoredSizeFallsBack();
+    void FirstSizeFitsTheScreenAndTheAreaScrolls();
+    void TabRunsFromTheButtonsThroughTheTreeAndThePageToTheLog();
     void BannerFollowsLightAndDarkThemes();
     void LargerDesktopFontGivesLargerUnclippedLayout();
 
@@ -242,12 +255,7 @@ void WindowLayoutTest::UnusableStoredSizeFallsBack() {
         const QSize screen = ScreenDevicePixels();
         QVERIFY(!screen.isEmpty());
         const QSize shown = window->size() * scale;
-        QVERIFY2(shown.width() <= screen.width() && shown.height() <= screen.height(),
-                 qPrintable(QStringLiteral("%1x%2 device pixels on a %3x%4 screen")
-                                .arg(shown.width())
-                                .arg(shown.height())
-                                .arg(screen.width())
-                                .arg(screen.height())));
+        QVERIFY2(Beyond(screen, shown).isEmpty(), qPrintable(Beyond(screen, shown)));
         const QSize lost = screen - shown;
         const int mayLose = scale == std::floor(scale) ? 0 : static_cast<int>(std::ceil(scale));
         QVERIFY2(
@@ -258,6 +266,61 @@ void WindowLayoutTest::UnusableStoredSizeFallsBack() {
     }
     window.reset();
     QCOMPARE(settings->Bytes(), before);  // what the user stored stays until they resize
+}
+
+// With nothing stored the window's first size fits the screen's free area; on
+// a screen narrower than the template (1280x1024 at 150 %) the template's area
+// keeps its size and scrolls, so the banner and "清空" can still be reached.
+void WindowLayoutTest::FirstSizeFitsTheScreenAndTheAreaScrolls() {
+    Show();
+    const double scale = window->devicePixelRatioF();
+    const QSize screen = ScreenDevicePixels();
+    QVERIFY(!screen.isEmpty());
+    const QSize shown = window->size() * scale;
+    QVERIFY2(Beyond(screen, shown).isEmpty(), qPrintable(Beyond(screen, shown)));
+    QWidget* area = Control(kPageFrame)->parentWidget();
+    const DialogUnits units = DialogUnitsFor(DialogFont());
+    const QSize templateSize(units.X(kTemplateWidth), units.Y(kTemplateHeight));
+    QVERIFY(area->width() >= templateSize.width() && area->height() >= templateSize.height());
+    auto* scroller = window->findChild<QScrollArea*>();
+    QVERIFY(scroller && scroller->widget() == area);
+    for (const int id : {kBanner, kClearLog, kOpenPort}) {
+        scroller->ensureWidgetVisible(Control(id), 0, 0);
+        QCoreApplication::processEvents();
+        const QRect inView(Control(id)->mapTo(scroller->viewport(), QPoint(0, 0)), Control(id)->size());
+        QVERIFY2(scroller->viewport()->rect().contains(inView),
+                 qPrintable(QStringLiteral("control %1 cannot be scrolled into view").arg(id)));
+    }
+}
+
+// Tab runs from the command buttons to the tree, the visible page's controls,
+// the log pane and "清空", and from there back to the buttons.
+void WindowLayoutTest::TabRunsFromTheButtonsThroughTheTreeAndThePageToTheLog() {
+    Show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->Pages().EnableAllPages(true);
+    QWidget* first = Control(kOpenPort);
+    first->setFocus();
+    QList<QWidget*> order{first};
+    for (int step = 0; step < 200; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == first) break;
+        order << now;
+    }
+    const PageWindow* page = window->Pages().CurrentPage();
+    QList<int> onPage;
+    for (int i = 0; i < order.size(); ++i)
+        if (page->isAncestorOf(order[i])) onPage << i;
+    QStringList names;
+    for (QWidget* widget : order)
+        names << widget->objectName() + QLatin1Char(':') + widget->metaObject()->className();
+    const QString seen = names.join(QStringLiteral(", "));
+    const int tree = order.indexOf(Control(kTree));
+    const int log = order.indexOf(Control(kLogPane));
+    QVERIFY2(tree > 0 && !onPage.isEmpty(), qPrintable(seen));
+    QVERIFY2(onPage.first() == tree + 1 && onPage.last() < log, qPrintable(seen));
+    QVERIFY2(order.indexOf(Control(kClearLog)) == log + 1 && log + 1 == order.size() - 1, qPrintable(seen));
 }
 
 void WindowLayoutTest::BannerFollowsLightAndDarkThemes() {

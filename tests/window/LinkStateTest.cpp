@@ -55,7 +55,8 @@ TEST(LinkStateTest, EachStateOffersItsCommands) {
         EXPECT_EQ(States(controls), s.states) << s.name;
         EXPECT_EQ(pagesEnabled, s.pages) << s.name;
     }
-    for (int id : {menu::kLoadFile, menu::kSaveFile, menu::kOpenParamSet, menu::kSaveParamSetAs})
+    for (int id :
+         {menu::kLoadFile, menu::kSaveFile, menu::kOpenParamSet, menu::kSaveParamSetAs, menu::kMeterCheck})
         EXPECT_TRUE(controls.Enabled(id)) << id;
 }
 
