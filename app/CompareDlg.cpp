@@ -1,6 +1,7 @@
 #include "app/CompareDlg.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -13,10 +14,10 @@ namespace {
 
 constexpr int kMinimumWidth = 520;
 
-QTableWidget* DifferenceTable(const std::vector<ParamDifference>& differences, QWidget* parent) {
+QTableWidget* DifferenceTable(const std::vector<ParamDifference>& differences, const QString& fileWord,
+                              QWidget* parent) {
     auto* table = new QTableWidget(static_cast<int>(differences.size()), 3, parent);
-    table->setHorizontalHeaderLabels(
-        {QStringLiteral("参数"), QStringLiteral("配置文件"), QStringLiteral("设备")});
+    table->setHorizontalHeaderLabels({QStringLiteral("参数"), fileWord, QStringLiteral("设备")});
     table->setAccessibleName(QStringLiteral("不同的参数"));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
@@ -30,22 +31,23 @@ QTableWidget* DifferenceTable(const std::vector<ParamDifference>& differences, Q
     return table;
 }
 
-QString Summary(const DeviceComparison& comparison) {
+QString Summary(const DeviceComparison& comparison, const QString& fileWord) {
     if (!comparison.read) return QStringLiteral("读取设备参数失败,无法比较");
-    if (comparison.differences.empty()) return QStringLiteral("设备参数与配置文件一致");
-    return QStringLiteral("设备参数与配置文件有%1处不同:").arg(comparison.differences.size());
+    if (comparison.differences.empty()) return QStringLiteral("设备参数与%1一致").arg(fileWord);
+    return QStringLiteral("设备参数与%1有%2处不同:").arg(fileWord).arg(comparison.differences.size());
 }
 
 }  // namespace
 
-CCompareDlg::CCompareDlg(const DeviceComparison& comparison, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("比较设备与配置文件"));
+CCompareDlg::CCompareDlg(const DeviceComparison& comparison, const ComparedFile& file, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("比较设备与%1 - %2").arg(file.word, QFileInfo(file.path).fileName()));
     setMinimumWidth(kMinimumWidth);
     auto* layout = new QVBoxLayout(this);
-    auto* summary = new QLabel(Summary(comparison), this);
+    auto* summary = new QLabel(Summary(comparison, file.word), this);
     layout->addWidget(summary);
     if (comparison.read && !comparison.differences.empty()) {
-        QTableWidget* table = DifferenceTable(comparison.differences, this);
+        QTableWidget* table = DifferenceTable(comparison.differences, file.word, this);
         summary->setBuddy(table);
         layout->addWidget(table);
     }

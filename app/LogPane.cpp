@@ -3,14 +3,16 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include "app/OkMessage.h"
 #include "device/Settings.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -81,13 +83,17 @@ void LogPane::SetShowTime(bool show) {
         Append(QString::fromStdString(SettingsSaveFailedLine(saved)));
 }
 
-bool LogPane::SaveTo(const QString& path) {
-    QSaveFile file(path);
-    const QByteArray bytes = edit->toPlainText().toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    Append(QStringLiteral("错误:日志保存失败(%1: %2)\n")
-               .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return false;
+Result LogPane::SaveTo(const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const Result saved = WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                                             edit->toPlainText().toUtf8().toStdString());
+    if (saved) {
+        Append(QStringLiteral("日志已保存到%1\n").arg(shown));
+    } else {
+        Append(QStringLiteral("错误:日志保存失败(%1: %2)\n")
+                   .arg(shown, QString::fromStdString(saved.message())));
+    }
+    return saved;
 }
 
 QMenu* LogPane::CreateContextMenu() {
@@ -108,5 +114,10 @@ void LogPane::SaveWithDialog() {
     const QString path =
         QFileDialog::getSaveFileName(edit->window(), QStringLiteral("保存日志"), QDir::home().filePath(name),
                                      QStringLiteral("文本文件 (*.txt *.log);;所有文件 (*)"));
-    if (!path.isEmpty()) SaveTo(path);
+    if (path.isEmpty()) return;
+    if (const Result saved = SaveTo(path); !saved) {
+        ShowOkMessage(edit->window(),
+                      QStringLiteral("日志保存失败:%1\n原因:%2")
+                          .arg(QDir::toNativeSeparators(path), QString::fromStdString(saved.message())));
+    }
 }

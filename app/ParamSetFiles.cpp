@@ -21,13 +21,12 @@ bool ParamSetFiles::Open() {
     return LoadParamFileFrom(device, path.toStdString(), ParamFileWording::kParameterFile).ok();
 }
 
-void ParamSetFiles::SaveAs(const std::function<void()>& beforeSave) {
+bool ParamSetFiles::SaveAs(const std::function<void()>& beforeSave) {
     const QString start = lastPath.isEmpty() ? QDir::home().filePath(QStringLiteral("参数.ini")) : lastPath;
     const QString path =
         QFileDialog::getSaveFileName(dialogParent, QStringLiteral("参数另存为"), start, kFilter);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     lastPath = path;
     beforeSave();
-    static_cast<void>(
-        SaveParamFileTo(device, path.toStdString(), ParamFileWording::kParameterFile));  // said in the log
+    return SaveParamFileTo(device, path.toStdString(), ParamFileWording::kParameterFile).ok();
 }

@@ -19,8 +19,9 @@ public:
     // load that failed leaves the block as it was.
     bool Open();
     // "参数另存为...": `beforeSave` runs once a file is chosen, before the
-    // block is written (the window stores its visible page there).
-    void SaveAs(const std::function<void()>& beforeSave);
+    // block is written (the window stores its visible page there). True when
+    // the block was saved; a failure is said in the log.
+    bool SaveAs(const std::function<void()>& beforeSave);
 
     // The file last opened or saved; empty before the first.
     QString LastPath() const { return lastPath; }

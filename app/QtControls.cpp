@@ -14,6 +14,7 @@
 
 #include "app/ControlSet.h"
 #include "app/FieldValidator.h"
+#include "app/PasteGuard.h"
 
 namespace {
 
@@ -203,13 +204,14 @@ void QtControls::Focus(int id) {
     if (QWidget* widget = Widget(id)) widget->setFocus();
 }
 
+// Typed, pasted or dropped: a paste refused is said in a message box.
 void QtControls::Limit(int id, const NamedField& rule) {
     QWidget* widget = Widget(id);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->setValidator(new FieldValidator(rule, edit));
-    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
-        box->setValidator(new FieldValidator(rule, box));
-    }
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (auto* box = qobject_cast<QComboBox*>(widget)) edit = box->lineEdit();
+    if (edit == nullptr) return;
+    edit->setValidator(new FieldValidator(rule, edit));
+    new PasteGuard(rule, edit);
 }
 
 std::string QtControls::AccessibleName(int id) const {

@@ -113,6 +113,7 @@ void CVelquinDlg::OnRestart() {
     // Closed whatever the outcome: the log has said what it was.
     static_cast<void>(device->RestartDevice());
     OnClosePort();
+    device->LogText("已发送重启命令,串口已关闭");
     UpdateMenuState();
 }
 
@@ -152,24 +153,31 @@ void CVelquinDlg::OnClearLog() {
 }
 
 // A load that failed leaves the block and what the page shows as they were.
+// The set last loaded or saved, in either file, is the one the comparison takes.
 void CVelquinDlg::OnLoadParamFile() {
-    if (LoadParamFile(*device)) LoadCurrentPage();
+    if (LoadParamFile(*device)) {
+        LoadCurrentPage();
+        comparison->CompareWith({}, ParamFileWording::kSettingsFile);
+    }
     UpdateMenuState();
 }
 
 void CVelquinDlg::OnSaveParamFile() {
     StoreCurrentPage();
-    static_cast<void>(SaveParamFile(*device));  // said in the log
+    // A failure is said in the log.
+    if (SaveParamFile(*device)) comparison->CompareWith({}, ParamFileWording::kSettingsFile);
     UpdateMenuState();
 }
 
-// A load that failed leaves the block and what the page shows as they were.
 void CVelquinDlg::OnOpenParamSet() {
-    if (paramSets.Open()) LoadCurrentPage();
+    if (!paramSets.Open()) return;
+    LoadCurrentPage();
+    comparison->CompareWith(paramSets.LastPath(), ParamFileWording::kParameterFile);
 }
 
 void CVelquinDlg::OnSaveParamSetAs() {
-    paramSets.SaveAs([this] { StoreCurrentPage(); });
+    if (paramSets.SaveAs([this] { StoreCurrentPage(); }))
+        comparison->CompareWith(paramSets.LastPath(), ParamFileWording::kParameterFile);
 }
 
 void CVelquinDlg::OnCompareWithFile() {

@@ -89,7 +89,7 @@ private:
     // The same as the two above with a parameter file chosen in a file dialog.
     void OnOpenParamSet();
     void OnSaveParamSetAs();
-    // The device read on the worker and compared with the saved set.
+    // The device read on the worker and compared with the set last loaded or saved.
     void OnCompareWithFile();
     void OnCompareDone();
     // The data collection page's meter check, offered whatever the link's state.

@@ -60,6 +60,10 @@ bool StoreRedo(CliArgs& args, const std::string& value) {
 
 constexpr const char* kFileName = "a file name";
 
+// A global option that provisioning's usage lists with its own, as its synopsis names it.
+constexpr CliOption kFast = {"--fast", "", "end each command as soon as its answer is complete",
+                             &CliArgs::fast};
+
 constexpr CliOption kGlobalOptions[] = {
     {"--config", "FILE", "settings file to use in place of the default config.ini", nullptr,
      StoreNonEmpty<&CliArgs::config>, kFileName},
@@ -69,7 +73,7 @@ constexpr CliOption kGlobalOptions[] = {
      "a line speed in bits per second, such as 9600"},
     {"--params", "FILE", "parameter set file in place of the settings file's section AT", nullptr,
      StoreNonEmpty<&CliArgs::params>, kFileName},
-    {"--fast", "", "end each command as soon as its answer is complete", &CliArgs::fast},
+    kFast,
     {"--help", "", "this text", &CliArgs::help},
     {"--version", "", "the program's version", &CliArgs::version},
 };
@@ -104,6 +108,7 @@ constexpr CliOption kProvisionOptions[] = {
      StoreNonEmpty<&CliArgs::audit>, kFileName},
     {"--no-verify", "", "do not read the devices back", &CliArgs::noVerify},
     {"--json", "", "print each result as its audit record", &CliArgs::json},
+    kFast,
     {"--redo", "UNIT", "hand out again a unit started without a result", nullptr, StoreRedo,
      "a unit of the manifest"},
 };

@@ -89,7 +89,9 @@ public:
 
     // --- device controller ---------------------------------------------
     void ClosePort();
-    // Opens the port named by "COM" at "BDRT" of section "PC" and logs the outcome.
+    // Opens the port named by "COM" at "BDRT" of section "PC" and logs the
+    // outcome; with no port chosen yet (a fresh install) the reason says how
+    // to choose one.
     Result OpenFromSettings();
     // Opens `port` at the speed written in `speedText` (leading digits) and logs
     // the outcome as OpenFromSettings does, with a second line saying why when

@@ -13,6 +13,13 @@ Result CDtuDevice::OpenFromSettings() {
         return readable;
     }
     const PortSettings settings = LoadPortSettings();
+    // A fresh install has no port yet: say how to choose one, not which key is empty.
+    if (settings.port.empty()) {
+        LogText("串口:, 波特率:" + settings.speedText + ", 打开失败");
+        const std::string why = "还没有选择串口,请先点击\"配置串口\"选择PC的串口和波特率";
+        LogText("原因:" + why);
+        return Result::Failure(Status::kNotFound, why);
+    }
     fastReplies = FastRepliesEnabled();
     return OpenAndLog(settings.port, settings.speedText);
 }

@@ -69,8 +69,9 @@ SettingsPlace PlaceToWrite(const std::string& path) {
 }
 
 // A save that failed: which file, and why.
-Result SaveFailed(Status status, const std::string& path, const std::string& why) {
-    return Result::Failure(status, "配置文件写入失败(" + path + "," + why + ")");
+Result SaveFailed(Status status, const std::string& fileWord, const std::string& path,
+                  const std::string& why) {
+    return Result::Failure(status, fileWord + "写入失败(" + path + "," + why + ")");
 }
 
 }  // namespace
@@ -112,7 +113,7 @@ Result SettingsBatch::Commit() {
     IniFile file;
     // A file that exists but cannot be read must not be replaced.
     if (const Result loaded = LoadIniFile(place.path, file); !loaded && loaded.status() != Status::kNotFound)
-        return SaveFailed(loaded.status(), place.path, loaded.message());
+        return SaveFailed(loaded.status(), fileWord, place.path, loaded.message());
     std::string refused = refusal;
     for (const Entry& entry : entries) {
         if (!file.SetValue(entry.section, entry.key, entry.value) && refused.empty())
@@ -120,13 +121,13 @@ Result SettingsBatch::Commit() {
                                                                              : entry.key + "无法写入";
     }
     entries.clear();
-    if (!refused.empty()) return SaveFailed(Status::kRefused, place.path, refused);
+    if (!refused.empty()) return SaveFailed(Status::kRefused, fileWord, place.path, refused);
     if (!place.folderToCreate.empty() && !MakeFolders(place.folderToCreate)) {
         const Result made = FileWriteFailure(errno);
-        return SaveFailed(made.status(), place.folderToCreate, made.message());
+        return SaveFailed(made.status(), fileWord, place.folderToCreate, made.message());
     }
     if (const Result saved = SaveIniFile(place.path, file, fileAccess, &droppedFrom); !saved)
-        return SaveFailed(saved.status(), place.path, saved.message());
+        return SaveFailed(saved.status(), fileWord, place.path, saved.message());
     return Result::Ok();
 }
 

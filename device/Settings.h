@@ -57,7 +57,9 @@ public:
     SettingsBatch() = default;
     // Writes the INI file at `path` instead (a parameter file of the user's
     // choice); its folder must exist, unless `path` is the settings file.
-    explicit SettingsBatch(std::string path) : path(std::move(path)) {}
+    // A failure's message calls the file `fileWord` ("参数文件").
+    explicit SettingsBatch(std::string path, std::string fileWord = kSettingsFileWord)
+        : path(std::move(path)), fileWord(std::move(fileWord)) {}
 
     void Write(std::string_view section, std::string_view key, std::string_view value);
     // The values hold secrets: a file that others could read becomes its
@@ -76,7 +78,9 @@ private:
     struct Entry {
         std::string section, key, value;
     };
+    static constexpr char kSettingsFileWord[] = "配置文件";
     std::string path;
+    std::string fileWord = kSettingsFileWord;
     std::vector<Entry> entries;
     std::string refusal;
     FileAccess fileAccess = FileAccess::kKeep;
@@ -106,8 +110,9 @@ Result SavePortSettings(const std::string& port, uint32_t speed, const std::stri
                         const std::string& devicePort);
 
 // The log line of a save that did not reach its file (`failed`, from a save
-// above), "错误[004]:配置文件写入失败(PATH,<why>)...\n", said instead of a
-// completion line so that it is not taken for one that did.
+// above), "错误[004]:配置文件写入失败(PATH,<why>)...\n" (a batch's own word
+// for its file in place of 配置文件), said instead of a completion line so
+// that it is not taken for one that did.
 std::string SettingsSaveFailedLine(const Result& failed);
 
 // True when "RESETDEV" begins with '1'.

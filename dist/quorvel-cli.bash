@@ -90,7 +90,7 @@ _quorvel_cli() {
             read) options+=" --json --show-secrets --save" ;;
             write) options+=" --load --defaults --verify" ;;
             diff) options+=" --json --show-secrets" ;;
-            provision) options+=" --manifest --ports --audit --no-verify --json --redo" ;;
+            provision) options+=" --manifest --ports --audit --no-verify --json --fast --redo" ;;
             send) options+=" --show-secrets" ;;
             modbus) options+=" --json --line --timeout --from-params" ;;
         esac

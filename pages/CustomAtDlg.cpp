@@ -23,8 +23,10 @@ constexpr Row kRowIds[CCustomAtDlg::kRows] = {{ids::kTick1, ids::kLine1},
 CCustomAtDlg::CCustomAtDlg(Controls& controls, DtuParams& params, Toolkit& toolkit, CDtuDevice& device)
     : CAtDlg(controls, params, {}), toolkit(toolkit), device(device) {
     for (int row = 0; row < kRows; ++row) {
-        // The check box is the row's label.
+        // The check box is the row's label; what a tick does beyond "发送" is
+        // said beside the list, and read out with the box.
         controls.SetAccessibleName(kRowIds[row].edit, controls.AccessibleName(kRowIds[row].tick));
+        controls.SetAccessibleDescription(kRowIds[row].tick, controls.Text(ids::kTickedHint));
         controls.OnCommand(kRowIds[row].tick, [this, row] { EnableRow(row); });
     }
     // Five lines take up to two seconds. They are sent on a helper thread

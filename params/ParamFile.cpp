@@ -99,10 +99,6 @@ Result LoadProblem(const std::string& path, IniFile& file) {
     return Result::Failure(Status::kRefused, "文件中没有[" + std::string(kSection) + "]节");
 }
 
-std::string FileWord(ParamFileWording wording) {
-    return wording == ParamFileWording::kParameterFile ? "参数文件" : "配置文件";
-}
-
 // "缺少2个键:AT_WKPH5,AT_SVR5_PORT", naming the first few of many.
 std::string MissingKeysText(const std::vector<std::string>& missing) {
     constexpr size_t kKeysNamed = 5;
@@ -163,23 +159,31 @@ std::string UnsendableValue(DtuParams& p) {
 
 }  // namespace
 
+std::string ParamFileWord(ParamFileWording wording) {
+    return wording == ParamFileWording::kParameterFile ? "参数文件" : "配置文件";
+}
+
 // Keys of commands behind collectCount that an earlier, larger save left in the
 // section stay there; a load ignores them.
 Result SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
     DtuParams& params = device.Params();
-    device.LogText("开始写入" + FileWord(wording) + "...");
-    SettingsBatch batch(path);
+    device.LogText("开始写入" + ParamFileWord(wording) + "...");
+    SettingsBatch batch(path, ParamFileWord(wording));
     // A set the load would refuse is not saved: what is saved must load.
     if (std::string problem = UnsendableValue(params); !problem.empty()) batch.Refuse(std::move(problem));
     for (const KeyedField& entry : FileKeys(params)) batch.Write(kSection, entry.key, ValueOf(entry, params));
     if (params.apnPassword[0] != '\0' || params.smsPassword[0] != '\0') batch.KeepPrivate();
     const Result saved = batch.Commit();
-    const bool written = saved.ok();
-    device.LogText(written ? "写入" + FileWord(wording) + "完成" : SettingsSaveFailedLine(saved));
+    if (!saved) {
+        device.LogText(SettingsSaveFailedLine(saved));
+        return saved;
+    }
     if (const mode_t before = batch.DroppedPermissions(); before != 0) {
         device.LogText("提示:文件中保存了密码,已取消其他用户的读写权限(" + OctalMode(before) + "改为" +
                        OctalMode(before & S_IRWXU) + ")");
     }
+    // The save's last word says that it is done, and where the set went.
+    device.LogText("写入" + ParamFileWord(wording) + "完成(" + path + ")");
     return saved;
 }
 
@@ -204,12 +208,12 @@ Result LoadParamBlock(DtuParams& params, const std::string& path) {
 }
 
 Result LoadParamFileFrom(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
-    device.LogText("开始读取" + FileWord(wording) + "...");
+    device.LogText("开始读取" + ParamFileWord(wording) + "...");
     if (Result loaded = LoadParamBlock(device.Params(), path); !loaded) {
         device.LogText(std::string(kLoadFailedLine) + "(" + path + "," + loaded.message() + ")...\n");
         return loaded;
     }
-    device.LogText("读取" + FileWord(wording) + "完成");
+    device.LogText("读取" + ParamFileWord(wording) + "完成");
     Pages().OnTreeDoubleClick();
     return Result::Ok();
 }

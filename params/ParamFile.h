@@ -23,11 +23,14 @@ struct DtuParams;
 // Which file the progress lines name: the settings file ("配置文件") or a
 // parameter file the user chose ("参数文件").
 enum class ParamFileWording { kSettingsFile, kParameterFile };
+// "配置文件" or "参数文件".
+std::string ParamFileWord(ParamFileWording wording);
 
 // Saves the block as section "AT" of the file at `path`; every other line of
 // that file stays as it was, and a new file is readable by its owner only.
-// Logs "开始写入配置文件..." and "写入配置文件完成" (参数文件 after `wording`).
-// Fails (kFailed) after logging "错误[004]:配置文件写入失败..." with the file
+// Logs "开始写入配置文件..." and, as its last line, "写入配置文件完成(PATH)"
+// (参数文件 after `wording`).
+// Fails (kFailed) after logging "错误[004]:配置文件写入失败..." (参数文件) with the file
 // left as it was (no such folder, no permission, a read-only file, a value
 // that is not one line, a value a command cannot carry, so that the load
 // would refuse the set: the key is named).

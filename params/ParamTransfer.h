@@ -41,8 +41,10 @@ Result WriteDeviceParams(CDtuDevice& device);
 // "RESETDEV": several writes at once follow one reading of the settings.
 Result WriteDeviceParams(CDtuDevice& device, bool restart);
 
-// Worker entry routines: run the read or the write of the device's block, then
-// call the device's completion function once (ReportCompletion). Each returns 0.
+// Worker entry routines: run the read or the write of the device's block, log
+// "读取设备参数完成" or "写入设备参数完成" (",已发送重启命令" after a restart)
+// when it completed, then call the device's completion function once
+// (ReportCompletion). Each returns 0.
 int ReadWorker(CDtuDevice* device);
 int WriteWorker(CDtuDevice* device);
 

@@ -9,7 +9,7 @@ constexpr ControlTemplate kControls[] = {
     {kIcon, ControlKind::Icon, "", 14, 14, 21, 20},
     {kNoId, ControlKind::Label, "Quorvel 版本 2.2.4", 42, 14, 114, 8},
     {kSecondLine, ControlKind::Label, "", 42, 26, 114, 8},
-    {kOk, ControlKind::DefaultButton, "OK", 113, 41, 50, 14},
+    {kOk, ControlKind::DefaultButton, "确定", 113, 41, 50, 14},
 };
 
 }  // namespace

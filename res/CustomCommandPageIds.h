@@ -1,7 +1,8 @@
 #pragma once
 
 // The controls of the custom command page's template (dialog 138): per row a
-// tick that sends it and the command line.
+// tick that sends it and the command line; below them the button and the
+// hint that ticked lines also go after every read and write.
 namespace custom_command_page {
 constexpr int kTick1 = 1060;
 constexpr int kLine1 = 1061;
@@ -14,4 +15,5 @@ constexpr int kLine4 = 1021;
 constexpr int kTick5 = 5;
 constexpr int kLine5 = 1022;
 constexpr int kSend = 1063;
+constexpr int kTickedHint = 1064;
 }  // namespace custom_command_page

@@ -16,6 +16,7 @@ constexpr int kHintX = kEditX + kEditWidth + kGap;
 constexpr int kHintWidth = HintWidth(kHintX);
 constexpr int kButtonY = RowY(5) + 2;
 constexpr int kButtonHeight = 16;
+constexpr int kTickedHintY = kButtonY + kButtonHeight + kGap;
 
 constexpr char kHint[] = "DTU配置命令";
 
@@ -44,6 +45,8 @@ constexpr ControlTemplate kControls[] = {
     {kNoId, ControlKind::Label, kHint, kHintX, LabelY(4), kHintWidth, kLabelHeight},
 
     {kSend, ControlKind::Button, "发送", kCheckX, kButtonY, kEditX + kEditWidth - kCheckX, kButtonHeight},
+    {kTickedHint, ControlKind::Label, "勾选的命令在每次读取或写入设备参数后也会自动发送", kCheckX,
+     kTickedHintY, kEditX + kEditWidth - kCheckX, kLabelHeight},
 };
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(ParamFileTest, SaveWritesSectionAtInTheTableOrder) {
     ASSERT_EQ(chmod(file.c_str(), 0600), 0);  // already its owner's only: nothing to say about it
     EXPECT_TRUE(Save(SavedBlock()));
     EXPECT_EQ(ReadBytes(file), std::string("[PC]\r\nCOM=ttyUSB0\r\nRESETDEV=1\r\n") + kSavedSection);
-    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成\r\n");
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成(" + file + ")\r\n");
 }
 
 TEST_F(ParamFileTest, LoadGivesTheSavedValuesBack) {
@@ -501,6 +501,24 @@ TEST_F(ParamFileTest, FailedSaveIsReported) {
               "开始写入配置文件...\r\n错误[004]:配置文件写入失败(" + inFile + ",文件夹不存在)...\n\r\n");
 }
 
+// A parameter file of the user's choice is called one, and its save ends by
+// naming where the set went.
+TEST_F(ParamFileTest, ParameterFileSaveEndsNamingTheFile) {
+    const std::string chosen = settings.folder.Path("customer.ini");
+    rig.params = SavedBlock();
+    EXPECT_TRUE(SaveParamFileTo(*rig.device, chosen, ParamFileWording::kParameterFile));
+    EXPECT_EQ(rig.log, "开始写入参数文件...\r\n写入参数文件完成(" + chosen + ")\r\n");
+}
+
+// A parameter file of the user's choice is called one in its failure line too.
+TEST_F(ParamFileTest, FailedParameterFileSaveNamesAParameterFile) {
+    const std::string chosen = settings.folder.Path("no-such-folder/customer.ini");
+    rig.params = SavedBlock();
+    EXPECT_FALSE(SaveParamFileTo(*rig.device, chosen, ParamFileWording::kParameterFile));
+    EXPECT_EQ(rig.log,
+              "开始写入参数文件...\r\n错误[004]:参数文件写入失败(" + chosen + ",文件夹不存在)...\n\r\n");
+}
+
 // On a fresh account the settings file's folder does not exist yet: saving the
 // parameter set there makes it (for its owner only), as every save of the
 // settings file does.
@@ -579,11 +597,11 @@ TEST_F(ParamFileTest, PasswordsMakeTheFileTheOwnersOnly) {
     rig.log.clear();
     ASSERT_TRUE(Save(SavedBlock()));
     EXPECT_EQ(mode(), 0600u);
-    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成\r\n" + notice);
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n" + notice + "写入配置文件完成(" + file + ")\r\n");
 
     rig.log.clear();
     ASSERT_TRUE(Save(SavedBlock()));
-    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成\r\n") << "said once";
+    EXPECT_EQ(rig.log, "开始写入配置文件...\r\n写入配置文件完成(" + file + ")\r\n") << "said once";
 }
 
 }  // namespace

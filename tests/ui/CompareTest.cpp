@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
+#include "platform/FixedText.h"
 #include "res/MainDialogIds.h"
 #include "res/MainMenuIds.h"
 #include "sim/SimProcess.h"
@@ -30,7 +33,9 @@ constexpr int kWorkerDeadlineMs = 120000;
 // What the comparison's dialog showed: its summary line and the table's rows
 // as "field|saved|device".
 struct Shown {
+    QString title;
     QString summary;
+    QString savedColumn;  // the table's header over the saved values
     QStringList rows;
 };
 
@@ -54,6 +59,7 @@ class CompareTest : public QObject {
 private slots:
     void OfferedWhenTheReadIsAndShowsTheDifferences();
     void EachComparisonShowsItsOwnResult();
+    void ComparesWithTheSetLastLoadedOrSaved();
 
     void cleanup();
 
@@ -63,6 +69,8 @@ private:
     bool StartOnSimulator();
     // Triggers the comparison and returns what its dialog showed once it came.
     bool Compare(Shown& shown);
+    // Runs menu item `id`, answering its file dialog with `path`.
+    void ChooseFile(int id, const QString& path);
 
     std::unique_ptr<SimProcess> sim;
     std::unique_ptr<TestSettings> settings;
@@ -91,8 +99,10 @@ void CompareTest::cleanup() {
 
 bool CompareTest::Compare(Shown& shown) {
     ModalWatcher watcher([&shown](QWidget* dialog) {
+        shown.title = dialog->windowTitle();
         shown.summary = dialog->findChild<QLabel*>()->text();
         if (auto* table = dialog->findChild<QTableWidget*>()) {
+            shown.savedColumn = table->horizontalHeaderItem(1)->text();
             for (int row = 0; row < table->rowCount(); ++row)
                 shown.rows << table->item(row, 0)->text() + "|" + table->item(row, 1)->text() + "|" +
                                   table->item(row, 2)->text();
@@ -103,6 +113,12 @@ bool CompareTest::Compare(Shown& shown) {
     return QTest::qWaitFor(
         [&] { return watcher.Seen() == 1 && window->isEnabled() && !QApplication::activeModalWidget(); },
         kWorkerDeadlineMs);
+}
+
+void CompareTest::ChooseFile(int id, const QString& path) {
+    ModalWatcher watcher(ModalWatcher::ChooseFile(path));
+    window->MenuItem(id)->trigger();
+    QCOMPARE(watcher.Seen(), 1);
 }
 
 void CompareTest::OfferedWhenTheReadIsAndShowsTheDifferences() {
@@ -173,6 +189,53 @@ void CompareTest::EachComparisonShowsItsOwnResult() {
     const QString one = QStringLiteral("设备参数与配置文件有1处不同:");
     QCOMPARE(summaries, (QStringList{one, one}));
     window->removeEventFilter(&again);
+}
+
+// After "参数另存为..." or "打开参数文件..." the comparison takes that file, named in
+// its title and table; after "读取配置文件" or "保存配置文件" the settings file again.
+void CompareTest::ComparesWithTheSetLastLoadedOrSaved() {
+    QVERIFY(StartOnSimulator());
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(window->Control(kOpenPort)), Qt::LeftButton);
+    qobject_cast<QAbstractButton*>(window->Control(kReadParams))->click();
+    QVERIFY(QTest::qWaitFor([&] { return window->isEnabled(); }, kWorkerDeadlineMs));
+    window->MenuItem(main_menu::kSaveFile)->trigger();  // the device's set, in the settings file
+    QTemporaryDir folder;
+    const QString customer = folder.filePath(QStringLiteral("客户甲.ini"));
+    CopyText(ProgramDevice()->Params().dtuId, "CUSTOMER");
+    ChooseFile(main_menu::kSaveParamSetAs, customer);
+
+    const QString settingsTitle = QStringLiteral("比较设备与配置文件 - %1")
+                                      .arg(QFileInfo(QString::fromStdString(settings->Path())).fileName());
+    const QString customerTitle = QStringLiteral("比较设备与参数文件 - 客户甲.ini");
+    const QString customerDiffers = QStringLiteral("设备参数与参数文件有1处不同:");
+    const QStringList customerRows{QStringLiteral("DTU身份识别码|CUSTOMER|00000000001")};
+    const struct {
+        const char* name;
+        int menuItem;  // run before the comparison; 0: none
+        QString title;
+        QString summary;
+    } steps[] = {
+        {"after 参数另存为", 0, customerTitle, customerDiffers},
+        {"after 读取配置文件", main_menu::kLoadFile, settingsTitle, QStringLiteral("设备参数与配置文件一致")},
+        {"after 打开参数文件", main_menu::kOpenParamSet, customerTitle, customerDiffers},
+        {"after 保存配置文件", main_menu::kSaveFile, settingsTitle,
+         QStringLiteral("设备参数与配置文件有1处不同:")},
+    };
+    for (const auto& step : steps) {
+        if (step.menuItem == main_menu::kOpenParamSet)
+            ChooseFile(step.menuItem, customer);
+        else if (step.menuItem != 0)
+            window->MenuItem(step.menuItem)->trigger();
+        Shown shown;
+        QVERIFY2(Compare(shown), step.name);
+        QVERIFY2(shown.title == step.title, qPrintable(QString(step.name) + ": " + shown.title));
+        QVERIFY2(shown.summary == step.summary, qPrintable(QString(step.name) + ": " + shown.summary));
+        if (step.title == customerTitle) {
+            QVERIFY2(shown.savedColumn == QStringLiteral("参数文件"), step.name);
+            QVERIFY2(shown.rows == customerRows,
+                     qPrintable(QString(step.name) + ": " + shown.rows.join(',')));
+        }
+    }
 }
 
 QTEST_MAIN(CompareTest)

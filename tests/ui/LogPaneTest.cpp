@@ -1,17 +1,23 @@
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "app/LogPane.h"
 #include "device/Settings.h"
+#include "tests/support/FullFileSystem.h"
 #include "tests/ui/ModalWatcher.h"
 #include "tests/ui/TestSettings.h"
 
@@ -29,6 +35,23 @@ QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Answers "保存日志..." as a user would: the file dialog with `path`, "Yes"
+// to its question whether to replace a file, and any other box with Escape.
+// Leaves each dialog's own modal loop before answering it.
+ModalWatcher SaveAnswers(const QString& path) {
+    return ModalWatcher([choose = ModalWatcher::ChooseFile(path)](QWidget* dialog) {
+        if (qobject_cast<QFileDialog*>(dialog)) return choose(dialog);
+        QTimer::singleShot(0, dialog, [dialog] {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (box && box->button(QMessageBox::Yes)) {
+                box->button(QMessageBox::Yes)->click();
+            } else {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            }
+        });
+    });
+}
+
 }  // namespace
 
 class LogPaneTest : public QObject {
@@ -44,6 +67,7 @@ private slots:
     void ContextMenuOffersCopySaveAndTime();
     void SaveThroughTheDialogWritesUtf8();
     void FailedSaveSaysWhyAndKeepsTheFile();
+    void SaveOntoAFullDiskKeepsTheOldFileAndSaysWhyInABox();
     void TimePrefixesEachLineWithText_data();
     void TimePrefixesEachLineWithText();
     void TimeSettingIsRemembered();
@@ -152,6 +176,59 @@ void LogPaneTest::SaveThroughTheDialogWritesUtf8() {
     QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("保存日志")});
     QCOMPARE(FileBytes(path),
              QStringLiteral("串口:/dev/ttyUSB0, 波特率:9600, 打开成功\nCMD->AT$APN?\n").toUtf8());
+    // The pane says where the log went, after what was saved.
+    QVERIFY2(edit.toPlainText().endsWith(QStringLiteral("CMD->AT$APN?\n日志已保存到%1\n").arg(path)),
+             qPrintable(edit.toPlainText()));
+}
+
+// "保存日志..." onto a full file system, over an old log and as a new file:
+// the old file stays whole, no empty file is left, and a message box and the
+// pane say which file and why.
+void LogPaneTest::SaveOntoAFullDiskKeepsTheOldFileAndSaysWhyInABox() {
+    settings = std::make_unique<TestSettings>("");
+    QTemporaryDir folder;
+    const QString mountPoint = folder.filePath(QStringLiteral("full"));
+    const FullFileSystem disk(mountPoint.toStdString());
+    if (!disk.Mounted())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here (%1); CI runs as root")
+                             .arg(QString::fromStdString(disk.WhyNot()))));
+    const QString old = mountPoint + QStringLiteral("/old.txt");
+    const QByteArray oldBytes = "yesterday's log\n";
+    {
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(oldBytes) == oldBytes.size());
+    }
+    disk.Fill();
+
+    QPlainTextEdit edit;
+    LogPane pane(&edit);
+    pane.Append(QStringLiteral("CMD->AT$APN?\r\n").repeated(200));
+    const struct {
+        const char* name;
+        QString path;
+        bool existed;
+    } cases[] = {
+        {"replacing an old log", old, true},
+        {"a new file", mountPoint + QStringLiteral("/new.txt"), false},
+    };
+    for (const auto& c : cases) {
+        const ModalWatcher watcher = SaveAnswers(c.path);
+        const std::unique_ptr<QMenu> menu(pane.CreateContextMenu());
+        Item(*menu, QStringLiteral("保存日志..."))->trigger();
+        QVERIFY2(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000), c.name);
+
+        // The file dialog, its question whether to replace the old file, the failure.
+        QVERIFY2(watcher.Seen() == (c.existed ? 3 : 2), qPrintable(watcher.Titles().join('|')));
+        const QStringList boxes = watcher.Texts().filter(QStringLiteral("日志保存失败"));
+        QVERIFY2(boxes.size() == 1, qPrintable(QString(c.name) + ": " + watcher.Texts().join('|')));
+        QVERIFY2(boxes.first().contains(c.path) && boxes.first().contains(QStringLiteral("磁盘空间不足")),
+                 qPrintable(boxes.first()));
+        QVERIFY2(
+            edit.toPlainText().endsWith(QStringLiteral("错误:日志保存失败(%1: 磁盘空间不足)\n").arg(c.path)),
+            qPrintable(edit.toPlainText().right(200)));
+        QVERIFY2(QFileInfo::exists(c.path) == c.existed, c.name);
+    }
+    QCOMPARE(FileBytes(old), oldBytes);
 }
 
 void LogPaneTest::FailedSaveSaysWhyAndKeepsTheFile() {

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -124,6 +125,7 @@ private slots:
     void WriteWithRestartClosesThePort();
     void RoundTripChangesBaudRate();
     void RestartClosesThePort();
+    void CompletedCommandsEndWithALineOfTheirOwn();
     void CloseReturnsToStart();
     void VersionQueryLogsTheExchange();
     void LogLineReloadsTheVisiblePage();
@@ -373,7 +375,42 @@ void MainWindowTest::RestartClosesThePort() {
     Button(kOpenPort)->click();
     Button(kRestart)->click();
     ExpectState(kStart);
-    QVERIFY2(Log().endsWith(QStringLiteral("CMD->AT$RESTART=1#\n")), qPrintable(Log()));
+    QVERIFY2(Log().endsWith(QStringLiteral("CMD->AT$RESTART=1#\n已发送重启命令,串口已关闭\n")),
+             qPrintable(Log()));
+}
+
+// Each command that completed says so in the log's last line: what was done
+// and, for a save, where the set went (for a parameter file see ParamFileTest).
+void MainWindowTest::CompletedCommandsEndWithALineOfTheirOwn() {
+    const struct {
+        const char* name;
+        const char* restart;
+        std::function<void()> run;
+        std::function<QString()> lastLine;
+    } cases[] = {
+        {"read", "0", [&] { QVERIFY(RunWorker(kReadParams)); },
+         [] { return QStringLiteral("读取设备参数完成"); }},
+        {"write", "0", [&] { QVERIFY(RunWorker(kWriteParams)); },
+         [] { return QStringLiteral("写入设备参数完成"); }},
+        {"write with restart", "1", [&] { QVERIFY(RunWorker(kWriteParams)); },
+         [] { return QStringLiteral("写入设备参数完成,已发送重启命令"); }},
+        {"restart", "0", [&] { Button(kRestart)->click(); },
+         [] { return QStringLiteral("已发送重启命令,串口已关闭"); }},
+        {"parameter set into the settings file", "0",
+         [&] { window->MenuItem(main_menu::kSaveFile)->trigger(); },
+         [&] {
+             return QStringLiteral("写入配置文件完成(%1)").arg(QString::fromStdString(settings->Path()));
+         }},
+    };
+    for (const auto& c : cases) {
+        QVERIFY2(Start({}, "串口2", c.restart), c.name);
+        Button(kOpenPort)->click();
+        c.run();
+        const QString expected = c.lastLine() + QLatin1Char('\n');
+        QVERIFY2(Log().endsWith(expected), qPrintable(QString(c.name) + ":\n" + Log().right(300)));
+        QVERIFY2(!Log().contains(QStringLiteral("错误")), qPrintable(QString(c.name) + ":\n" + Log()));
+        cleanup();
+    }
 }
 
 void MainWindowTest::CloseReturnsToStart() {
@@ -717,12 +754,16 @@ void MainWindowTest::MenuBarAndAboutBox() {
     QCOMPARE(about->text(), QStringLiteral("&关于Quorvel"));
     QCOMPARE(about->shortcut(), QKeySequence(QKeySequence::HelpContents));
     QStringList texts;
+    QStringList buttons;
     ModalWatcher watcher([&](QWidget* dialog) {
         for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) buttons << button->text();
         QTest::keyClick(dialog, Qt::Key_Return);
     });
     about->trigger();
     QCOMPARE(watcher.Titles(), QStringList{QStringLiteral("Quorvel")});
+    // 确定 as in every other box, with or without Qt's own translations.
+    QCOMPARE(buttons, QStringList{QStringLiteral("确定")});
     // In Chinese, as the rest of the window.
     QVERIFY2(texts.contains(QStringLiteral("Quorvel 版本 2.2.4")), qPrintable(texts.join(QLatin1Char('|'))));
     QVERIFY2(texts.contains(LoadBranding().aboutLine), qPrintable(texts.join(QLatin1Char('|'))));

@@ -2,7 +2,10 @@
 // byte limits of the fields, list values that match no item, the derived
 // flags and the run parameters page's "SR" row.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QtTest>
 #include <functional>
@@ -23,6 +26,7 @@
 #include "res/SerialPageIds.h"
 #include "res/SmsAuthPageIds.h"
 #include "res/Templates.h"
+#include "tests/ui/ModalWatcher.h"
 
 namespace serial = serial_page;
 namespace net = mobile_service_page;
@@ -79,6 +83,47 @@ void KeyIn(QWidget* edit, const QString& text) {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(edit, &press);
+    }
+}
+
+// How a test puts a whole text into an edit at once.
+enum class Insert { PasteKey, MenuPaste, Drop };
+
+// Inserts `text` into `edit` as a user would: Ctrl+V, the edit's own context
+// menu's paste item, or a drop from another program.
+void InsertWhole(QLineEdit* edit, Insert how, const QString& text) {
+    switch (how) {
+        case Insert::PasteKey:
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keySequence(edit, QKeySequence::Paste);
+            break;
+        case Insert::MenuPaste: {
+            QGuiApplication::clipboard()->setText(text);
+            QContextMenuEvent open(QContextMenuEvent::Mouse, edit->rect().center(),
+                                   edit->mapToGlobal(edit->rect().center()));
+            QApplication::sendEvent(edit, &open);
+            QMenu* menu = nullptr;
+            static_cast<void>(QTest::qWaitFor(
+                [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 2000));
+            QVERIFY2(menu, "no context menu");
+            for (QAction* item : menu->actions())
+                if (item->text().startsWith(QStringLiteral("&Paste"))) item->trigger();
+            menu->close();
+            break;
+        }
+        case Insert::Drop: {
+            // A drop reaches the edit only after the drag has entered and moved over it.
+            QMimeData data;
+            data.setText(text);
+            const QPoint at = edit->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &move);
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &drop);
+            break;
+        }
     }
 }
 
@@ -535,6 +580,27 @@ private slots:
         QVERIFY(!ById<QLineEdit>(page, custom::kLine3)->isEnabled());
     }
 
+    // Beside the list, the page says that ticked lines also go after every
+    // read and write, and each tick's description says it to assistive technology.
+    void tickedLinesHintSitsBesideTheList() {
+        host->DoubleClick("命令交互");
+        host->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host->window));
+        auto* page = PageOf(Page::Custom);
+        auto* hint = ById<QLabel>(page, custom::kTickedHint);
+        QVERIFY2(hint, "no hint on the page");
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("勾选的命令在每次读取或写入设备参数后也会自动发送"));
+        const QRect at = hint->geometry();
+        const QRect send = ById<QWidget>(page, custom::kSend)->geometry();
+        QVERIFY2(at.top() >= send.bottom() && at.left() == ById<QWidget>(page, custom::kTick1)->x(),
+                 "below the list and its button, aligned with the ticks");
+        QVERIFY2(page->rect().contains(at), "inside the page");
+        QVERIFY2(at.width() >= hint->sizeHint().width(), "the whole text shows");
+        for (int tick : {custom::kTick1, custom::kTick5})
+            QCOMPARE(ById<QWidget>(page, tick)->accessibleDescription(), hint->text());
+    }
+
     // Where a page states a length, typing stops at what the field can hold
     // in device bytes (a two-byte character counts twice), and the hint beside
     // the edit states that same number.
@@ -606,6 +672,72 @@ private slots:
             edit->clear();
             KeyIn(edit, c.typed);
             QVERIFY2(edit->text() == c.taken, qPrintable(QString(c.name) + ": " + edit->text()));
+        }
+    }
+
+    // A text pasted or dropped at once goes in whole or not at all: one that
+    // breaks its field's rules leaves the edit as it was and is said in a
+    // message box naming the field and the rule (for a text too long, its
+    // limit in device bytes), never cut to fit.
+    void pastedAndDroppedTextGoesInWholeOrNotAtAll() {
+        host->pages.EnableAllPages(true);
+        const QString cjk = QStringLiteral("中");
+        const struct {
+            const char* name;
+            Page page;
+            int id;
+            Insert how;
+            QString before;
+            QString inserted;
+            QString said;  // empty: the text goes in
+        } cases[] = {
+            {"40 chinese characters into the dtu id", Page::RunParams, run::kDtuId, Insert::PasteKey, "",
+             Repeat(cjk, 40), "DTU身份识别码最多63字节,粘贴的文字有80字节"},
+            {"70 letters into the dtu id", Page::RunParams, run::kDtuId, Insert::PasteKey, "",
+             Repeat("X", 70), "DTU身份识别码最多63字节,粘贴的文字有70字节"},
+            {"a paste that fits only without the text before", Page::RunParams, run::kDtuId, Insert::PasteKey,
+             "abcd", Repeat("X", 60), "DTU身份识别码最多63字节"},
+            {"31 chinese characters fit the dtu id", Page::RunParams, run::kDtuId, Insert::PasteKey, "",
+             Repeat(cjk, 31), ""},
+            {"from the context menu", Page::Net, net::kUser, Insert::MenuPaste, "", Repeat(cjk, 32),
+             "GPRS访问用户名最多63字节,粘贴的文字有64字节"},
+            {"the menu's paste that fits", Page::Net, net::kUser, Insert::MenuPaste, "ab", "cd", ""},
+            {"into the access point's list", Page::Net, net::kApn, Insert::PasteKey, "", Repeat(cjk, 16),
+             "GPRS访问接入点最多31字节"},
+            {"dropped", Page::RunParams, run::kHeartbeatContent, Insert::Drop, "", Repeat(cjk, 40),
+             "自定义心跳包最多63字节,拖入的文字有80字节"},
+            {"a drop that fits", Page::RunParams, run::kHeartbeatContent, Insert::Drop, "", "beat", ""},
+            {"a line break", Page::RunParams, run::kDtuId, Insert::PasteKey, "", "DTU\r\n0001",
+             "DTU身份识别码只能是一行文字"},
+            {"a separator", Page::RunParams, run::kDtuId, Insert::PasteKey, "", "DTU,0001",
+             "DTU身份识别码不能含有\",\""},
+            {"letters into a number", Page::RunParams, run::kHeartbeatInterval, Insert::PasteKey, "", "60s",
+             "心跳包发送间隔只能填写数字"},
+            {"an sms number too long", Page::Sms, sms::kNumber2, Insert::Drop, "138", Repeat("0", 20),
+             "服务授权号码2最多21字节,拖入的文字有20字节"},
+        };
+        for (const auto& c : cases) {
+            QWidget* control = ControlOf(c.page, c.id);
+            QLineEdit* edit = qobject_cast<QLineEdit*>(control);
+            if (!edit) edit = qobject_cast<QComboBox*>(control)->lineEdit();
+            edit->setText(c.before);
+            edit->setCursorPosition(edit->text().size());
+            ModalWatcher watcher(ModalWatcher::PressEscape());
+            InsertWhole(edit, c.how, c.inserted);
+            if (c.said.isEmpty()) {
+                QTest::qWait(100);
+                QVERIFY2(watcher.Seen() == 0, qPrintable(QString(c.name) + ": " + watcher.Texts().join('|')));
+                QVERIFY2(edit->text() == c.before + c.inserted,
+                         qPrintable(QString(c.name) + ": " + edit->text()));
+                continue;
+            }
+            QVERIFY2(QTest::qWaitFor([&] { return watcher.Seen() > 0 && !QApplication::activeModalWidget(); },
+                                     5000),
+                     qPrintable(QString(c.name) + ": no message"));
+            QVERIFY2(watcher.Seen() == 1, c.name);
+            QVERIFY2(watcher.Texts().first().contains(c.said),
+                     qPrintable(QString(c.name) + ": " + watcher.Texts().first()));
+            QVERIFY2(edit->text() == c.before, qPrintable(QString(c.name) + ": " + edit->text()));
         }
     }
 
