@@ -9,8 +9,8 @@
 #include "device/DtuDevice.h"
 #include "device/ReconnectSetting.h"
 #include "device/Settings.h"
-#include "platform/NetworkPortName.h"
 #include "platform/PortList.h"
+#include "platform/posix/NetworkPortName.h"
 
 namespace {
 

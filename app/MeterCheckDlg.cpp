@@ -14,10 +14,12 @@
 #include <utility>
 
 #include "app/PortBox.h"
+#include "app/TextLists.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "params/DtuParams.h"
 #include "params/MeterLineParams.h"
+#include "params/ParamCodes.h"
 #include "params/ParamTransfer.h"
 #include "params/ProgramDevice.h"
 #include "platform/Clock.h"
@@ -29,11 +31,9 @@ enum Column { kNumberColumn, kCommandColumn, kResultColumn, kRequestColumn, kAns
 const char* const kHeadings[] = {"编号", "指令", "结果", "请求", "应答", "用时"};
 
 // The speeds of the page "DTU连接设置参数".
-const QStringList kSpeeds = {"300",   "600",   "1200",  "2400",  "4800",  "9600",
-                             "14400", "19200", "28800", "38400", "57600", "115200"};
+const QStringList kSpeeds = TextList(kDtuSpeeds);
 const QStringList kDataBits = {"8", "7", "6"};
-const QStringList kParityNames = {"NONE", "ODD", "EVEN"};
-const char kParityLetters[] = {'N', 'O', 'E'};
+const QStringList kParities = TextList(kParityNames);
 const QStringList kStopBits = {"1", "2"};
 
 constexpr int kMinTimeoutMs = 50;
@@ -128,7 +128,7 @@ void CMeterCheckDlg::BuildControls() {
     speedBox = DropList(kSpeeds);
     speedBox->setEditable(true);  // a speed the page lacks may be typed
     dataBitsBox = DropList(kDataBits);
-    parityBox = DropList(kParityNames);
+    parityBox = DropList(kParities);
     stopBitsBox = DropList(kStopBits);
     timeoutBox = new QSpinBox;
     timeoutBox->setRange(kMinTimeoutMs, kMaxTimeoutMs);

@@ -54,7 +54,7 @@ PageWindow* MakePage(const DialogTemplate& dialog, QWidget* parent) {
 PageFramework::PageFramework() = default;
 
 PageFramework::~PageFramework() {
-    SetPageHooks(nullptr);
+    SubscribeParamSetChanged({});
 }
 
 void PageFramework::CreatePages(QWidget* mainWindow, CConfigItemTree* tree, QWidget* optionsGroupBox) {
@@ -97,7 +97,7 @@ void PageFramework::CreatePages(QWidget* mainWindow, CConfigItemTree* tree, QWid
     treeForm = std::make_unique<QtControls>(treeControls, tree);
     pageSwitch = std::make_unique<PageSwitch>(*treeForm, main_dialog::kTree, std::move(groups),
                                               collectWindow->Logic(), *customPage);
-    SetPageHooks(this);
+    SubscribeParamSetChanged([this](ParamSetChange change) { OnParamSetChanged(change); });
 }
 
 void PageFramework::OnTreeDoubleClick() {
@@ -120,10 +120,16 @@ PageWindow* PageFramework::CurrentPage() const {
     return pageSwitch ? static_cast<PageWindow*>(pageSwitch->CurrentPage()) : nullptr;
 }
 
-void PageFramework::LoadCollectPage() {
-    if (pageSwitch) pageSwitch->LoadCollectPage();
+bool PageFramework::CollectPageShown() const {
+    return pageSwitch && pageSwitch->CollectPageShown();
 }
 
-void PageFramework::SendCustomCommands() {
-    if (pageSwitch) pageSwitch->SendCustomCommands();
+void PageFramework::OnParamSetChanged(ParamSetChange change) {
+    toolkit->RunOnUiThread([this, change] {
+        if (pageSwitch) pageSwitch->OnParamSetChanged(change);
+    });
+}
+
+CustomLines PageFramework::TickedCustomLines() const {
+    return pageSwitch ? pageSwitch->TickedCustomLines() : CustomLines{};
 }

@@ -5,7 +5,8 @@
 
 #include "app/ControlSet.h"
 #include "app/QtControls.h"
-#include "params/PageHooks.h"
+#include "params/ParamSetNotice.h"
+#include "params/ParamTransfer.h"
 
 class CollectPageWindow;
 class PageSwitch;
@@ -20,13 +21,13 @@ class QtToolkit;
 using CConfigItemTree = QTreeWidget;
 
 // The main window's pages on Qt: every page's child window, placed right of
-// the "选项" box, and the page switch (pages/PageSwitch) over the tree. It is
-// the core's page hooks while it lives. UI thread only, except the PageHooks
-// calls, which may come from the device's worker.
-class PageFramework : public PageHooks {
+// the "选项" box, and the page switch (pages/PageSwitch) over the tree. It
+// listens to the core's notice of a changed parameter set while it lives. UI
+// thread only, except that notice, which may come from the device's worker.
+class PageFramework {
 public:
     PageFramework();
-    ~PageFramework() override;
+    ~PageFramework();
     PageFramework(const PageFramework&) = delete;
     PageFramework& operator=(const PageFramework&) = delete;
 
@@ -34,13 +35,14 @@ public:
     // `optionsGroupBox` (the "选项" box around `tree`), fills the tree, shows
     // and loads the serial page, and gives the tree the focus with the first
     // group selected. Double-clicking an item (or Enter on it) runs
-    // OnTreeDoubleClick. Also installs this object as the core's page hooks.
+    // OnTreeDoubleClick. Also subscribes to the core's notice of a changed
+    // parameter set (OnParamSetChanged).
     // Call once, before the main window is first shown. The main window
     // registers its own log sink.
     void CreatePages(QWidget* mainWindow, CConfigItemTree* tree, QWidget* optionsGroupBox);
 
     // The page switch for the tree's selected item (PageSwitch).
-    void OnTreeDoubleClick() override;
+    void OnTreeDoubleClick();
 
     // Enables or disables every page: each group's page, then its children's.
     void EnableAllPages(bool enabled);
@@ -52,9 +54,16 @@ public:
     // The data collection page, whose meter check the main window's menu offers.
     CollectPageWindow* CollectPage() const { return collectPage; }
 
-    // PageHooks, on the device's worker: run on the UI thread as needed.
-    void LoadCollectPage() override;
-    void SendCustomCommands() override;
+    // Whether the data collection page is the chosen page of the tree.
+    bool CollectPageShown() const;
+
+    // A completed read refreshes the data collection page while it is chosen
+    // (on the UI thread: the reader's worker waits for it); a loaded file runs
+    // the page switch, as after a double-click. Any thread.
+    void OnParamSetChanged(ParamSetChange change);
+
+    // The custom command page's ticked lines, for a read or write about to start.
+    CustomLines TickedCustomLines() const;
 
 private:
     std::unique_ptr<QtToolkit> toolkit;

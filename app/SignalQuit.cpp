@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "platform/EndingSignals.h"
-#include "platform/TermiosLine.h"
+#include "platform/posix/TermiosLine.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/PortBox.h"
+#include "app/TextLists.h"
 #include "device/DtuDevice.h"
 #include "device/ReconnectSetting.h"
 #include "device/Settings.h"
@@ -17,7 +18,6 @@ namespace ids = serial_settings_dialog;
 namespace {
 
 const QStringList kSpeeds = {QStringLiteral("9600"), QStringLiteral("115200")};
-const QStringList kDevicePorts = {QString::fromUtf8(kHandshakeDevicePort), QStringLiteral("串口2")};
 
 // Fills a box and leaves it without a selection: only an exact match of the
 // stored text selects an item.
@@ -49,7 +49,7 @@ CUartDlg::CUartDlg(QWidget* parent) : QDialog(parent) {
     ports = new PortBox(controls.Get<QComboBox>(ids::kPortBox), QString::fromStdString(stored.port));
     FillBox(controls.Get<QComboBox>(ids::kSpeedBox), SpeedsWith(stored.speed), false,
             QString::number(stored.speed));
-    FillBox(controls.Get<QComboBox>(ids::kDevicePortBox), kDevicePorts, true,
+    FillBox(controls.Get<QComboBox>(ids::kDevicePortBox), TextList(kDevicePorts), true,
             QString::fromStdString(stored.devicePort));
     controls.Get<QCheckBox>(ids::kRestartBox)->setChecked(stored.restart == "1");
     reconnectStored = AutoReconnectEnabled();

@@ -8,8 +8,10 @@ class QCommandLineParser;
 
 // The application: reads the command line, applies the settings file and the
 // device code page, and runs the main window as a modal dialog; the program
-// ends when the window closes. Qt's own texts (message box buttons, the edit
-// boxes' context menus) are Chinese, as the window is, from construction on.
+// ends when the window closes. The settings file (--config) and the language
+// (--lang, [UI] LANGUAGE, the locale) are chosen at construction, and Qt's own
+// texts (message box buttons, the edit boxes' context menus) follow that
+// language from then on.
 class CVelquinApp : public QApplication {
     Q_OBJECT
 public:
@@ -23,8 +25,12 @@ public:
     [[noreturn]] static void PrintUsage(int argc, char** argv);
 
 private:
-    // Adds the options to `parser`; returns --config.
-    static QCommandLineOption DescribeOptions(QCommandLineParser& parser);
+    struct Options {
+        QCommandLineOption config;    // --config FILE
+        QCommandLineOption language;  // --lang en|zh
+    };
+    // Adds the options to `parser`.
+    static Options DescribeOptions(QCommandLineParser& parser);
 
     QTranslator qtTexts;
 };

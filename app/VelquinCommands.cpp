@@ -18,6 +18,7 @@
 #include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
+#include "device/VersionQuery.h"
 #include "pages/UnsendableValue.h"
 #include "params/ParamFile.h"
 #include "params/ParamTransfer.h"
@@ -28,12 +29,6 @@
 
 namespace ids = main_dialog;
 namespace menu = main_menu;
-
-namespace {
-
-constexpr char kVersionQuery[] = "AT$VERSION?\r\n";
-
-}  // namespace
 
 void CVelquinDlg::ConnectCommands() {
     const auto onButton = [this](int id, void (CVelquinDlg::*command)()) {
@@ -74,7 +69,7 @@ void CVelquinDlg::OnOpenPort() {
 }
 
 void CVelquinDlg::ShowPortOpen() {
-    link->PortOpened(ReadSetting("PC", "DEVCOM", kPortSettingChars) == kHandshakeDevicePort);
+    link->PortOpened(NeedsHandshake(LoadPortSettings().devicePort));
     UpdateMenuState();
 }
 
@@ -104,7 +99,7 @@ void CVelquinDlg::OnConnect() {
 
 void CVelquinDlg::OnQueryVersion() {
     char reply[CDtuDevice::kReplySize] = {};
-    static_cast<void>(device->SendCommand(kVersionQuery, reply));
+    static_cast<void>(QueryVersion(*device, reply));  // the log shows the answer
     CloseIfDeviceGone();
     UpdateMenuState();
 }
@@ -133,12 +128,14 @@ void CVelquinDlg::OnWriteParams() {
 
 void CVelquinDlg::OnReadParams() {
     setEnabled(false);
-    StartDeviceWork([this] { ReadWorker(device); }, OnDeviceReadDone);
+    StartDeviceWork([this, lines = pages.TickedCustomLines()] { ReadWorker(device, lines); },
+                    OnDeviceReadDone);
     UpdateMenuState();
 }
 
-void CVelquinDlg::StartDeviceWorker(DeviceWorker::Routine routine) {
-    StartDeviceWork([this, routine] { routine(device); }, OnDeviceWorkDone);
+void CVelquinDlg::StartDeviceWorker(int (*routine)(CDtuDevice* device, const CustomLines& customLines)) {
+    StartDeviceWork([this, routine, lines = pages.TickedCustomLines()] { routine(device, lines); },
+                    OnDeviceWorkDone);
 }
 
 void CVelquinDlg::StartDeviceWork(std::function<void()> work, CompletionCallback onDone) {

@@ -95,7 +95,8 @@ private:
     // The data collection page's meter check, offered whatever the link's state.
     void OnMeterCheck();
     void UpdateMenuState();
-    void StartDeviceWorker(DeviceWorker::Routine routine);
+    // Starts `routine` with the custom command page's ticked lines, taken here on the UI thread.
+    void StartDeviceWorker(int (*routine)(CDtuDevice* device, const CustomLines& customLines));
     // Work on the worker thread that ends by calling the device's ReportCompletion
     // (or, with no `onDone`, that reports its end itself).
     void StartDeviceWork(std::function<void()> work, CompletionCallback onDone);

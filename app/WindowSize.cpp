@@ -4,12 +4,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QWidget>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "device/Settings.h"
+#include "platform/StrictNumber.h"
 
 namespace {
 
@@ -22,10 +22,8 @@ constexpr size_t kNumberChars = 16;
 // editor may have written anything there).
 int StoredPixels(const char* key) {
     const std::string text = ReadSetting(kSection, key, kNumberChars);
-    int pixels = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pixels);
-    if (error != std::errc() || end != text.data() + text.size() || pixels <= 0) return 0;
-    return pixels;
+    const std::optional<int> pixels = StrictNumber<int>(text);
+    return pixels && *pixels > 0 ? *pixels : 0;
 }
 
 // The largest size, in the window's pixels, whose device pixels fit the

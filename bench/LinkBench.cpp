@@ -18,7 +18,7 @@
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "platform/Clock.h"
-#include "platform/TermiosLine.h"
+#include "platform/posix/TermiosLine.h"
 #include "sim/SimProcess.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "params/DtuParams.h"
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
-#include "platform/TermiosLine.h"
+#include "platform/posix/TermiosLine.h"
 #include "sim/SimProcess.h"
 
 namespace {
@@ -48,10 +48,11 @@ struct Timed {
     int commands;
 };
 
-Timed TimeRun(CDtuDevice& device, int& counter, Result (*run)(CDtuDevice&)) {
+// No custom command line is ticked in these runs.
+Timed TimeRun(CDtuDevice& device, int& counter, Result (*run)(CDtuDevice&, const CustomLines&)) {
     counter = 0;
     const auto start = std::chrono::steady_clock::now();
-    Result outcome = run(device);
+    Result outcome = run(device, {});
     const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
     return {std::move(outcome), wall.count(), counter};
 }
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
     for (int run = 1; run <= settings.runs; ++run) {
         std::printf("run %d of %d\n", run, settings.runs);
         FillBenchBlock(params);
-        const Timed write = TimeRun(device, commands, WriteDeviceParams);
+        const Timed write = TimeRun(
+            device, commands, static_cast<Result (*)(CDtuDevice&, const CustomLines&)>(WriteDeviceParams));
         if (!Report("  write", write, kReplyWaitMs * write.commands)) return 1;
 
         const Timed read = TimeRun(device, commands, ReadDeviceParams);

@@ -13,6 +13,7 @@
 #include "platform/FileIo.h"
 #include "platform/FileLock.h"
 #include "platform/OpenFlags.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -33,15 +34,12 @@ bool EndsInsideALine(int fd) {
 // in a folder others can write to (/tmp) may have been made there first by
 // someone else, with a forged "ok" that would skip a unit.
 std::string TrustProblem(const struct stat& info) {
-    if (!S_ISREG(info.st_mode)) return "not a regular file";
-    if (!OwnedByUser(info))
-        return "it belongs to another user (uid " + std::to_string(info.st_uid) +
-               "), who could forge its records; use a file of your own (--audit FILE)";
+    if (!S_ISREG(info.st_mode)) return Text(TextId::kCliAuditNotAFile);
+    if (!OwnedByUser(info)) return Text(TextId::kCliAuditOthersFile, {std::to_string(info.st_uid)});
     if ((info.st_mode & kWritableByOthers) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-        return std::string("others may write to it (mode ") + mode +
-               "), and could forge its records; take their write permission away (chmod go-w)";
+        return Text(TextId::kCliAuditWritableByOthers, {mode});
     }
     return "";
 }
@@ -69,9 +67,8 @@ std::unique_ptr<AuditFile> AuditFile::Open(const std::string& path, std::string&
     }
     // The lock goes with the descriptor: a run killed with SIGKILL leaves none behind.
     if (!TryLockExclusive(fd)) {
-        error =
-            path + ": " +
-            (errno == EWOULDBLOCK ? std::string("in use by another provisioning run") : std::strerror(errno));
+        error = path + ": " +
+                (errno == EWOULDBLOCK ? Text(TextId::kCliAuditInUse) : std::string(std::strerror(errno)));
         return nullptr;
     }
     std::string text;

@@ -4,10 +4,10 @@
 
 #include "cli/CliCommandTable.h"
 #include "device/ModbusRequest.h"
+#include "platform/Texts.h"
 
 namespace {
 
-constexpr std::string_view kEndOfOptions = "--";
 constexpr std::string_view kShortHelp = "-h";
 
 // "ports, connect, ..." for the message of a missing command.
@@ -50,25 +50,25 @@ private:
                 return true;
             case Operands::kCommandName:
                 if (!args.helpTopic.empty()) break;
-                if (!FindCliCommand(arg)) return Fail("unknown command: " + std::string(arg));
+                if (!FindCliCommand(arg)) return Fail(Text(TextId::kCliUnknownCommand, {arg}));
                 args.helpTopic = arg;
                 return true;
             case Operands::kMeterCommands: {
                 ModbusRequest request;
                 if (Result parsed = ParseModbusCommand(arg, request); !parsed)
-                    return Fail("modbus: " + parsed.message());
+                    return Fail(Text(TextId::kCliOperandRefused, {args.command, parsed.message()}));
                 args.meterCommands.push_back(request);
                 return true;
             }
             case Operands::kNone:
                 break;
         }
-        return Fail("unexpected argument for " + args.command + ": " + std::string(arg));
+        return Fail(Text(TextId::kCliUnexpectedArgument, {args.command, arg}));
     }
 
     bool TakeCommand(std::string_view arg) {
         command = FindCliCommand(arg);
-        if (!command) return Fail("unknown command: " + std::string(arg));
+        if (!command) return Fail(Text(TextId::kCliUnknownCommand, {arg}));
         args.command = arg;
         return true;
     }
@@ -81,17 +81,16 @@ private:
 
         const CliOption* option = FindCliOption(GlobalCliOptions(), name == kShortHelp ? "--help" : name);
         if (!option && command) option = FindCliOption(command->options, name);
-        if (!option && !command) return Fail("unknown option: " + std::string(name));
-        if (!option) return Fail("unknown option for " + args.command + ": " + std::string(name));
+        if (!option && !command) return Fail(Text(TextId::kCliUnknownOption, {name}));
+        if (!option) return Fail(Text(TextId::kCliUnknownOptionFor, {args.command, name}));
         if (option->flag) {
-            if (inlineValue) return Fail("option " + std::string(name) + " takes no value");
+            if (inlineValue) return Fail(Text(TextId::kCliOptionTakesNoValue, {name}));
             args.*option->flag = true;
             return true;
         }
         if (!TakeValue()) return false;
         if (!option->store(args, value))
-            return Fail("invalid value for " + std::string(name) + ": \"" + value + "\" (expected " +
-                        option->expected + ")");
+            return Fail(Text(TextId::kCliInvalidValue, {name, value, Text(option->expected.value())}));
         return true;
     }
 
@@ -101,7 +100,7 @@ private:
             value = *inlineValue;
             return true;
         }
-        if (index + 1 >= argc) return Fail("option " + std::string(name) + " needs a value");
+        if (index + 1 >= argc) return Fail(Text(TextId::kCliOptionNeedsValue, {name}));
         value = argv[++index];
         return true;
     }
@@ -112,9 +111,10 @@ private:
     }
 
     bool CheckComplete() {
-        if (!command) return Fail("missing command (" + CommandList() + ")");
-        const char* problem = command->wrongCommandLine ? command->wrongCommandLine(args) : nullptr;
-        return problem ? Fail(problem) : true;
+        if (!command) return Fail(Text(TextId::kCliMissingCommand, {CommandList()}));
+        const std::optional<TextId> problem =
+            command->wrongCommandLine ? command->wrongCommandLine(args) : std::nullopt;
+        return problem ? Fail(Text(*problem)) : true;
     }
 
     const int argc;

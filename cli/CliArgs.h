@@ -2,22 +2,27 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/ModbusMaster.h"
 
 // The command line of quorvel-cli:
-//   quorvel-cli [--config FILE] [--port NAME] [--baud N] [--params FILE] [--fast]
+//   quorvel-cli [--config FILE] [--port NAME] [--baud N] [--params FILE] [--fast] [--lang en|zh]
 //               COMMAND [ARGS...]
 // Every option that takes a value is accepted as "--option value" and as
 // "--option=value"; the global options may also follow the command; "--"
 // ends the options. The commands and options are those of cli/CliCommandTable.h.
+// The word that ends the options: what follows is the command and its arguments.
+inline constexpr std::string_view kEndOfOptions = "--";
+
 struct CliArgs {
     std::optional<std::string> config;
-    std::optional<std::string> port;    // in place of "COM", not stored
-    std::optional<std::string> baud;    // in place of "BDRT", not stored; decimal, > 0
-    std::optional<std::string> params;  // the parameter set's file in place of the settings file
-    bool fast = false;                  // fast replies for this run, in place of "FASTREPLY"
+    std::optional<std::string> port;      // in place of "COM", not stored
+    std::optional<std::string> baud;      // in place of "BDRT", not stored; decimal, > 0
+    std::optional<std::string> params;    // the parameter set's file in place of the settings file
+    bool fast = false;                    // fast replies for this run, in place of "FASTREPLY"
+    std::optional<std::string> language;  // "en" or "zh" for this run, in place of [UI] LANGUAGE
     bool help = false;
     bool version = false;
 

@@ -1,7 +1,6 @@
 #include "cli/CliCommandTable.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -11,14 +10,15 @@
 #include "cli/ModbusCommand.h"
 #include "cli/PortsCommand.h"
 #include "cli/Provision.h"
+#include "platform/Language.h"
+#include "platform/StrictNumber.h"
 
 namespace {
 
 // A line speed: decimal digits only, above zero, within 32 bits.
 bool IsValidBaud(std::string_view text) {
-    uint32_t value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return failure == std::errc() && end == text.data() + text.size() && value > 0;
+    const std::optional<uint32_t> value = StrictNumber<uint32_t>(text);
+    return value && *value > 0;
 }
 
 // "A,B,C" into its names; false when a name is empty or given twice.
@@ -48,6 +48,12 @@ bool StoreBaud(CliArgs& args, const std::string& value) {
     return true;
 }
 
+bool StoreLanguage(CliArgs& args, const std::string& value) {
+    if (!LanguageNamed(value)) return false;
+    args.language = value;
+    return true;
+}
+
 bool StorePorts(CliArgs& args, const std::string& value) {
     return SplitPortList(value, args.provisionPorts);
 }
@@ -58,59 +64,54 @@ bool StoreRedo(CliArgs& args, const std::string& value) {
     return true;
 }
 
-constexpr const char* kFileName = "a file name";
-
 // A global option that provisioning's usage lists with its own, as its synopsis names it.
-constexpr CliOption kFast = {"--fast", "", "end each command as soon as its answer is complete",
-                             &CliArgs::fast};
+constexpr CliOption kFast = {"--fast", "", TextId::kCliHelpFast, &CliArgs::fast};
 
 constexpr CliOption kGlobalOptions[] = {
-    {"--config", "FILE", "settings file to use in place of the default config.ini", nullptr,
-     StoreNonEmpty<&CliArgs::config>, kFileName},
-    {"--port", "NAME", "serial port for this run (ttyUSB0 or /dev/...), not stored", nullptr,
-     StoreNonEmpty<&CliArgs::port>, "a port name (ttyUSB0 or /dev/...)"},
-    {"--baud", "N", "line speed for this run, not stored", nullptr, StoreBaud,
-     "a line speed in bits per second, such as 9600"},
-    {"--params", "FILE", "parameter set file in place of the settings file's section AT", nullptr,
-     StoreNonEmpty<&CliArgs::params>, kFileName},
+    {"--config", "FILE", TextId::kCliHelpConfig, nullptr, StoreNonEmpty<&CliArgs::config>,
+     TextId::kCliExpectFileName},
+    {"--port", "NAME", TextId::kCliHelpPort, nullptr, StoreNonEmpty<&CliArgs::port>,
+     TextId::kCliExpectPortName},
+    {"--baud", "N", TextId::kCliHelpBaud, nullptr, StoreBaud, TextId::kCliExpectSpeed},
+    {"--params", "FILE", TextId::kCliHelpParams, nullptr, StoreNonEmpty<&CliArgs::params>,
+     TextId::kCliExpectFileName},
     kFast,
-    {"--help", "", "this text", &CliArgs::help},
-    {"--version", "", "the program's version", &CliArgs::version},
+    {"--lang", "en|zh", TextId::kCliHelpLang, nullptr, StoreLanguage, TextId::kCliExpectLanguage},
+    {"--help", "", TextId::kCliHelpHelp, &CliArgs::help},
+    {"--version", "", TextId::kCliHelpVersion, &CliArgs::version},
 };
 
-constexpr CliOption kShowSecrets = {"--show-secrets", "", "passwords as they are, not as '*'",
-                                    &CliArgs::showSecrets};
+constexpr CliOption kShowSecrets = {"--show-secrets", "", TextId::kCliHelpShowSecrets, &CliArgs::showSecrets};
 
 constexpr CliOption kPortsOptions[] = {
-    {"--long", "", "add the /dev/serial/by-id/ path and the description", &CliArgs::longList},
-    {"--json", "", "print the ports as a JSON array", &CliArgs::json},
+    {"--long", "", TextId::kCliHelpPortsLong, &CliArgs::longList},
+    {"--json", "", TextId::kCliHelpPortsJson, &CliArgs::json},
 };
 constexpr CliOption kReadOptions[] = {
-    {"--json", "", "print the parameter block as JSON", &CliArgs::json},
+    {"--json", "", TextId::kCliHelpReadJson, &CliArgs::json},
     kShowSecrets,
-    {"--save", "", "then store the block as the parameter set", &CliArgs::save},
+    {"--save", "", TextId::kCliHelpReadSave, &CliArgs::save},
 };
 constexpr CliOption kWriteOptions[] = {
-    {"--load", "", "write the saved parameter set", &CliArgs::load},
-    {"--defaults", "", "write the built-in defaults", &CliArgs::defaults},
-    {"--verify", "", "read the device back and compare it with what was written", &CliArgs::verify},
+    {"--load", "", TextId::kCliHelpWriteLoad, &CliArgs::load},
+    {"--defaults", "", TextId::kCliHelpWriteDefaults, &CliArgs::defaults},
+    {"--verify", "", TextId::kCliHelpWriteVerify, &CliArgs::verify},
 };
 constexpr CliOption kDiffOptions[] = {
-    {"--json", "", "print the comparison as JSON", &CliArgs::json},
+    {"--json", "", TextId::kCliHelpDiffJson, &CliArgs::json},
     kShowSecrets,
 };
 constexpr CliOption kProvisionOptions[] = {
-    {"--manifest", "UNITS.csv", "the units: a column \"unit\", one column per field", nullptr,
-     StoreNonEmpty<&CliArgs::manifest>, kFileName},
-    {"--ports", "NAME[,NAME...]", "the ports of the DTUs, one unit each", nullptr, StorePorts,
-     "port names separated by commas, each once"},
-    {"--audit", "FILE", "the audit file (provision-audit.jsonl beside the manifest)", nullptr,
-     StoreNonEmpty<&CliArgs::audit>, kFileName},
-    {"--no-verify", "", "do not read the devices back", &CliArgs::noVerify},
-    {"--json", "", "print each result as its audit record", &CliArgs::json},
+    {"--manifest", "UNITS.csv", TextId::kCliHelpManifest, nullptr, StoreNonEmpty<&CliArgs::manifest>,
+     TextId::kCliExpectFileName},
+    {"--ports", "NAME[,NAME...]", TextId::kCliHelpProvisionPorts, nullptr, StorePorts,
+     TextId::kCliExpectPortList},
+    {"--audit", "FILE", TextId::kCliHelpAudit, nullptr, StoreNonEmpty<&CliArgs::audit>,
+     TextId::kCliExpectFileName},
+    {"--no-verify", "", TextId::kCliHelpNoVerify, &CliArgs::noVerify},
+    {"--json", "", TextId::kCliHelpProvisionJson, &CliArgs::json},
     kFast,
-    {"--redo", "UNIT", "hand out again a unit started without a result", nullptr, StoreRedo,
-     "a unit of the manifest"},
+    {"--redo", "UNIT", TextId::kCliHelpRedo, nullptr, StoreRedo, TextId::kCliExpectUnit},
 };
 constexpr CliOption kSendOptions[] = {kShowSecrets};
 
@@ -122,73 +123,69 @@ bool StoreMeterLine(CliArgs& args, const std::string& value) {
 }
 
 bool StoreAnswerTimeout(CliArgs& args, const std::string& value) {
-    uint32_t timeoutMs = 0;
-    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), timeoutMs);
-    if (failure != std::errc() || end != value.data() + value.size() || timeoutMs == 0) return false;
-    args.answerTimeoutMs = timeoutMs;
+    const std::optional<uint32_t> timeoutMs = StrictNumber<uint32_t>(value);
+    if (!timeoutMs || *timeoutMs == 0) return false;
+    args.answerTimeoutMs = *timeoutMs;
     return true;
 }
 
 constexpr CliOption kModbusOptions[] = {
-    {"--json", "", "print the results as a JSON array", &CliArgs::json},
-    {"--line", "B,D,P,S", "the meter's line (9600,8,N,1) in place of the parameter set's", nullptr,
-     StoreMeterLine, "BAUD,DATABITS,PARITY,STOPBITS such as 9600,8,N,1"},
-    {"--timeout", "MS", "how long to wait for each answer (1000)", nullptr, StoreAnswerTimeout,
-     "milliseconds above 0, such as 1000"},
-    {"--from-params", "", "check the parameter set's collection commands", &CliArgs::fromParams},
+    {"--json", "", TextId::kCliHelpModbusJson, &CliArgs::json},
+    {"--line", "B,D,P,S", TextId::kCliHelpMeterLine, nullptr, StoreMeterLine, TextId::kCliExpectMeterLine},
+    {"--timeout", "MS", TextId::kCliHelpTimeout, nullptr, StoreAnswerTimeout, TextId::kCliExpectTimeout},
+    {"--from-params", "", TextId::kCliHelpFromParams, &CliArgs::fromParams},
 };
 
-const char* PortsLineProblem(const CliArgs& args) {
-    return args.longList && args.json ? "ports takes --long or --json, not both" : nullptr;
+std::optional<TextId> PortsLineProblem(const CliArgs& args) {
+    if (args.longList && args.json) return TextId::kCliPortsLongOrJson;
+    return std::nullopt;
 }
 
 // A bare write would overwrite a device with defaults nobody asked for.
-const char* WriteLineProblem(const CliArgs& args) {
-    if (args.load != args.defaults) return nullptr;
-    return args.load ? "write takes --load or --defaults, not both"
-                     : "write needs --load (the saved parameter set) or --defaults (the built-in defaults)";
+std::optional<TextId> WriteLineProblem(const CliArgs& args) {
+    if (args.load != args.defaults) return std::nullopt;
+    return args.load ? TextId::kCliWriteLoadOrDefaults : TextId::kCliWriteNeedsSource;
 }
 
-const char* SendLineProblem(const CliArgs& args) {
-    return args.lines.empty() ? "send needs at least one command line" : nullptr;
+std::optional<TextId> SendLineProblem(const CliArgs& args) {
+    if (args.lines.empty()) return TextId::kCliSendNeedsLine;
+    return std::nullopt;
 }
 
-const char* ModbusLineProblem(const CliArgs& args) {
-    if (args.baud) return "modbus takes the meter's speed from --line or the parameter set, not --baud";
-    if (args.fromParams && !args.meterCommands.empty())
-        return "modbus takes --from-params or commands, not both";
-    if (!args.fromParams && args.meterCommands.empty())
-        return "modbus needs --from-params or at least one command (such as 0103000A0002)";
-    return nullptr;
+std::optional<TextId> ModbusLineProblem(const CliArgs& args) {
+    if (args.baud) return TextId::kCliModbusNotBaud;
+    if (args.fromParams && !args.meterCommands.empty()) return TextId::kCliModbusParamsOrCommands;
+    if (!args.fromParams && args.meterCommands.empty()) return TextId::kCliModbusNeedsCommands;
+    return std::nullopt;
 }
 
-const char* ProvisionLineProblem(const CliArgs& args) {
-    if (args.manifest.empty()) return "provision needs --manifest FILE";
-    if (args.provisionPorts.empty()) return "provision needs --ports NAME[,NAME...]";
-    return nullptr;
+std::optional<TextId> ProvisionLineProblem(const CliArgs& args) {
+    if (args.manifest.empty()) return TextId::kCliProvisionNeedsManifest;
+    if (args.provisionPorts.empty()) return TextId::kCliProvisionNeedsPorts;
+    return std::nullopt;
 }
 
 constexpr CliCommand kCommands[] = {
     {.name = "ports",
      .synopsis = "[--long | --json]",
-     .summary = "list the serial ports",
+     .summary = TextId::kCliSummaryPorts,
      .options = kPortsOptions,
      .needsDevice = false,
      .wrongCommandLine = PortsLineProblem,
      .run = RunPortsCommand},
     {.name = "connect",
-     .summary = "enter configuration mode (up to four attempts)",
+     .summary = TextId::kCliSummaryConnect,
      .handshake = Handshake::kAlways,
      .runOnDevice = RunConnect},
     {.name = "read",
      .synopsis = "[--json] [--show-secrets] [--save]",
-     .summary = "read all parameters from the device",
+     .summary = TextId::kCliSummaryRead,
      .options = kReadOptions,
      .handshake = Handshake::kPerDevicePort,
      .runOnDevice = RunRead},
     {.name = "write",
      .synopsis = "(--load | --defaults) [--verify]",
-     .summary = "write all parameters to the device",
+     .summary = TextId::kCliSummaryWrite,
      .options = kWriteOptions,
      .paramSet = ParamSetNeed::kWithLoad,
      .handshake = Handshake::kPerDevicePort,
@@ -196,7 +193,7 @@ constexpr CliCommand kCommands[] = {
      .runOnDevice = RunWrite},
     {.name = "diff",
      .synopsis = "[--json] [--show-secrets]",
-     .summary = "compare the device with the saved parameter set",
+     .summary = TextId::kCliSummaryDiff,
      .options = kDiffOptions,
      .paramSet = ParamSetNeed::kAlways,
      .handshake = Handshake::kPerDevicePort,
@@ -204,23 +201,23 @@ constexpr CliCommand kCommands[] = {
     {.name = "provision",
      .synopsis = "--manifest UNITS.csv --ports NAME[,NAME...] [--audit FILE]\n"
                  "[--no-verify] [--json] [--fast] [--redo UNIT]...",
-     .summary = "write one parameter set with per-unit fields\nto several DTUs at once",
+     .summary = TextId::kCliSummaryProvision,
      .options = kProvisionOptions,
      .paramSet = ParamSetNeed::kAlways,
      .handshake = Handshake::kPerDevicePort,
      .wrongCommandLine = ProvisionLineProblem,
      .run = RunProvision},
     {.name = "version",
-     .summary = "query the device's software version",
+     .summary = TextId::kCliSummaryVersion,
      .handshake = Handshake::kPerDevicePort,
      .runOnDevice = RunVersion},
     {.name = "restart",
-     .summary = "restart the device",
+     .summary = TextId::kCliSummaryRestart,
      .handshake = Handshake::kPerDevicePort,
      .runOnDevice = RunRestart},
     {.name = "send",
      .synopsis = "[--show-secrets] LINE...",
-     .summary = "send command lines (\"\\r\\n\" is appended)",
+     .summary = TextId::kCliSummarySend,
      .options = kSendOptions,
      .operands = Operands::kLines,
      .handshake = Handshake::kPerDevicePort,
@@ -229,15 +226,14 @@ constexpr CliCommand kCommands[] = {
      .runOnDevice = RunSend},
     {.name = "modbus",
      .synopsis = "[--json] [--line B,D,P,S] [--timeout MS] (--from-params | CMD...)",
-     .summary =
-         "check collection commands (0103000A0002) against\na meter on the port (Modbus RTU, reading only)",
+     .summary = TextId::kCliSummaryModbus,
      .options = kModbusOptions,
      .operands = Operands::kMeterCommands,
      .wrongCommandLine = ModbusLineProblem,
      .run = RunModbusCommand},
     {.name = "help",
      .synopsis = "[COMMAND]",
-     .summary = "this text, or the usage of COMMAND",
+     .summary = TextId::kCliSummaryHelp,
      .operands = Operands::kCommandName,
      .readsSettings = false,
      .needsDevice = false,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliOutcome.h"
 #include "platform/Result.h"
+#include "platform/Texts.h"
 
 class CDtuDevice;
 struct SessionSettings;
@@ -19,10 +21,10 @@ struct SessionSettings;
 struct CliOption {
     std::string_view name;            // "--json"
     std::string_view valueName = {};  // "FILE"; "" for a switch
-    std::string_view help = {};       // one line for the usage
+    TextId help;                      // one line for the usage
     bool CliArgs::*flag = nullptr;
     bool (*store)(CliArgs& args, const std::string& value) = nullptr;
-    const char* expected = "";  // what the value must be, for the message refusing it
+    std::optional<TextId> expected = {};  // what the value must be, for the message refusing it
 };
 
 // The words after the command that are not options.
@@ -44,7 +46,7 @@ enum class Handshake {
 struct CliCommand {
     std::string_view name;
     std::string_view synopsis = {};  // what follows the name in the usage; '\n' continues it
-    std::string_view summary = {};   // the usage's description; '\n' continues it
+    TextId summary;                  // the usage's description; '\n' continues it
     std::span<const CliOption> options = {};
     Operands operands = Operands::kNone;
     bool readsSettings = true;  // the settings file is chosen and its code page applied
@@ -52,8 +54,8 @@ struct CliCommand {
     ParamSetNeed paramSet = ParamSetNeed::kNone;
     Handshake handshake = Handshake::kNone;
     // A combination of options the command cannot run with: the one-line
-    // message, or nullptr when it can run.
-    const char* (*wrongCommandLine)(const CliArgs& args) = nullptr;
+    // message, or none when it can run.
+    std::optional<TextId> (*wrongCommandLine)(const CliArgs& args) = nullptr;
     // What makes the command fail before the port is opened (exit 1), or nullptr.
     Result (*beforePort)(const CliArgs& args) = nullptr;
     // The command on the one device of its session (opened, handshake run).

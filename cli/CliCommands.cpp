@@ -9,6 +9,7 @@
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
 #include "params/ProgramDevice.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ Outcome RunCliCommand(const CliArgs& args) {
     if (!PrepareSession(args, command, device, settings)) return Outcome::kFailed;
     if (command.beforePort) {
         if (const Result ready = command.beforePort(args); !ready) {
-            device.LogText("错误:" + ready.message() + ",没有发送任何命令");
+            device.LogText(Text(TextId::kCliNothingSent, {ready.message()}));
             return Outcome::kFailed;
         }
     }

@@ -1,7 +1,10 @@
 #include "cli/CliOutcome.h"
 
+#include <cstdio>
+
 #include "cli/CliSession.h"
 #include "platform/EndingSignals.h"
+#include "platform/Texts.h"
 
 int ExitStatus(Outcome outcome) {
     switch (outcome) {
@@ -17,6 +20,10 @@ int ExitStatus(Outcome outcome) {
             return kSignalExitBase + EndingSignal();
     }
     return 1;  // not reached: every outcome has its status
+}
+
+void SayProblem(const std::string& message) {
+    std::fprintf(stderr, "%s\n", Text(TextId::kCliMessage, {message}).c_str());
 }
 
 Outcome OutcomeOf(const Result& result) {

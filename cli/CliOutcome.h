@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Result.h"
 
 // What a run of quorvel-cli came to. ExitStatus() alone turns it into the
@@ -14,6 +16,9 @@ enum class Outcome {
 };
 
 int ExitStatus(Outcome outcome);
+
+// "quorvel-cli: MESSAGE" on standard error: a message of exit 1 or 2.
+void SayProblem(const std::string& message);
 
 // A failed step as an outcome: kStopped when an ending signal stopped it, else kFailed.
 Outcome OutcomeOf(const Result& result);

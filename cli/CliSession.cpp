@@ -11,19 +11,18 @@
 #include "params/ParamFile.h"
 #include "platform/EndingSignals.h"
 #include "platform/SystemLine.h"
+#include "platform/Texts.h"
 
 namespace {
-
-constexpr int kHandshakeAttempts = 4;
-constexpr const char* kPowerUpRequest = "请将模块上电,以便可以进入配置模式...";
 
 std::atomic<bool> stopRequested{false};
 std::atomic<int> endingSignal{SIGINT};
 std::atomic<int> handshakesRunning{0};
 std::atomic<bool> finishRunningWork{false};
 
-constexpr char kFinishingNote[] =
-    "quorvel-cli: stopping once the work under way is done; a second Ctrl-C ends at once\n";
+// Taken from the catalogue before the handler is installed: the handler
+// itself may only write it.
+std::string finishingNote;
 
 // Only async-signal-safe work here: flags, write, the ports' release and
 // _exit. The ports are released first so that the next run does not find them
@@ -34,7 +33,7 @@ void OnEndingSignal(int signal) {
     const bool again = stopRequested.exchange(true);
     if (!again && finishRunningWork) {
         [[maybe_unused]] const ssize_t written =
-            write(STDERR_FILENO, kFinishingNote, sizeof kFinishingNote - 1);
+            write(STDERR_FILENO, finishingNote.data(), finishingNote.size());
         return;
     }
     if (!again && handshakesRunning > 0) return;
@@ -53,13 +52,14 @@ int EndingSignal() {
 }
 
 void InstallInterruptHandler(bool letRunningWorkFinish) {
+    finishingNote = Text(TextId::kCliFinishingNote);
     finishRunningWork = letRunningWorkFinish;
     CatchEndingSignals(OnEndingSignal);
 }
 
 Result CheckSettingsFileAndLog(CDtuDevice& device) {
     Result readable = CheckSettingsFile();
-    if (!readable) device.LogText("错误:" + readable.message());
+    if (!readable) device.LogText(Text(TextId::kCliSettingsError, {readable.message()}));
     return readable;
 }
 
@@ -76,7 +76,7 @@ Result PrepareSession(const CliArgs& args, const CliCommand& command, CDtuDevice
     const PortSettings stored = LoadPortSettings();
     settings.port = args.port.value_or(stored.port);
     settings.speed = args.baud.value_or(stored.speedText);
-    const bool deviceWantsHandshake = stored.devicePort == kHandshakeDevicePort;
+    const bool deviceWantsHandshake = NeedsHandshake(stored.devicePort);
     settings.handshake = command.handshake == Handshake::kAlways ||
                          (command.handshake == Handshake::kPerDevicePort && deviceWantsHandshake);
     settings.restart = AutoRestartEnabled();
@@ -96,14 +96,12 @@ Result RunSession(CDtuDevice& device, const std::string& port, const SessionSett
 }
 
 Result EnterConfigModeWithRetries(CDtuDevice& device) {
-    device.LogText(kPowerUpRequest);
+    device.LogText(Text(TextId::kPowerUpRequest));
     ++handshakesRunning;
-    bool entered = false;
-    for (int attempt = 0; attempt < kHandshakeAttempts && !entered && !stopRequested; ++attempt)
-        entered = device.EnterConfigMode(stopRequested).ok();
+    const bool entered = device.EnterConfigModeWithRetries(stopRequested).ok();
     --handshakesRunning;
-    if (stopRequested) return Result::Failure(Status::kStopped, "stopped by a signal");
-    if (!entered) return Result::Failure(Status::kNoAnswer, "the device did not answer the handshake");
+    if (stopRequested) return Result::Failure(Status::kStopped, Text(TextId::kCliStoppedBySignal));
+    if (!entered) return Result::Failure(Status::kNoAnswer, Text(TextId::kCliHandshakeUnanswered));
     return Result::Ok();
 }
 

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "cli/CliCommandTable.h"
+#include "platform/Texts.h"
 
 namespace {
 
-constexpr std::string_view kProgram = "quorvel-cli ";
 constexpr size_t kOptionIndent = 2;
 constexpr size_t kOptionHelpColumn = 18;
 constexpr size_t kCommandIndent = 2;
@@ -53,7 +53,7 @@ std::string OptionLines(std::span<const CliOption> options) {
         const size_t lineStart = out.size();
         out.append(kOptionIndent, ' ');
         out += Spelled(option);
-        AppendAtColumn(out, lineStart, column, option.help);
+        AppendAtColumn(out, lineStart, column, Text(option.help));
     }
     return out;
 }
@@ -61,37 +61,32 @@ std::string OptionLines(std::span<const CliOption> options) {
 }  // namespace
 
 std::string CliUsage() {
-    std::string out =
-        "Usage: quorvel-cli [OPTIONS] COMMAND [ARGS...]\n"
-        "\n"
-        "Options (also as --option=value):\n";
+    std::string out = Text(TextId::kCliUsageStart);
     out += OptionLines(GlobalCliOptions());
-    out += "  --              the words after it are the command and its arguments\n";
-    out += "\nCommands:\n";
+    const size_t endOfOptionsLine = out.size();
+    out.append(kOptionIndent, ' ');
+    out += kEndOfOptions;
+    AppendAtColumn(out, endOfOptionsLine, kOptionHelpColumn, Text(TextId::kCliHelpEndOfOptions));
+    out += Text(TextId::kCliUsageCommands);
     for (const CliCommand& command : CliCommands()) {
         out.append(kCommandIndent, ' ');
         out += command.name;
         if (!command.synopsis.empty())
             out += " " + ContinuedLines(command.synopsis, kCommandIndent + command.name.size() + 1);
-        AppendAtColumn(out, out.rfind('\n') + 1, kCommandSummaryColumn, command.summary);
+        AppendAtColumn(out, out.rfind('\n') + 1, kCommandSummaryColumn, Text(command.summary));
     }
-    out +=
-        "\n"
-        "Device log lines go to standard error. Exit status: 0 done, 1 failed,\n"
-        "2 wrong command line, 3 differences found (diff, write --verify, provision)\n"
-        "or a command without a normal answer (modbus),\n"
-        "128+N ended by signal N (130 for Ctrl-C).\n";
+    out += Text(TextId::kCliUsageEnd);
     return out;
 }
 
 std::string CommandUsage(const CliCommand& command) {
-    const std::string start = "Usage: " + std::string(kProgram) + "[OPTIONS] " + std::string(command.name);
+    const std::string start = Text(TextId::kCliCommandUsageStart, {command.name});
     std::string out = start;
     if (!command.synopsis.empty()) out += " " + ContinuedLines(command.synopsis, start.size() + 1);
-    out += "\n\n" + ContinuedLines(command.summary, 0) + "\n";
+    out += "\n\n" + ContinuedLines(Text(command.summary), 0) + "\n";
     if (!command.options.empty())
-        out += "\nOptions of " + std::string(command.name) + ":\n" + OptionLines(command.options);
-    out += "\nThe options of every command: quorvel-cli --help\n";
+        out += Text(TextId::kCliCommandOptions, {command.name}) + OptionLines(command.options);
+    out += Text(TextId::kCliCommandUsageEnd);
     return out;
 }
 

@@ -10,26 +10,31 @@
 #include "cli/ParamsJson.h"
 #include "device/DtuDevice.h"
 #include "device/FreeCommandLine.h"
+#include "device/VersionQuery.h"
 #include "params/DtuParams.h"
 #include "params/ParamFile.h"
 #include "params/ParamTransfer.h"
 
 namespace {
 
-constexpr const char* kVersionQuery = "AT$VERSION?";
-
-// Sends one free command line as the custom command page does and prints its
-// answer on a line of its own (flushed: a script may act on each at once).
-Outcome SendLine(CDtuDevice& device, const std::string& line, bool showSecrets) {
-    const std::string command = FreeCommandLine(line);
-    if (command.empty()) return Outcome::kDone;
-    char reply[CDtuDevice::kReplySize];
-    // Its answer is printed, whatever it is; a line that did not go out whole has none.
-    const Result sent = device.SendCommand(command.c_str(), reply);
+// Prints the answer to `command` on a line of its own (flushed: a script may
+// act on each at once), whatever it is; fails when the adapter went away or
+// the command did not go out whole (it has no answer then).
+Outcome PrintAnswer(CDtuDevice& device, const std::string& command, const Result& sent, const char* reply,
+                    bool showSecrets) {
     if (device.DeviceGone() || sent.status() == Status::kPartlySent) return Outcome::kFailed;
     std::printf("%s\n", CommandAnswer(command, reply, showSecrets).c_str());
     std::fflush(stdout);
     return Outcome::kDone;
+}
+
+// Sends one free command line as the custom command page does.
+Outcome SendLine(CDtuDevice& device, const std::string& line, bool showSecrets) {
+    const std::string command = FreeCommandLine(line);
+    if (command.empty()) return Outcome::kDone;
+    char reply[CDtuDevice::kReplySize];
+    const Result sent = device.SendCommand(command.c_str(), reply);
+    return PrintAnswer(device, command, sent, reply, showSecrets);
 }
 
 }  // namespace
@@ -52,7 +57,9 @@ Outcome RunWrite(const CliArgs& args, CDtuDevice& device, const SessionSettings&
 }
 
 Outcome RunVersion(const CliArgs& args, CDtuDevice& device, const SessionSettings&) {
-    return SendLine(device, kVersionQuery, args.showSecrets);
+    char reply[CDtuDevice::kReplySize];
+    const Result sent = QueryVersion(device, reply);
+    return PrintAnswer(device, kVersionQuery, sent, reply, args.showSecrets);
 }
 
 Outcome RunRestart(const CliArgs&, CDtuDevice& device, const SessionSettings&) {

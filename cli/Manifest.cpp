@@ -6,6 +6,7 @@
 #include "params/DtuParams.h"
 #include "params/ParamFields.h"
 #include "platform/CodePage.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ bool SplitCsv(std::string_view csv, std::vector<Record>& records) {
     return true;
 }
 
-std::string At(size_t row, std::string_view column) {
-    return "row " + std::to_string(row) + ", column " + std::string(column) + ": ";
+std::string At(size_t row, std::string_view column, std::string_view why) {
+    return Text(TextId::kCliManifestAt, {std::to_string(row), column, why});
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -76,9 +77,9 @@ bool HasNul(std::string_view text) {
 std::string SyntaxProblem(const NamedField& field, std::string_view utf8) {
     switch (SyntaxFault(field, Utf8ToDevice(utf8))) {
         case ValueFault::Separator:
-            return "the value holds ',', which separates the fields of the device's command";
+            return Text(TextId::kCliManifestSeparator);
         case ValueFault::CommandEnd:
-            return "the value holds '#', which ends the device's command";
+            return Text(TextId::kCliManifestCommandEnd);
         default:
             return "";
     }
@@ -130,8 +131,7 @@ bool DecodeCells(std::vector<Record>& records, std::string& error) {
             }
             const std::string& name =
                 row == 0 || column >= records[0].size() ? std::to_string(column + 1) : records[0][column];
-            error = At(row + 1, name) + "the text is neither UTF-8 nor in the device code page (" +
-                    DeviceCodePage() + ")";
+            error = At(row + 1, name, Text(TextId::kCliManifestUndecodable, {DeviceCodePage()}));
             return false;
         }
     }
@@ -145,11 +145,11 @@ bool DecodeCells(std::vector<Record>& records, std::string& error) {
 bool ReadRecords(std::string_view bytes, std::vector<Record>& records, std::string& error) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a byte-order mark some editors write
     if (!SplitCsv(bytes, records)) {
-        error = "a quoted value is not closed";
+        error = Text(TextId::kCliManifestUnclosedQuote);
         return false;
     }
     if (records.empty()) {
-        error = "no header row";
+        error = Text(TextId::kCliManifestNoHeader);
         return false;
     }
     // A spreadsheet on a Chinese desktop saves its CSV in the code page.
@@ -165,7 +165,7 @@ bool CheckHeader(const Record& header, const std::vector<NamedField>& fields, si
     for (size_t column = 0; column < header.size(); ++column) {
         const std::string& name = header[column];
         if (!seenColumns.insert(name).second) {
-            error = At(1, name) + "the column is given twice";
+            error = At(1, name, Text(TextId::kCliManifestColumnTwice));
             return false;
         }
         if (name == kUnitColumn) {
@@ -174,12 +174,12 @@ bool CheckHeader(const Record& header, const std::vector<NamedField>& fields, si
         }
         const NamedField* field = FindNamedField(fields, name);
         if (field == nullptr || field->field.area == nullptr) {
-            error = At(1, name.empty() ? "\"\"" : name) + "not a field of the parameter block";
+            error = At(1, name.empty() ? "\"\"" : name, Text(TextId::kCliManifestNotAField));
             return false;
         }
     }
     if (unitColumn == header.size()) {
-        error = At(1, kUnitColumn) + "the column is missing";
+        error = At(1, kUnitColumn, Text(TextId::kCliManifestColumnMissing));
         return false;
     }
     return true;
@@ -187,21 +187,19 @@ bool CheckHeader(const Record& header, const std::vector<NamedField>& fields, si
 
 // Why `label` cannot name a unit; empty when it can.
 std::string UnitLabelProblem(const std::string& label) {
-    if (label.empty()) return "the unit has no label";
-    if (HasLineBreak(label)) return "the label holds a line break";
-    if (HasNul(label)) return "the label holds a NUL byte";
+    if (label.empty()) return Text(TextId::kCliManifestNoLabel);
+    if (HasLineBreak(label)) return Text(TextId::kCliManifestLabelLineBreak);
+    if (HasNul(label)) return Text(TextId::kCliManifestLabelNul);
     return "";
 }
 
 // Why `value` cannot go into `field`; empty when it can.
 std::string CellProblem(const NamedField& field, const std::string& value) {
-    if (HasLineBreak(value)) return "the value holds a line break";
-    if (HasNul(value)) return "the value holds a NUL byte";
+    if (HasLineBreak(value)) return Text(TextId::kCliManifestValueLineBreak);
+    if (HasNul(value)) return Text(TextId::kCliManifestValueNul);
     if (std::string problem = SyntaxProblem(field, value); !problem.empty()) return problem;
-    if (!DeviceCanHold(value))
-        return "the device code page (" + DeviceCodePage() + ") cannot hold a character of the value";
-    if (!Fits(field, value))
-        return "the value is longer than the field (" + std::to_string(field.field.room) + " bytes)";
+    if (!DeviceCanHold(value)) return Text(TextId::kCliManifestNotEncodable, {DeviceCodePage()});
+    if (!Fits(field, value)) return Text(TextId::kCliManifestTooLong, {std::to_string(field.field.room)});
     return "";
 }
 
@@ -214,24 +212,24 @@ public:
     // Row number `row` (the header is row 1) into `unit`.
     bool Parse(const Record& record, size_t row, ManifestUnit& unit, std::string& error) {
         if (record.size() != header.size()) {
-            error = "row " + std::to_string(row) + ": " + std::to_string(record.size()) +
-                    " values, the header has " + std::to_string(header.size());
+            error = Text(TextId::kCliManifestRowSize,
+                         {std::to_string(row), std::to_string(record.size()), std::to_string(header.size())});
             return false;
         }
         unit.unit = record[unitColumn];
         unit.row = row;
         std::string problem = UnitLabelProblem(unit.unit);
         if (problem.empty() && !seenUnits.insert(unit.unit).second)
-            problem = "unit " + unit.unit + " is given twice";
+            problem = Text(TextId::kCliManifestUnitTwice, {unit.unit});
         if (!problem.empty()) {
-            error = At(row, kUnitColumn) + problem;
+            error = At(row, kUnitColumn, problem);
             return false;
         }
         for (size_t column = 0; column < header.size(); ++column) {
             if (column == unitColumn || record[column].empty()) continue;
             const NamedField* field = FindNamedField(fields, header[column]);
             if (const std::string cellProblem = CellProblem(*field, record[column]); !cellProblem.empty()) {
-                error = At(row, header[column]) + cellProblem;
+                error = At(row, header[column], cellProblem);
                 return false;
             }
             unit.cells.emplace_back(header[column], record[column]);
@@ -276,7 +274,7 @@ bool EveryCellIsSent(const std::vector<ManifestUnit>& units, const DtuParams& pa
         for (const auto& [name, value] : unit.cells) {
             const NamedField& field = *FindNamedField(fields, name);
             if (const auto rule = RuleLeavingOut(*field.group, *field.spec, block, field.index)) {
-                error = At(unit.row, name) + "the write does not send this field: " + std::string(*rule);
+                error = At(unit.row, name, Text(TextId::kCliManifestNotSent, {*rule}));
                 return false;
             }
         }

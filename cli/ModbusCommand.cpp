@@ -1,12 +1,12 @@
 #include "cli/ModbusCommand.h"
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "cli/CliArgs.h"
+#include "cli/CliOutcome.h"
 #include "cli/CliSession.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
@@ -17,21 +17,18 @@
 #include "params/ProgramDevice.h"
 #include "platform/Clock.h"
 #include "platform/PortLine.h"
+#include "platform/StrictNumber.h"
+#include "platform/Texts.h"
 
 namespace {
-
-bool ParseNumber(std::string_view text, uint32_t& value) {
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return failure == std::errc() && end == text.data() + text.size() && !text.empty();
-}
 
 // The requests of the parameter set's collection commands, each checked as a CMD argument is.
 bool RequestsFromParams(const DtuParams& params, std::vector<ModbusRequest>& requests, std::string& error) {
     for (size_t i = 0; i < ValidCollectCount(params); ++i) {
         const ModbusRequest request = CollectCmdRequest(params.collectCmds[i]);
         if (Result reading = CheckReadRequest(request); !reading) {
-            error = "collection command " + std::to_string(i + 1) + " (" + ModbusCommandText(request) +
-                    "): " + reading.message();
+            error = Text(TextId::kCliCollectCommandRefused,
+                         {std::to_string(i + 1), ModbusCommandText(request), reading.message()});
             return false;
         }
         requests.push_back(request);
@@ -55,14 +52,16 @@ bool ParseMeterLine(const std::string& text, MeterLine& line) {
         if (comma == text.size()) break;
         start = comma + 1;
     }
-    uint32_t dataBits = 0;
-    uint32_t stopBits = 0;
-    MeterLine parsed;
-    if (fields.size() != 4 || !ParseNumber(fields[0], parsed.baud) || parsed.baud == 0 ||
-        !ParseNumber(fields[1], dataBits) || !ParseNumber(fields[3], stopBits) || fields[2].size() != 1 ||
-        dataBits > kMostDataBits || stopBits > 2)
+    if (fields.size() != 4) return false;
+    const std::optional<uint32_t> baud = StrictNumber<uint32_t>(fields[0]);
+    const std::optional<uint32_t> dataBits = StrictNumber<uint32_t>(fields[1]);
+    const std::optional<uint32_t> stopBits = StrictNumber<uint32_t>(fields[3]);
+    if (!baud || *baud == 0 || !dataBits || !stopBits || fields[2].size() != 1 || *dataBits > kMostDataBits ||
+        *stopBits > 2)
         return false;
-    parsed.frame = {static_cast<uint8_t>(dataBits), fields[2][0], static_cast<uint8_t>(stopBits)};
+    MeterLine parsed;
+    parsed.baud = *baud;
+    parsed.frame = {static_cast<uint8_t>(*dataBits), fields[2][0], static_cast<uint8_t>(*stopBits)};
     if (!ValidCharFrame(parsed.frame)) return false;
     line = parsed;
     return true;
@@ -71,7 +70,7 @@ bool ParseMeterLine(const std::string& text, MeterLine& line) {
 std::string ModbusResultLine(const ModbusRequest& request, const ModbusResult& result) {
     const std::string what =
         result.outcome == ModbusOutcome::kValues ? ValuesText(result.values) : OutcomeText(result);
-    return ModbusCommandText(request) + ": " + what + " (" + std::to_string(result.ms) + " ms)";
+    return Text(TextId::kCliModbusResultLine, {ModbusCommandText(request), what, std::to_string(result.ms)});
 }
 
 std::string ModbusResultJson(const ModbusRequest& request, const ModbusResult& result) {
@@ -113,26 +112,25 @@ Outcome RunModbusCommand(const CliArgs& args) {
     std::vector<ModbusRequest> requests = args.meterCommands;
     std::string error;
     if (args.fromParams && !RequestsFromParams(device.Params(), requests, error)) {
-        std::fprintf(stderr, "quorvel-cli: %s\n", error.c_str());
+        SayProblem(error);
         return Outcome::kWrongCommandLine;
     }
     if (requests.empty()) {
-        std::fprintf(stderr, "quorvel-cli: the parameter set holds no collection commands\n");
+        SayProblem(Text(TextId::kCliNoCollectCommands));
         return Outcome::kFailed;
     }
     MeterLine meterLine;
     if (args.meterLine) {
         meterLine = *args.meterLine;
     } else if (Result fromSet = MeterLineFromParams(device.Params(), meterLine); !fromSet) {
-        std::fprintf(stderr, "quorvel-cli: the parameter set's serial group: %s\n",
-                     fromSet.message().c_str());
+        SayProblem(Text(TextId::kCliSerialGroupRefused, {fromSet.message()}));
         return Outcome::kFailed;
     }
 
     const std::string port = args.port.value_or(LoadPortSettings().port);
     std::unique_ptr<SerialLine> line = MakePortLine();
     if (Result opened = OpenMeterLine(*line, port, meterLine); !opened) {
-        std::fprintf(stderr, "quorvel-cli: %s\n", opened.message().c_str());
+        SayProblem(opened.message());
         return Outcome::kFailed;
     }
     ModbusMaster master(*line, SystemClock(), meterLine);
@@ -142,8 +140,7 @@ Outcome RunModbusCommand(const CliArgs& args) {
     for (const ModbusRequest& request : requests) {
         ModbusResult result;
         if (Result checked = master.Check(request, result); !checked) {
-            std::fprintf(stderr, "quorvel-cli: %s: %s\n", ModbusCommandText(request).c_str(),
-                         checked.message().c_str());
+            SayProblem(Text(TextId::kCliOperandRefused, {ModbusCommandText(request), checked.message()}));
             return Outcome::kFailed;
         }
         if (result.outcome != ModbusOutcome::kValues) outcome = Outcome::kDiffers;

@@ -22,6 +22,7 @@
 #include "cli/AuditLog.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommandTable.h"
+#include "cli/CliOutcome.h"
 #include "cli/CliSession.h"
 #include "cli/Manifest.h"
 #include "cli/ProvisionOutput.h"
@@ -38,6 +39,7 @@
 #include "platform/PortLine.h"
 #include "platform/PortList.h"
 #include "platform/SystemLine.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ void PrintResult(const Assignment& assignment, const Attempt& attempt, const std
 std::string NotStarted(const Assignment& assignment, const char* result, const std::string& why, bool json) {
     Attempt attempt;
     attempt.result = result;
-    attempt.error = "not started: " + why;
+    attempt.error = "not started: " + why;  // read by programs in the audit file: not translated
     PrintProblem(assignment.port + ": " + assignment.unit->unit + " " + attempt.error);
     PrintResult(assignment, attempt, AuditRecord(assignment, attempt), json);
     return attempt.result;
@@ -77,7 +79,7 @@ std::string TakeTurn(const Assignment& assignment, const RunSettings& run, Audit
                      assignment.unit->unit);
     const std::string record = AuditRecord(assignment, attempt);
     if (!audit.Append(record, why)) {
-        PrintProblem("the audit file cannot be written: " + why);
+        PrintProblem(Text(TextId::kCliAuditNotWritten, {why}));
         auditFailed = true;
     }
     PrintResult(assignment, attempt, record, json);
@@ -100,20 +102,20 @@ std::string DefaultAuditPath(const std::string& manifest) {
 Outcome ReadUnits(const CliArgs& args, std::vector<ManifestUnit>& units) {
     std::string csv;
     if (!ReadFile(args.manifest, csv)) {
-        std::fprintf(stderr, "quorvel-cli: %s: the manifest cannot be read\n", args.manifest.c_str());
+        SayProblem(Text(TextId::kCliManifestUnreadable, {args.manifest}));
         return Outcome::kFailed;
     }
     std::string error;
     if (!ParseManifest(csv, units, error)) {
-        std::fprintf(stderr, "quorvel-cli: %s: %s\n", args.manifest.c_str(), error.c_str());
+        SayProblem(Text(TextId::kCliOperandRefused, {args.manifest, error}));
         return Outcome::kWrongCommandLine;
     }
     if (RedoesAnUnknownUnit(units, args, error)) {
-        std::fprintf(stderr, "quorvel-cli: %s\n", error.c_str());
+        SayProblem(error);
         return Outcome::kWrongCommandLine;
     }
     if (NamesOneTerminalTwice(args.provisionPorts, error)) {
-        std::fprintf(stderr, "quorvel-cli: --ports: %s\n", error.c_str());
+        SayProblem(Text(TextId::kCliOperandRefused, {"--ports", error}));
         return Outcome::kWrongCommandLine;
     }
     return Outcome::kDone;
@@ -172,14 +174,13 @@ Outcome RunProvision(const CliArgs& args) {
     std::string error;
     const std::unique_ptr<AuditFile> audit = AuditFile::Open(auditPath, error);
     if (!audit) {
-        std::fprintf(stderr, "quorvel-cli: the audit file cannot be used: %s\n", error.c_str());
+        SayProblem(Text(TextId::kCliAuditUnusable, {error}));
         return Outcome::kFailed;
     }
     const std::vector<Assignment> assignments =
         Assign(units, args, audit->LatestResults(), audit->UnfinishedUnits());
     if (assignments.empty()) {
-        std::fprintf(stderr, "quorvel-cli: no unit of %s is left to provision (see %s)\n",
-                     args.manifest.c_str(), auditPath.c_str());
+        SayProblem(Text(TextId::kCliNoUnitLeft, {args.manifest, auditPath}));
         return Outcome::kDone;
     }
 

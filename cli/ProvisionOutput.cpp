@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "cli/CliOutcome.h"
 #include "cli/CliSession.h"
 
 namespace {
@@ -30,5 +31,5 @@ void PrintResultLine(const std::string& line) {
 
 void PrintProblem(const std::string& line) {
     const std::lock_guard lock(outputMutex);
-    std::fprintf(stderr, "quorvel-cli: %s\n", line.c_str());
+    SayProblem(line);
 }

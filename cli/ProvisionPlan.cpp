@@ -4,15 +4,17 @@
 #include <cstdio>
 
 #include "cli/CliArgs.h"
+#include "cli/CliOutcome.h"
 #include "cli/Manifest.h"
 #include "platform/PortList.h"
+#include "platform/Texts.h"
 
 namespace {
 
 // Why an unfinished unit may be in a device, by its latest result.
-const char* UnfinishedBecause(const std::string& latest) {
-    if (latest == kResultStopped) return "it was stopped (Ctrl-C) after its device was touched";
-    return "it was started but has no result";
+TextId UnfinishedBecause(const std::string& latest) {
+    if (latest == kResultStopped) return TextId::kCliUnitStoppedAfterTouch;
+    return TextId::kCliUnitStartedWithoutResult;
 }
 
 }  // namespace
@@ -28,10 +30,7 @@ std::vector<Assignment> Assign(const std::vector<ManifestUnit>& units, const Cli
         const bool redo = std::find(args.redo.begin(), args.redo.end(), unit.unit) != args.redo.end();
         if (!redo && result == kResultOk) continue;
         if (!redo && unfinished.contains(unit.unit)) {
-            std::fprintf(stderr,
-                         "quorvel-cli: %s is unfinished: %s, and its device may hold its values; check that "
-                         "device, then hand the unit out again with --redo %s\n",
-                         unit.unit.c_str(), UnfinishedBecause(result), unit.unit.c_str());
+            SayProblem(Text(TextId::kCliUnitUnfinished, {unit.unit, Text(UnfinishedBecause(result))}));
             continue;
         }
         if (port != args.provisionPorts.end()) assignments.push_back({*port++, &unit});
@@ -42,7 +41,7 @@ std::vector<Assignment> Assign(const std::vector<ManifestUnit>& units, const Cli
 bool RedoesAnUnknownUnit(const std::vector<ManifestUnit>& units, const CliArgs& args, std::string& error) {
     for (const std::string& redo : args.redo) {
         if (std::none_of(units.begin(), units.end(), [&](const ManifestUnit& u) { return u.unit == redo; })) {
-            error = "--redo " + redo + ": not a unit of the manifest";
+            error = Text(TextId::kCliRedoUnknownUnit, {redo});
             return true;
         }
     }
@@ -56,7 +55,7 @@ bool NamesOneTerminalTwice(const std::vector<std::string>& ports, std::string& e
         if (!ResolvePortName(port, devicePath)) continue;  // its worker says why it cannot be opened
         const auto [first, added] = portByDevice.emplace(devicePath, port);
         if (!added) {
-            error = first->second + " and " + port + " are one port (" + devicePath + ")";
+            error = Text(TextId::kCliPortsOnePort, {first->second, port, devicePath});
             return true;
         }
     }

@@ -8,6 +8,7 @@
 #include "cli/ParamsJson.h"
 #include "cli/ProvisionOutput.h"
 #include "device/DtuDevice.h"
+#include "device/VersionQuery.h"
 #include "params/DeviceComparison.h"
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
@@ -15,8 +16,6 @@
 #include "platform/PortLine.h"
 
 namespace {
-
-constexpr const char* kVersionQuery = "AT$VERSION?\r\n";
 
 // By the writer's statuses (params/ParamTransfer.h).
 const char* WriteFailure(const Result& written) {
@@ -32,20 +31,11 @@ const char* WriteFailure(const Result& written) {
     }
 }
 
-// The answer line without its line end, decoded; "" when there was none.
-std::string VersionOf(CDtuDevice& device) {
-    char reply[CDtuDevice::kReplySize] = {};
-    if (!device.SendCommand(kVersionQuery, reply)) return "";
-    std::string answer(reply);
-    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
-    return DeviceToUtf8(answer);
-}
-
 // The unit's device, open and in configuration mode: its version noted,
 // written, restarted per "RESETDEV" and read back.
 Attempt WriteAndVerify(CDtuDevice& device, const RunSettings& run) {
     Attempt attempt;
-    attempt.version = VersionOf(device);
+    attempt.version = DeviceVersion(device);
     const Result written = WriteDeviceParams(device, run.session.restart);
     if (!written) {
         attempt.error = WriteFailure(written);

@@ -9,15 +9,30 @@
 #include "cli/CliCommandTable.h"
 #include "cli/CliCommands.h"
 #include "cli/CliUsage.h"
+#include "device/LanguageSetting.h"
+#include "device/Settings.h"
 #include "platform/ProgramStart.h"
+#include "platform/Texts.h"
 
 namespace {
 
+// The language is chosen before the command line is read for good, so that
+// its own messages are in it too: this first reading takes --lang and
+// --config as far as it gets (a wrong word leaves those after it unread).
+void ChooseRunLanguage(int argc, char** argv) {
+    CliArgs seen;
+    std::string unused;
+    ParseCliArgs(argc, argv, seen, unused);
+    if (seen.config) SetSettingsFile(*seen.config);
+    ChooseProgramLanguage(seen.language.value_or(""));
+}
+
 Outcome Run(int argc, char** argv) {
+    ChooseRunLanguage(argc, argv);
     CliArgs args;
     std::string error;
     if (!ParseCliArgs(argc, argv, args, error)) {
-        std::fprintf(stderr, "quorvel-cli: %s (see --help)\n", error.c_str());
+        std::fprintf(stderr, "%s\n", Text(TextId::kCliWrongCommandLine, {error}).c_str());
         return Outcome::kWrongCommandLine;
     }
     if (args.help) {
@@ -40,8 +55,9 @@ Outcome CloseStandardOutput(Outcome outcome) {
     errno = 0;
     if (std::fclose(stdout) == 0 && !failedBefore) return outcome;
     const int error = errno;
-    std::fprintf(stderr, "quorvel-cli: standard output could not be written%s%s\n", error ? ": " : "",
-                 error ? std::strerror(error) : "");
+    const std::string message = error ? Text(TextId::kCliStandardOutputFailedBecause, {std::strerror(error)})
+                                      : Text(TextId::kCliStandardOutputFailed);
+    std::fprintf(stderr, "%s\n", message.c_str());
     return Outcome::kFailed;
 }
 

@@ -6,6 +6,7 @@
 #include "collect/PreambleFormat.h"
 #include "pages/FieldBinding.h"
 #include "params/DtuParams.h"
+#include "params/ParamTable.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
 #include "res/CommandEditorIds.h"
@@ -38,19 +39,18 @@ struct NumberRule {
     int id;
     const char* label;  // as the dialog labels the edit
     size_t maxChars;
-    int minValue;
-    int maxValue;
+    ValueRange range;
 };
 constexpr NumberRule kNumberRules[] = {
-    {ids::kDeviceAddress, "设备地址", 3, 0, 255},
-    {ids::kRegisterAddress, "寄存器地址", 5, 0, 65535},
-    {ids::kRegisterCount, "寄存器数量", 5, 1, 65535},
+    {ids::kDeviceAddress, "设备地址", 3, kCollectDeviceAddressRange},
+    {ids::kRegisterAddress, "寄存器地址", 5, kCollectRegisterAddressRange},
+    {ids::kRegisterCount, "寄存器数量", 5, kCollectRegisterCountRange},
 };
 
 // The refusal names the field and its range.
 std::string RangeMessage(const NumberRule& rule) {
-    return std::string(rule.label) + "应为整数" + std::to_string(rule.minValue) + "~" +
-           std::to_string(rule.maxValue);
+    return std::string(rule.label) + "应为整数" + std::to_string(rule.range.min) + "~" +
+           std::to_string(rule.range.max);
 }
 
 const NumberRule& RuleFor(int id) {
@@ -69,7 +69,7 @@ bool NumberAccepted(const std::string& text, const NumberRule& rule) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
-    return value >= rule.minValue && value <= rule.maxValue;
+    return value >= rule.range.min && value <= rule.range.max;
 }
 
 // Characters of UTF-8 text, as an edit counts them.
@@ -86,7 +86,7 @@ std::string ProposedDeviceAddress(const CollectCommandList& list) {
     if (rows == 0) return "1";
     int value = 0;
     for (char c : list.DeviceAddress(rows - 1)) {
-        if (c < '0' || c > '9' || value > kNumberRules[0].maxValue) break;
+        if (c < '0' || c > '9' || value > kNumberRules[0].range.max) break;
         value = value * 10 + (c - '0');
     }
     return std::to_string(value + 1);

@@ -35,6 +35,7 @@
 #include "device/LogMasking.h"
 #include "platform/Clock.h"
 #include "platform/FixedText.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ bool AnswerComplete(std::string_view received) {
 
 Result CDtuDevice::SendCommand(const char* command, char* reply) {
     const size_t length = std::strlen(command);
-    if (length < kMinCommandLength) return Result::Failure(Status::kRefused, "命令太短");
+    if (length < kMinCommandLength) return Result::Failure(Status::kRefused, Text(TextId::kCommandTooShort));
     if (ReportIfGone()) return DeviceGoneResult();
 
     if (answerMissing) DiscardLateAnswer();
@@ -128,17 +129,16 @@ Result CDtuDevice::SendCommand(const char* command, char* reply) {
     // a heartbeat text may well contain "error"); any other reply that says
     // "error" is the device refusing the command.
     if (!collected.lineComplete && ContainsNoCase(reply, "error"))
-        result = Result::Failure(Status::kNoAnswer, "设备拒绝了命令");
+        result = Result::Failure(Status::kNoAnswer, Text(TextId::kDeviceRefusedCommand));
     LogReply(command, reply, collected);
     return result;
 }
 
 Result CDtuDevice::PartlySent(size_t written, size_t length) {
-    LogText("命令未完整发出(已发出" + std::to_string(written) + "/" + std::to_string(length) +
-            "字节,写入超时),未等待应答");
+    LogText(Text(TextId::kCommandPartlySentLine, {std::to_string(written), std::to_string(length)}));
     // What the device makes of the cut command may still arrive.
     answerMissing = true;
-    return Result::Failure(Status::kPartlySent, "命令未完整发出");
+    return Result::Failure(Status::kPartlySent, Text(TextId::kCommandPartlySent));
 }
 
 size_t CDtuDevice::AwaitAnswer(char* reply) {
@@ -223,7 +223,8 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) 
                     return {Result::Ok(), true, true, false};
                 } else if (lineLength + 1 == kPlusLineSize) {
                     // Longer than any device line: no usable answer.
-                    return {Result::Failure(Status::kNoAnswer, "设备的应答行过长"), true, false, false};
+                    return {Result::Failure(Status::kNoAnswer, Text(TextId::kAnswerLineTooLong)), true, false,
+                            false};
                 } else {
                     plusLine[lineLength++] = byte;
                 }
@@ -234,7 +235,7 @@ CDtuDevice::CollectedReply CDtuDevice::CollectReply(char* reply, size_t staged) 
 
     if (budget == 0) {
         CopyText(reply, kReplySize, kTimeoutReply);
-        return {Result::Failure(Status::kTimedOut, "设备应答超时"), lineStarted, false, false};
+        return {Result::Failure(Status::kTimedOut, Text(TextId::kAnswerTimedOut)), lineStarted, false, false};
     }
     return {Result::Ok(), lineStarted, false, silent};
 }
@@ -257,7 +258,7 @@ void CDtuDevice::LogReply(const char* command, char* reply, const CollectedReply
         else if (!collected.silent)
             LogText(kZeroByteReplyLine);
         else if (IsOpen())  // a closed port has said so in its box
-            LogText("设备" + std::to_string(kReplyWaitMs) + "毫秒内没有应答");
+            LogText(Text(TextId::kNoAnswerWithin, {std::to_string(kReplyWaitMs)}));
         return;
     }
     if (char* lineFeed = std::strchr(match, '\n')) lineFeed[1] = '\0';

@@ -9,12 +9,12 @@
 #include "device/ControlEscapes.h"
 #include "device/DtuDevice.h"
 #include "platform/CodePage.h"
+#include "platform/Texts.h"
 
 namespace {
 
 constexpr size_t kLogLineChars = 256;  // LogLine shows at most this many device bytes
 constexpr const char* kLineBreak = "\r\n";
-constexpr const char* kDeviceGoneLine = "错误[005]:串口连接已断开...\n";
 
 }  // namespace
 
@@ -40,13 +40,13 @@ bool CDtuDevice::ReportIfGone() {
     if (!line->DeviceGone()) return false;
     if (!goneReported) {
         goneReported = true;
-        LogText(kDeviceGoneLine);
+        LogText(Text(TextId::kDeviceGoneLine) + "\n");
     }
     return true;
 }
 
 Result CDtuDevice::DeviceGoneResult() {
-    return Result::Failure(Status::kDeviceGone, "串口连接已断开");
+    return Result::Failure(Status::kDeviceGone, Text(TextId::kDeviceGone));
 }
 
 bool CDtuDevice::CheckDeviceGone() {

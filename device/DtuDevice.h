@@ -38,7 +38,6 @@ public:
     static constexpr size_t kReplySize = 128;    // a command's reply area
     static constexpr size_t kCommandSize = 256;  // set commands at full field capacities fit
     // Shown when an operation meets a closed port.
-    static constexpr char kPortNotOpenText[] = "串口没有打开";
 
     // A device over any line, clock and block (the program's own: ProgramDevice).
     // Applies no defaults.
@@ -108,6 +107,10 @@ public:
     // thread; it is read once per cycle. On a closed port it shows "串口没有打开"
     // once and fails.
     Result EnterConfigMode(const std::atomic<bool>& stop);
+    // The handshake as a person waits for it: up to kHandshakeAttempts of them,
+    // about a minute each, until one succeeds. kStopped once `stop` is set.
+    static constexpr int kHandshakeAttempts = 4;
+    Result EnterConfigModeWithRetries(const std::atomic<bool>& stop);
 
     // One command transaction. `command` is zero-terminated and ends in "\r\n";
     // `reply` is the caller's area of kReplySize bytes, or nullptr for no reply.

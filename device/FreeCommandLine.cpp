@@ -1,6 +1,7 @@
 #include "device/FreeCommandLine.h"
 
 #include "platform/CodePage.h"
+#include "platform/Texts.h"
 
 std::string FreeCommandLine(std::string_view utf8) {
     char bytes[kMaxFreeLineBytes + 1];
@@ -11,6 +12,6 @@ std::string FreeCommandLine(std::string_view utf8) {
 
 Result CheckFreeCommandLine(std::string_view utf8) {
     if (DeviceCanHold(utf8)) return Result::Ok();
-    return Result::Failure(Status::kRefused, "命令行\"" + ValidUtf8(utf8) + "\"含有设备代码页(" +
-                                                 DeviceCodePage() + ")没有的字符");
+    return Result::Failure(Status::kRefused,
+                           Text(TextId::kCommandLineNotEncodable, {ValidUtf8(utf8), DeviceCodePage()}));
 }

@@ -14,6 +14,7 @@
 
 #include "device/DtuDevice.h"
 #include "platform/Clock.h"
+#include "platform/Texts.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -22,7 +23,6 @@ constexpr int kHandshakeCycles = 6001;  // cycles 0 to 6000: about a minute
 constexpr size_t kHandshakeAreaSize = 512;
 constexpr uint32_t kHandshakeCycleMs = 10;
 constexpr uint8_t kWakeByte = 0xAA;
-constexpr const char* kTimeoutLine = "连接设备超时";
 
 bool HoldsAnswer(const char* area) {
     return std::strstr(area, "+++") != nullptr;
@@ -48,8 +48,8 @@ void SleepUntilNextCycle(Clock& clock, uint64_t& nextCycleAt) {
 Result CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
     // Each cycle's write would otherwise show "串口没有打开", 6001 times.
     if (!IsOpen()) {
-        ShowErrorBox(kPortNotOpenText);
-        return Result::Failure(Status::kFailed, kPortNotOpenText);
+        ShowErrorBox(Text(TextId::kPortNotOpen).c_str());
+        return Result::Failure(Status::kFailed, Text(TextId::kPortNotOpen));
     }
     Purge(kPurgeTx);
     Purge(kPurgeRx);
@@ -58,7 +58,7 @@ Result CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
     size_t held = 0;
     uint64_t nextCycleAt = clock.NowMs();
     for (int cycle = 0; cycle < kHandshakeCycles; ++cycle) {
-        if (stop.load()) return Result::Failure(Status::kStopped, "连接已停止");
+        if (stop.load()) return Result::Failure(Status::kStopped, Text(TextId::kHandshakeStopped));
         if (ReportIfGone()) return DeviceGoneResult();
         WriteBytes(&kWakeByte, 1);
         const size_t waiting = InputWaiting();
@@ -73,12 +73,22 @@ Result CDtuDevice::EnterConfigMode(const std::atomic<bool>& stop) {
     }
 
     if (!HoldsAnswer(area)) {
-        LogText(kTimeoutLine);
-        return Result::Failure(Status::kTimedOut, kTimeoutLine);
+        LogText(Text(TextId::kHandshakeTimedOut));
+        return Result::Failure(Status::kTimedOut, Text(TextId::kHandshakeTimedOut));
     }
     configMode = 1;
-    LogText("进入配置模式成功");
+    LogText(Text(TextId::kConfigModeEntered));
     Purge(kPurgeRx);
     Purge(kPurgeTx);
     return Result::Ok();
+}
+
+Result CDtuDevice::EnterConfigModeWithRetries(const std::atomic<bool>& stop) {
+    Result entered = Result::Failure(Status::kStopped, Text(TextId::kHandshakeStopped));
+    for (int attempt = 0; attempt < kHandshakeAttempts && !stop.load(); ++attempt) {
+        entered = EnterConfigMode(stop);
+        if (entered) break;
+    }
+    if (stop.load()) return Result::Failure(Status::kStopped, Text(TextId::kHandshakeStopped));
+    return entered;
 }

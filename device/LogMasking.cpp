@@ -2,18 +2,15 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-struct SecretCommand {
-    std::string_view prefix;
-    int passwordValue;  // which value holds the password, counted from 1
-};
-
-constexpr SecretCommand kSecretCommands[] = {
-    {"AT$APN", 3},
-    {"AT$PSWDAUTH", 2},
-};
+// A function's own: the table's list is handed in during static initialisation.
+std::vector<SecretValue>& Secrets() {
+    static std::vector<SecretValue> secrets;
+    return secrets;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -26,13 +23,21 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 int PasswordValue(std::string_view command) {
-    for (const SecretCommand& secret : kSecretCommands) {
-        if (StartsWithNoCase(command, secret.prefix)) return secret.passwordValue;
+    for (const SecretValue& secret : Secrets()) {
+        if (StartsWithNoCase(command, secret.command)) return secret.value;
     }
     return 0;
 }
 
 }  // namespace
+
+void SetSecretValues(std::vector<SecretValue> values) {
+    Secrets() = std::move(values);
+}
+
+const std::vector<SecretValue>& SecretValues() {
+    return Secrets();
+}
 
 void MaskPassword(std::string_view command, char* line, LogLineKind kind) {
     const int passwordValue = PasswordValue(command);

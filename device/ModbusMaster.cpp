@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/Clock.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -63,10 +64,8 @@ std::vector<uint8_t> WithoutEcho(const ModbusRequest& request, const std::vector
     return bytes;
 }
 
-std::string Described(const char* what, unsigned got, unsigned expected) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s %02X, 应为 %02X", what, got, expected);
-    return text;
+std::string Described(TextId what, unsigned got, unsigned expected) {
+    return Text(TextId::kModbusWrongField, {Text(what), HexNumber(got), HexNumber(expected)});
 }
 
 }  // namespace
@@ -125,8 +124,8 @@ Result ModbusMaster::WaitForQuiet() {
     line.Purge(true, false);
     for (;;) {
         clock.SleepMs(std::min(quietMs, kQuietPollMs));
-        if (line.DeviceGone()) return Result::Failure(Status::kDeviceGone, "the port went away");
-        if (Stopped()) return Result::Failure(Status::kStopped, "stopped");
+        if (line.DeviceGone()) return Result::Failure(Status::kDeviceGone, Text(TextId::kModbusPortGone));
+        if (Stopped()) return Result::Failure(Status::kStopped, Text(TextId::kModbusStopped));
         const uint64_t now = clock.NowMs();
         if (line.Waiting() > 0) {
             line.Purge(true, false);
@@ -138,8 +137,8 @@ Result ModbusMaster::WaitForQuiet() {
 
 Result ModbusMaster::Send(const std::vector<uint8_t>& frame) {
     if (line.Write(frame.data(), frame.size(), kWriteTimeoutMs) == frame.size()) return Result::Ok();
-    if (line.DeviceGone()) return Result::Failure(Status::kDeviceGone, "the port went away");
-    return Result::Failure(Status::kFailed, "the request could not be sent");
+    if (line.DeviceGone()) return Result::Failure(Status::kDeviceGone, Text(TextId::kModbusPortGone));
+    return Result::Failure(Status::kFailed, Text(TextId::kModbusNotSent));
 }
 
 // Collects the answer. An RS-485 adapter that hears its own transmitter gives
@@ -171,8 +170,8 @@ Result ModbusMaster::Receive(const ModbusRequest& request, ModbusResult& result)
                 continue;
             }
         }
-        if (line.DeviceGone()) return Result::Failure(Status::kDeviceGone, "the port went away");
-        if (Stopped()) return Result::Failure(Status::kStopped, "stopped");
+        if (line.DeviceGone()) return Result::Failure(Status::kDeviceGone, Text(TextId::kModbusPortGone));
+        if (Stopped()) return Result::Failure(Status::kStopped, Text(TextId::kModbusStopped));
         const uint64_t now = clock.NowMs();
         if (!bytes.empty() && now - lastByteAt >= byteTimeoutMs) {
             if (bytes != result.request || IsSoundAnswer(request, bytes)) break;
@@ -186,7 +185,7 @@ Result ModbusMaster::Receive(const ModbusRequest& request, ModbusResult& result)
     if (result.answer.empty()) {
         result.ms = clock.NowMs() - sentAt;
         result.outcome = ModbusOutcome::kNoAnswer;
-        result.text = "无应答";
+        result.text = Text(TextId::kModbusNoAnswer);
         return Result::Ok();
     }
     JudgeAnswer(request, result);
@@ -199,20 +198,20 @@ void JudgeAnswer(const ModbusRequest& request, ModbusResult& result) {
     const size_t expected = PredictedAnswerLength(request, exception);
     result.outcome = ModbusOutcome::kDamaged;
     if (a.size() != expected) {
-        result.text = "长度错误: " + std::to_string(a.size()) + " 字节, 应为 " + std::to_string(expected);
+        result.text = Text(TextId::kModbusWrongLength, {std::to_string(a.size()), std::to_string(expected)});
         return;
     }
     const uint16_t crc = static_cast<uint16_t>(a[a.size() - 1] << 8 | a[a.size() - 2]);
     if (ModbusCrc(a.data(), a.size() - kCrcBytes) != crc) {
-        result.text = "CRC错误";
+        result.text = Text(TextId::kModbusBadCrc);
         return;
     }
     if (a[0] != request.slave) {
-        result.text = Described("从站地址", a[0], request.slave);
+        result.text = Described(TextId::kModbusSlaveField, a[0], request.slave);
         return;
     }
     if ((a[1] & ~kExceptionBit) != request.function) {
-        result.text = Described("功能码", a[1], request.function);
+        result.text = Described(TextId::kModbusFunctionField, a[1], request.function);
         return;
     }
     if (exception) {
@@ -222,7 +221,8 @@ void JudgeAnswer(const ModbusRequest& request, ModbusResult& result) {
         return;
     }
     if (a[2] != DataBytes(request)) {
-        result.text = Described("字节数", a[2], static_cast<unsigned>(DataBytes(request)));
+        result.text =
+            Described(TextId::kModbusByteCountField, a[2], static_cast<unsigned>(DataBytes(request)));
         return;
     }
     result.outcome = ModbusOutcome::kValues;
@@ -238,15 +238,12 @@ std::string OutcomeText(const ModbusResult& result) {
     switch (result.outcome) {
         case ModbusOutcome::kValues:
             return "";
-        case ModbusOutcome::kException: {
-            char code[4];
-            std::snprintf(code, sizeof code, "%02X", unsigned{result.exceptionCode});
-            return std::string("异常 ") + code + " " + result.text;
-        }
+        case ModbusOutcome::kException:
+            return Text(TextId::kModbusException, {HexNumber(result.exceptionCode), result.text});
         case ModbusOutcome::kNoAnswer:
-            return "无应答";
+            return Text(TextId::kModbusNoAnswer);
         case ModbusOutcome::kDamaged:
-            return "应答错误 " + result.text;
+            return Text(TextId::kModbusDamaged, {result.text});
     }
     return "";
 }

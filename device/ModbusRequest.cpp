@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/HexDigit.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -12,13 +13,15 @@ constexpr uint16_t kCrcPolynomial = 0xA001;  // 0x8005 bit-reversed: Modbus send
 
 struct ExceptionName {
     uint8_t code;
-    const char* name;
+    TextId name;
 };
 // The exception codes of the Modbus application protocol.
 constexpr ExceptionName kExceptionNames[] = {
-    {0x01, "非法功能"},       {0x02, "非法数据地址"},   {0x03, "非法数据值"},
-    {0x04, "从站设备故障"},   {0x05, "确认"},           {0x06, "从站设备忙"},
-    {0x08, "存储奇偶性差错"}, {0x0A, "不可用网关路径"}, {0x0B, "网关目标设备响应失败"},
+    {0x01, TextId::kModbusIllegalFunction},     {0x02, TextId::kModbusIllegalDataAddress},
+    {0x03, TextId::kModbusIllegalDataValue},    {0x04, TextId::kModbusSlaveFailure},
+    {0x05, TextId::kModbusAcknowledge},         {0x06, TextId::kModbusSlaveBusy},
+    {0x08, TextId::kModbusMemoryParityError},   {0x0A, TextId::kModbusGatewayPathUnavailable},
+    {0x0B, TextId::kModbusGatewayTargetFailed},
 };
 
 }  // namespace
@@ -33,10 +36,7 @@ bool ReadsBits(uint8_t function) {
 
 Result CheckReadRequest(const ModbusRequest& request) {
     if (IsReadingFunction(request.function)) return Result::Ok();
-    char why[96];
-    std::snprintf(why, sizeof why, "function %02X is not a reading function (01 to 04): nothing is sent",
-                  unsigned{request.function});
-    return Result::Failure(Status::kRefused, why);
+    return Result::Failure(Status::kRefused, Text(TextId::kModbusNotReading, {HexNumber(request.function)}));
 }
 
 Result ParseModbusCommand(std::string_view hex, ModbusRequest& request) {
@@ -88,10 +88,16 @@ std::vector<uint8_t> RequestFrame(const ModbusRequest& request) {
     return frame;
 }
 
-const char* ModbusExceptionName(uint8_t code) {
+std::string ModbusExceptionName(uint8_t code) {
     for (const ExceptionName& entry : kExceptionNames)
-        if (entry.code == code) return entry.name;
-    return "未知异常";
+        if (entry.code == code) return Text(entry.name);
+    return Text(TextId::kModbusUnknownException);
+}
+
+std::string HexNumber(unsigned value) {
+    char text[sizeof "FFFFFFFF"];
+    std::snprintf(text, sizeof text, "%02X", value);
+    return text;
 }
 
 std::string HexBytes(const std::vector<uint8_t>& bytes) {

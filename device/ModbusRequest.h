@@ -45,9 +45,12 @@ uint16_t ModbusCrc(const uint8_t* bytes, size_t length);
 // The request frame: six bytes and the CRC, low byte first.
 std::vector<uint8_t> RequestFrame(const ModbusRequest& request);
 
-// The name of a Modbus exception code, in Chinese ("非法数据地址" for 02);
+// The name of a Modbus exception code, for people ("非法数据地址" for 02);
 // "未知异常" for a code the protocol does not define.
-const char* ModbusExceptionName(uint8_t code);
+std::string ModbusExceptionName(uint8_t code);
+
+// "0A", "1FE": at least two hexadecimal digits, upper case.
+std::string HexNumber(unsigned value);
 
 // Bytes as upper-case hexadecimal pairs separated by spaces ("01 03 00 0A").
 std::string HexBytes(const std::vector<uint8_t>& bytes);

@@ -4,12 +4,13 @@
 #include "device/DtuDevice.h"
 #include "device/FileProblem.h"
 #include "device/Settings.h"
+#include "platform/Texts.h"
 
 Result CDtuDevice::OpenFromSettings() {
     // An unreadable file would only show up as empty "COM" and "BDRT" values.
     if (Result readable = CheckSettingsFile(); !readable) {
-        LogText("串口:, 波特率:, 打开失败");
-        LogText("原因:" + readable.message());
+        LogText(Text(TextId::kPortOpenFailed, {"", ""}));
+        LogText(Text(TextId::kReason, {readable.message()}));
         return readable;
     }
     const PortSettings settings = LoadPortSettings();
@@ -26,7 +27,7 @@ Result CDtuDevice::OpenFromSettings() {
 
 Result CDtuDevice::OpenAndLog(const std::string& port, const std::string& speedText) {
     Result opened = OpenPort(port, ParseLeadingDecimal(speedText));
-    LogText("串口:" + port + ", 波特率:" + speedText + ", " + (opened ? "打开成功" : "打开失败"));
+    LogText(Text(opened ? TextId::kPortOpened : TextId::kPortOpenFailed, {port, speedText}));
     if (opened) return opened;
     // Only the settings file leaves a value empty (the command line refuses
     // one): without that file, its absence is the reason.

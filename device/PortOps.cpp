@@ -9,6 +9,7 @@
 #include "device/DtuDevice.h"
 #include "platform/Clock.h"
 #include "platform/OpenFailure.h"
+#include "platform/Texts.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -74,7 +75,7 @@ bool CDtuDevice::WaitForInput(size_t chunk) {
 
 size_t CDtuDevice::ReadBytes(uint8_t* buffer, size_t length) {
     if (!IsOpen()) {
-        ShowErrorBox(kPortNotOpenText);
+        ShowErrorBox(Text(TextId::kPortNotOpen).c_str());
         return 0;
     }
     if (length > 0) std::memset(buffer, 0, length);
@@ -92,7 +93,7 @@ size_t CDtuDevice::ReadBytes(uint8_t* buffer, size_t length) {
 
 size_t CDtuDevice::WriteBytes(const uint8_t* data, size_t length) {
     if (!IsOpen()) {
-        ShowErrorBox(kPortNotOpenText);
+        ShowErrorBox(Text(TextId::kPortNotOpen).c_str());
         return 0;
     }
     size_t total = 0;

@@ -13,6 +13,7 @@
 #include "platform/FileError.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramPlaces.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ SettingsPlace PlaceToWrite(const std::string& path) {
 // A save that failed: which file, and why.
 Result SaveFailed(Status status, const std::string& fileWord, const std::string& path,
                   const std::string& why) {
-    return Result::Failure(status, fileWord + "写入失败(" + path + "," + why + ")");
+    return Result::Failure(status, Text(TextId::kFileWriteFailed, {fileWord, path, why}));
 }
 
 }  // namespace
@@ -117,8 +118,10 @@ Result SettingsBatch::Commit() {
     std::string refused = refusal;
     for (const Entry& entry : entries) {
         if (!file.SetValue(entry.section, entry.key, entry.value) && refused.empty())
-            refused = entry.value.find_first_of("\r\n") != std::string::npos ? entry.key + "的值含有换行符"
-                                                                             : entry.key + "无法写入";
+            refused =
+                Text(entry.value.find_first_of("\r\n") != std::string::npos ? TextId::kValueHoldsLineBreak
+                                                                            : TextId::kValueNotWritable,
+                     {entry.key});
     }
     entries.clear();
     if (!refused.empty()) return SaveFailed(Status::kRefused, fileWord, place.path, refused);
@@ -132,7 +135,11 @@ Result SettingsBatch::Commit() {
 }
 
 std::string SettingsSaveFailedLine(const Result& failed) {
-    return "错误[004]:" + failed.message() + "...\n";
+    return Text(TextId::kSettingsSaveFailedLine, {failed.message()}) + "\n";
+}
+
+bool NeedsHandshake(std::string_view devicePort) {
+    return devicePort == kDevicePorts[0];
 }
 
 PortSettings LoadPortSettings() {
@@ -189,7 +196,7 @@ void ApplyCodePageSetting() {
     codePageWarning.clear();
     const std::string name = ReadSetting(kPcSection, "CODEPAGE", kCodePageChars);
     if (name.empty() || SetDeviceCodePage(name)) return;
-    codePageWarning = "警告:配置文件PC节CODEPAGE键的代码页\"" + name + "\"无法识别,仍使用" + DeviceCodePage();
+    codePageWarning = Text(TextId::kCodePageUnknown, {name, DeviceCodePage()});
     std::fprintf(stderr, "%s\n", codePageWarning.c_str());
 }
 

@@ -97,9 +97,12 @@ struct PortSettings {
 
 constexpr size_t kPortSettingChars = 32;
 
-// The device port ("DEVCOM") on which the device takes commands only after the
-// configuration-mode handshake; on any other it takes them at once.
-inline constexpr char kHandshakeDevicePort[] = "串口1";
+// The device ports ("DEVCOM") the serial settings offer, as the settings file
+// keeps them. On the first the device takes commands only after the
+// configuration-mode handshake; on the other it takes them at once.
+inline constexpr std::string_view kDevicePorts[] = {"串口1", "串口2"};
+// Whether a device on `devicePort` needs the handshake before it takes commands.
+bool NeedsHandshake(std::string_view devicePort);
 // "COM" may hold a path: a stable /dev/serial/by-id/ name runs well past the
 // 31 characters of the other keys, and a cut one names nothing.
 constexpr size_t kPortNameChars = 4096;

@@ -65,6 +65,10 @@ _quorvel_cli() {
         --timeout)
             return # milliseconds
             ;;
+        --lang)
+            COMPREPLY=($(compgen -W "en zh" -- "$cur"))
+            return
+            ;;
         --baud)
             COMPREPLY=($(compgen -W "1200 2400 4800 9600 19200 38400 57600 115200 230400 460800 921600" \
                 -- "$cur"))
@@ -84,7 +88,7 @@ _quorvel_cli() {
     done
 
     if [[ $cur == -* ]]; then
-        local options="--config --port --baud --params --fast --help --version"
+        local options="--config --port --baud --params --fast --lang --help --version"
         case $command in
             ports) options+=" --long --json" ;;
             read) options+=" --json --show-secrets --save" ;;

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/DottedAddress.h"
-#include "platform/NetworkPortName.h"
+#include "platform/posix/DottedAddress.h"
+#include "platform/posix/NetworkPortName.h"
 
 namespace {
 

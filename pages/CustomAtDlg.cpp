@@ -2,6 +2,7 @@
 
 #include "device/DtuDevice.h"
 #include "device/FreeCommandLine.h"
+#include "params/ParamTransfer.h"
 #include "res/CustomCommandPageIds.h"
 #include "ui/Toolkit.h"
 
@@ -31,8 +32,11 @@ CCustomAtDlg::CCustomAtDlg(Controls& controls, DtuParams& params, Toolkit& toolk
     }
     // Five lines take up to two seconds. They are sent on a helper thread
     // while the window stays painted and takes no input, so nothing else can
-    // reach the port.
-    controls.OnCommand(ids::kSend, [this] { this->toolkit.RunWithWindowOff([this] { SendCommands(); }); });
+    // reach the port. The lines are read here, on the UI thread.
+    controls.OnCommand(ids::kSend, [this] {
+        const CustomLines lines = TickedLines();
+        this->toolkit.RunWithWindowOff([this, &lines] { SendCustomLines(this->device, lines); });
+    });
 }
 
 void CCustomAtDlg::LoadParams() {
@@ -51,17 +55,4 @@ std::vector<std::string> CCustomAtDlg::TickedLines() const {
         if (!line.empty()) lines.push_back(std::move(line));
     }
     return lines;
-}
-
-void CCustomAtDlg::SendCommands() {
-    std::vector<std::string> lines;
-    toolkit.RunOnUiThread([&] { lines = TickedLines(); });
-    for (const std::string& line : lines) {
-        // An unplugged adapter (or a port the window closed because of it)
-        // would answer every further line with an error box of its own.
-        if (!device.IsOpen() || device.DeviceGone()) break;
-        char reply[CDtuDevice::kReplySize] = {};
-        // A line that did not go out whole leaves the device a cut command: nothing follows it.
-        if (device.SendCommand(line.c_str(), reply).status() == Status::kPartlySent) break;
-    }
 }

@@ -23,11 +23,6 @@ public:
     void LoadParams() override;
     void StoreParams() override {}
 
-    // Sends every ticked, non-empty line, one transaction after the other.
-    // Any thread: the controls are read on the UI thread (a worker waits for
-    // that), the device I/O runs on the calling thread.
-    void SendCommands();
-
     // The ticked, non-empty lines as the device receives them (FreeCommandLine),
     // "\r\n" appended. UI thread.
     std::vector<std::string> TickedLines() const;

@@ -5,7 +5,6 @@
 
 #include "collect/CollDataDlg.h"
 #include "pages/CustomAtDlg.h"
-#include "params/PageHooks.h"
 #include "ui/Controls.h"
 
 namespace {
@@ -79,10 +78,13 @@ std::vector<PageView*> PageSwitch::AllPages() const {
     return pages;
 }
 
-void PageSwitch::LoadCollectPage() {
-    collect.LoadCollectPage();
+void PageSwitch::OnParamSetChanged(ParamSetChange change) {
+    if (change == ParamSetChange::kLoaded)
+        OnTreeDoubleClick();
+    else if (collectPageShown)
+        collect.LoadCollectPage();
 }
 
-void PageSwitch::SendCustomCommands() {
-    custom.SendCommands();
+CustomLines PageSwitch::TickedCustomLines() const {
+    return custom.TickedLines();
 }

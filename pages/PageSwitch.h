@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "params/ParamSetNotice.h"
+#include "params/ParamTransfer.h"
+
 class CCustomAtDlg;
 class CDTUCollData;
 class Controls;
@@ -28,9 +31,7 @@ struct PageEntry {
 // The main window's page tree and the page now visible. Every page is
 // created once, all lie stacked at the same place and exactly one is
 // visible. The tree lists the table under the root "配置程序选项"; a
-// double-click on an item (or Enter on it) shows its page. UI thread only,
-// except LoadCollectPage and SendCustomCommands, which may come from the
-// device's worker.
+// double-click on an item (or Enter on it) shows its page. UI thread only.
 class PageSwitch {
 public:
     static constexpr int groupCount = 2;
@@ -54,10 +55,15 @@ public:
     // The visible page; the main window has it load and store.
     PageView* CurrentPage() const { return currentPage; }
 
-    // The reader's refresh of the collection page, and the custom lines sent
-    // after a read or write; any thread.
-    void LoadCollectPage();
-    void SendCustomCommands();
+    // Whether the data collection page is the tree's chosen page.
+    bool CollectPageShown() const { return collectPageShown; }
+
+    // A completed read refreshes the data collection page while it is chosen;
+    // a loaded file runs the page switch, as after a double-click.
+    void OnParamSetChanged(ParamSetChange change);
+
+    // The custom command page's ticked lines, for a read or write about to start.
+    CustomLines TickedCustomLines() const;
 
 private:
     Controls& controls;
@@ -66,4 +72,5 @@ private:
     CDTUCollData& collect;
     CCustomAtDlg& custom;
     PageView* currentPage = nullptr;
+    bool collectPageShown = false;
 };

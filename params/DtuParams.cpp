@@ -3,6 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "params/ParamTable.h"
 #include "platform/FixedText.h"
 
 // The capacities and kinds below are fixed: the device's command lengths, the
@@ -55,30 +56,19 @@ static_assert(std::is_same_v<decltype(DtuParams::collectCmds), CollectCmd[16]>);
 
 DtuParams g_params;
 
+// A repeated group (the extra channels, the collection commands) starts empty.
 void ApplyParamDefaults(DtuParams& params) {
-    CopyText(params.uartBaud, "9600");
-    CopyText(params.uartFlowControl, "OFF");
-    CopyText(params.uartDataBits, "8");
-    CopyText(params.uartParity, "NONE");
-    CopyText(params.uartStopBits, "1");
-    CopyText(params.channelProtocol, "TCP");
-    CopyText(params.apn, "CMNET");
-    CopyText(params.channel1Address, "192.168.1.1");
-    CopyText(params.channel1Port, "6000");
-    CopyText(params.dtuId, "00000000001");
-    params.dtuIdHex = '0';
-    CopyText(params.heartbeatInterval, "300");
-    CopyText(params.heartbeatContent, "@@");
-    params.heartbeatHex = '0';
-    CopyText(params.dtuPhone, "13812345678");
-    CopyText(params.packetInterval, "100");
-    CopyText(params.debugMode, "OFF");
-    CopyText(params.workMode, "NONE");
-    CopyText(params.reconnectInterval, "8");
-    CopyText(params.smsAuthNumbers[0], "13812345678");
-    params.smsAuthEnabled = '0';
-    CopyText(params.reportInterval, "60");
-    CopyText(params.collectInterval, "2");
+    for (const ParamGroup& group : ParamGroups()) {
+        if (!group.array.empty()) continue;
+        for (const ParamField& field : group.fields) {
+            if (field.defaults.empty()) continue;
+            const FieldRef place = field.at(params, 0);
+            if (place.terminated)
+                CopyText(place.area, place.Capacity(), field.defaults);
+            else
+                place.area[0] = field.defaults[0];
+        }
+    }
 }
 
 void ClearParams(DtuParams& params) {

@@ -1,22 +1,25 @@
 #include "params/MeterLineParams.h"
 
-#include <charconv>
 #include <string>
 
 #include "params/DtuParams.h"
 #include "params/ParamCodes.h"
 #include "platform/FixedText.h"
+#include "platform/StrictNumber.h"
 
 namespace {
 
 // A decimal text of digits only, above 0.
-bool StrictNumber(std::string_view text, uint32_t& value) {
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return failure == std::errc() && end == text.data() + text.size() && value > 0;
+bool PositiveNumber(std::string_view text, uint32_t& value) {
+    const std::optional<uint32_t> number = StrictNumber<uint32_t>(text);
+    if (!number || *number == 0) return false;
+    value = *number;
+    return true;
 }
 
+// By the device's digit: the write's reading of an unknown name ("EVEN") counts.
 char ParityLetter(char deviceDigit) {
-    return deviceDigit == '0' ? 'N' : deviceDigit == '1' ? 'O' : 'E';
+    return kParityLetters[deviceDigit == '0' ? 0 : deviceDigit == '1' ? 1 : 2];
 }
 
 }  // namespace
@@ -27,14 +30,14 @@ Result MeterLineFromParams(const DtuParams& params, MeterLine& line) {
     const std::string_view stopBits = FieldText(params.uartStopBits);
     MeterLine read;
     uint32_t number = 0;
-    if (!StrictNumber(baud, read.baud))
+    if (!PositiveNumber(baud, read.baud))
         return Result::Failure(Status::kRefused,
                                "uartBaud \"" + std::string(baud) + "\" is not a line speed");
-    if (!StrictNumber(dataBits, number) || number > kMostDataBits)
+    if (!PositiveNumber(dataBits, number) || number > kMostDataBits)
         return Result::Failure(Status::kRefused,
                                "uartDataBits \"" + std::string(dataBits) + "\" is not 5 to 8");
     read.frame.dataBits = static_cast<uint8_t>(number);
-    if (!StrictNumber(stopBits, number) || number > 2)
+    if (!PositiveNumber(stopBits, number) || number > 2)
         return Result::Failure(Status::kRefused,
                                "uartStopBits \"" + std::string(stopBits) + "\" is not 1 or 2");
     read.frame.stopBits = static_cast<uint8_t>(number);

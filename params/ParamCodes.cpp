@@ -3,15 +3,23 @@
 #include <cstdint>
 #include <limits>
 
+namespace {
+
+constexpr std::string_view kNoParity = kParityNames[0];
+constexpr std::string_view kOddParity = kParityNames[1];
+constexpr std::string_view kEvenParity = kParityNames[2];
+
+}  // namespace
+
 const char* ParityFromDevice(char digit) {
-    if (digit == '0') return "NONE";
-    if (digit == '2') return "EVEN";
-    return "ODD";
+    if (digit == '0') return kNoParity.data();
+    if (digit == '2') return kEvenParity.data();
+    return kOddParity.data();
 }
 
 char ParityToDevice(std::string_view parity) {
-    if (parity == "NONE") return '0';
-    if (parity == "ODD") return '1';
+    if (parity == kNoParity) return '0';
+    if (parity == kOddParity) return '1';
     return '2';
 }
 

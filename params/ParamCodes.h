@@ -9,6 +9,13 @@
 // "ODD", an unknown parity text writes as 2): the device and the pages were
 // built that way, and a read followed by a write must send what it always did.
 
+// The choices of the serial group as the block keeps them, in the page's order.
+inline constexpr std::string_view kDtuSpeeds[] = {"300",   "600",   "1200",  "2400",  "4800",  "9600",
+                                                  "14400", "19200", "28800", "38400", "57600", "115200"};
+inline constexpr std::string_view kParityNames[] = {"NONE", "ODD", "EVEN"};
+// A line's parity letter for each of kParityNames.
+inline constexpr char kParityLetters[] = {'N', 'O', 'E'};
+
 // Parity digit of "+UART:" to the block: '0' "NONE", '2' "EVEN", any other "ODD".
 const char* ParityFromDevice(char digit);
 // The block's parity to the digit of "AT$UART=": "NONE" '0', "ODD" '1', any other '2'.
@@ -33,7 +40,7 @@ inline constexpr WorkMode kWorkModes[] = {
     {"NONE", "0"}, {"SR", "3"}, {"HD", "1"}, {"RM", "8"}, {"YN", "9"}, {"MD", "12"}, {"RQ", "10"},
 };
 // The mode in which the device also needs its own phone number ("AT$PHNO").
-inline constexpr std::string_view kPhoneWorkMode = "SR";
+inline constexpr std::string_view kPhoneWorkMode = kWorkModes[1].name;
 
 // The block's text for a device code, or "" for a code outside the table.
 const char* WorkModeFromDevice(int32_t code);

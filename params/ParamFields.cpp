@@ -1,19 +1,14 @@
 #include "params/ParamFields.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "platform/StrictNumber.h"
+#include "platform/Texts.h"
 
 namespace {
 
 std::string Entry(std::string_view table, size_t index) {
     return std::string(table) + "[" + std::to_string(index) + "]";
-}
-
-bool IsDigits(std::string_view text) {
-    if (text.empty()) return false;
-    for (const char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 bool IsNumber(DeviceForm form) {
@@ -33,7 +28,7 @@ NamedField Named(DtuParams& p, const ParamGroup& group, const ParamField& spec, 
         .form = spec.form,
         .index = index,
         .secret = spec.secret,
-        .label = repeated || item ? Numbered(spec.label, number) : std::string(spec.label),
+        .label = Text(spec.label, {std::to_string(number)}),
         .sharesCommand = SetCommandValues(group) > 1,
         .group = &group,
         .spec = &spec,
@@ -92,12 +87,10 @@ ValueFault SyntaxFault(const NamedField& field, std::string_view value) {
 ValueFault RangeFault(const NamedField& field, std::string_view value) {
     if (!field.range) return ValueFault::None;
     if (value.empty() && field.spec->emptyNotSent) return ValueFault::None;
-    int64_t number = 0;
-    if (!IsDigits(value) ||
-        std::from_chars(value.data(), value.data() + value.size(), number).ec != std::errc())
-        return ValueFault::NotInRange;
-    return number >= field.range->min && number <= field.range->max ? ValueFault::None
-                                                                    : ValueFault::NotInRange;
+    const std::optional<int64_t> number = StrictNumber<int64_t>(value);
+    if (!number) return ValueFault::NotInRange;
+    return *number >= field.range->min && *number <= field.range->max ? ValueFault::None
+                                                                      : ValueFault::NotInRange;
 }
 
 ValueFault WriteFault(const NamedField& field, std::string_view value) {
@@ -127,12 +120,12 @@ std::string WriteFaultText(const NamedField& field, ValueFault fault) {
         case ValueFault::None:
             break;
         case ValueFault::Separator:
-            return field.label + "不能含有\",\":设备命令用它分隔参数";
+            return Text(TextId::kFieldHoldsSeparator, {field.label});
         case ValueFault::CommandEnd:
-            return field.label + "不能含有\"#\":它会结束设备命令";
+            return Text(TextId::kFieldHoldsCommandEnd, {field.label});
         case ValueFault::NotInRange:
-            return field.label + "应为整数" + std::to_string(field.range->min) + "~" +
-                   std::to_string(field.range->max);
+            return Text(TextId::kFieldOutOfRange,
+                        {field.label, std::to_string(field.range->min), std::to_string(field.range->max)});
     }
     return "";
 }

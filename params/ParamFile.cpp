@@ -16,19 +16,18 @@
 #include "device/Settings.h"
 #include "params/DtuParams.h"
 #include "params/FieldRef.h"
-#include "params/PageHooks.h"
 #include "params/ParamCodes.h"
 #include "params/ParamFields.h"
+#include "params/ParamSetNotice.h"
 #include "params/ParamTable.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "platform/Texts.h"
 
 namespace {
 
 constexpr std::string_view kSection = "AT";
 constexpr size_t kValueAreaChars = 128;  // a value read has at most 127 characters
-// Said instead of loading: a set that is not there must not empty the block.
-constexpr char kLoadFailedLine[] = "错误[006]:配置文件读取失败";
 
 struct KeyedField {
     std::string key;
@@ -96,19 +95,19 @@ void LoadField(const IniFile& file, const KeyedField& entry) {
 Result LoadProblem(const std::string& path, IniFile& file) {
     if (Result loaded = LoadIniFile(path, file); !loaded) return loaded;
     if (file.HasSection(kSection)) return Result::Ok();
-    return Result::Failure(Status::kRefused, "文件中没有[" + std::string(kSection) + "]节");
+    return Result::Failure(Status::kRefused, Text(TextId::kNoSection, {kSection}));
 }
 
 // "缺少2个键:AT_WKPH5,AT_SVR5_PORT", naming the first few of many.
 std::string MissingKeysText(const std::vector<std::string>& missing) {
     constexpr size_t kKeysNamed = 5;
-    std::string text = "参数不完整,缺少" + std::to_string(missing.size()) + "个键:";
+    std::string named;
     for (size_t i = 0; i < missing.size() && i < kKeysNamed; ++i) {
-        if (i > 0) text += ',';
-        text += missing[i];
+        if (i > 0) named += ',';
+        named += missing[i];
     }
-    if (missing.size() > kKeysNamed) text += "等";
-    return text;
+    return Text(missing.size() > kKeysNamed ? TextId::kKeysMissingMore : TextId::kKeysMissing,
+                {std::to_string(missing.size()), named});
 }
 
 // Why section "AT" is no parameter set to load as it stands; empty when it is.
@@ -124,10 +123,9 @@ std::string SetProblem(const IniFile& file, const std::vector<KeyedField>& keys)
     if (!missing.empty()) return MissingKeysText(missing);
     for (const KeyedField& entry : keys) {
         const std::string value = *file.Value(kSection, entry.key);
-        if (value.find('\0') != std::string::npos) return entry.key + "的值含有空字符(NUL)";
+        if (value.find('\0') != std::string::npos) return Text(TextId::kValueHoldsNul, {entry.key});
         // It would reach the device as '?'.
-        if (!DeviceCanHold(value))
-            return entry.key + "的值含有设备代码页(" + DeviceCodePage() + ")没有的字符";
+        if (!DeviceCanHold(value)) return Text(TextId::kValueNotEncodable, {entry.key, DeviceCodePage()});
     }
     return "";
 }
@@ -147,9 +145,9 @@ std::string UnsendableValue(DtuParams& p) {
         if (IsCount(entry)) continue;
         switch (SyntaxFault(*FindFieldAt(fields, entry.field.area), TextOf(entry.field))) {
             case ValueFault::Separator:
-                return entry.key + "的值含有\",\",设备命令用它分隔参数";
+                return Text(TextId::kValueHoldsSeparator, {entry.key});
             case ValueFault::CommandEnd:
-                return entry.key + "的值含有\"#\",它会结束设备命令";
+                return Text(TextId::kValueHoldsCommandEnd, {entry.key});
             default:
                 break;
         }
@@ -160,14 +158,15 @@ std::string UnsendableValue(DtuParams& p) {
 }  // namespace
 
 std::string ParamFileWord(ParamFileWording wording) {
-    return wording == ParamFileWording::kParameterFile ? "参数文件" : "配置文件";
+    return Text(wording == ParamFileWording::kParameterFile ? TextId::kParameterFileWord
+                                                            : TextId::kSettingsFileWord);
 }
 
 // Keys of commands behind collectCount that an earlier, larger save left in the
 // section stay there; a load ignores them.
 Result SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
     DtuParams& params = device.Params();
-    device.LogText("开始写入" + ParamFileWord(wording) + "...");
+    device.LogText(Text(TextId::kFileSaveStarted, {ParamFileWord(wording)}));
     SettingsBatch batch(path, ParamFileWord(wording));
     // A set the load would refuse is not saved: what is saved must load.
     if (std::string problem = UnsendableValue(params); !problem.empty()) batch.Refuse(std::move(problem));
@@ -179,11 +178,11 @@ Result SaveParamFileTo(CDtuDevice& device, const std::string& path, ParamFileWor
         return saved;
     }
     if (const mode_t before = batch.DroppedPermissions(); before != 0) {
-        device.LogText("提示:文件中保存了密码,已取消其他用户的读写权限(" + OctalMode(before) + "改为" +
-                       OctalMode(before & S_IRWXU) + ")");
+        device.LogText(
+            Text(TextId::kPasswordFileMadePrivate, {OctalMode(before), OctalMode(before & S_IRWXU)}));
     }
     // The save's last word says that it is done, and where the set went.
-    device.LogText("写入" + ParamFileWord(wording) + "完成(" + path + ")");
+    device.LogText(Text(TextId::kFileSaveDone, {ParamFileWord(wording), path}));
     return saved;
 }
 
@@ -208,13 +207,14 @@ Result LoadParamBlock(DtuParams& params, const std::string& path) {
 }
 
 Result LoadParamFileFrom(CDtuDevice& device, const std::string& path, ParamFileWording wording) {
-    device.LogText("开始读取" + ParamFileWord(wording) + "...");
+    device.LogText(Text(TextId::kFileLoadStarted, {ParamFileWord(wording)}));
     if (Result loaded = LoadParamBlock(device.Params(), path); !loaded) {
-        device.LogText(std::string(kLoadFailedLine) + "(" + path + "," + loaded.message() + ")...\n");
+        // Said instead of loading: a set that is not there must not empty the block.
+        device.LogText(Text(TextId::kFileLoadFailedLine, {path, loaded.message()}) + "\n");
         return loaded;
     }
-    device.LogText("读取" + ParamFileWord(wording) + "完成");
-    Pages().OnTreeDoubleClick();
+    device.LogText(Text(TextId::kFileLoadDone, {ParamFileWord(wording)}));
+    NotifyParamSetChanged(ParamSetChange::kLoaded);
     return Result::Ok();
 }
 

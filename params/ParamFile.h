@@ -38,7 +38,7 @@ Result SaveParamFileTo(CDtuDevice& device, const std::string& path,
                        ParamFileWording wording = ParamFileWording::kSettingsFile);
 
 // Loads the block from section "AT" of the file at `path`, then has the window
-// show it (PageHooks::OnTreeDoubleClick). Logs "开始读取配置文件..." and
+// show it (ParamSetChange::kLoaded). Logs "开始读取配置文件..." and
 // "读取配置文件完成" (参数文件 after `wording`). Fails when the file does not
 // exist (kNotFound), cannot be read (kFailed), has no section "AT", lacks a
 // key that a save writes (the count's commands' keys included) or holds a

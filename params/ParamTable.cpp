@@ -8,13 +8,10 @@
 #include "params/ReplyFields.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
+#include "platform/Texts.h"
 
 namespace {
 
-constexpr ValueRange kPortRange{1, 65535};
-constexpr ValueRange kHeartbeatRange{0, 65535};
-constexpr ValueRange kReconnectRange{1, 65535};
-constexpr ValueRange kPacketIntervalRange{20, 2000};
 // Lengths the pages state that are shorter than their fields' room.
 constexpr size_t kSmsNumberBytes = 21;
 constexpr size_t kPhoneBytes = 20;
@@ -47,8 +44,7 @@ bool WorkModeKnown(const DtuParams& p) {
     return WorkModeToDevice(FieldText(p.workMode)) != nullptr;
 }
 std::string WorkModeNotSent(const DtuParams& p) {
-    return "工作模式\"" + DeviceToUtf8(FieldText(p.workMode)) +
-           "\"不在协议类型表中,未写入工作模式,设备的工作模式保持不变";
+    return Text(TextId::kWorkModeNotSent, {DeviceToUtf8(FieldText(p.workMode))});
 }
 
 // --- PHNO: only mode "SR" has a phone number ---------------------------------
@@ -85,54 +81,56 @@ std::vector<ParamGroup> MakeGroups() {
     using F = DeviceForm;
     return {
         {.command = "UART",
-         .fields = {{"uartBaud", [](DtuParams& p, size_t) { return TextField(p.uartBaud); }, "波特率",
-                     "AT_UART_BAUD"},
-                    {"uartDataBits", [](DtuParams& p, size_t) { return TextField(p.uartDataBits); }, "数据位",
-                     "AT_UART_DATABITS"},
-                    {"uartParity", [](DtuParams& p, size_t) { return TextField(p.uartParity); }, "校验位",
-                     "AT_UART_PARITY", F::Parity},
-                    {"uartStopBits", [](DtuParams& p, size_t) { return TextField(p.uartStopBits); }, "停止位",
-                     "AT_UART_STOPBIT"},
+         .fields = {{"uartBaud", [](DtuParams& p, size_t) { return TextField(p.uartBaud); },
+                     TextId::kLabelUartBaud, "AT_UART_BAUD", F::Text, "9600"},
+                    {"uartDataBits", [](DtuParams& p, size_t) { return TextField(p.uartDataBits); },
+                     TextId::kLabelUartDataBits, "AT_UART_DATABITS", F::Text, "8"},
+                    {"uartParity", [](DtuParams& p, size_t) { return TextField(p.uartParity); },
+                     TextId::kLabelUartParity, "AT_UART_PARITY", F::Parity, "NONE"},
+                    {"uartStopBits", [](DtuParams& p, size_t) { return TextField(p.uartStopBits); },
+                     TextId::kLabelUartStopBits, "AT_UART_STOPBIT", F::Text, "1"},
                     {"uartFlowControl", [](DtuParams& p, size_t) { return TextField(p.uartFlowControl); },
-                     "流控位", "AT_UART_FLOW", F::FlowControl}},
+                     TextId::kLabelUartFlowControl, "AT_UART_FLOW", F::FlowControl, "OFF"}},
          .fileRank = 0,
          .fileOrder = {0, 4, 2, 1, 3},
          .tries = 5},
         {.command = "DFI",
          .fields = {{.name = "packetInterval",
                      .at = [](DtuParams& p, size_t) { return TextField(p.packetInterval); },
-                     .label = "数据包间隔时间",
+                     .label = TextId::kLabelPacketInterval,
                      .fileKey = "AT_DFI",
+                     .defaults = "100",
                      .range = kPacketIntervalRange,
                      .emptyNotSent = true}},
          .fileRank = 1,
          .sent = HasPacketInterval,
          .sentRule = "the packet interval is sent only when it is set"},
         {.command = "APN",
-         .fields = {{"apn", [](DtuParams& p, size_t) { return TextField(p.apn); }, "GPRS访问接入点",
-                     "AT_GPRS_APN"},
-                    {"apnUser", [](DtuParams& p, size_t) { return TextField(p.apnUser); }, "GPRS访问用户名",
-                     "AT_GPRS_USR"},
+         .fields = {{"apn", [](DtuParams& p, size_t) { return TextField(p.apn); }, TextId::kLabelApn,
+                     "AT_GPRS_APN", F::Text, "CMNET"},
+                    {"apnUser", [](DtuParams& p, size_t) { return TextField(p.apnUser); },
+                     TextId::kLabelApnUser, "AT_GPRS_USR"},
                     {.name = "apnPassword",
                      .at = [](DtuParams& p, size_t) { return TextField(p.apnPassword); },
-                     .label = "GPRS访问密码",
+                     .label = TextId::kLabelApnPassword,
                      .fileKey = "AT_GPRS_PWD",
                      .secret = true}},
          .fileRank = 2},
         {.command = "WKPH",
          .fields = {{.name = "smsAuthNumbers",
                      .at = [](DtuParams& p, size_t i) { return TextField(p.smsAuthNumbers[i]); },
-                     .label = "服务授权号码%d",
+                     .label = TextId::kLabelSmsAuthNumber,
                      .fileKey = "AT_WKPH%d",
+                     .defaults = "13812345678",
                      .pageBytes = kSmsNumberBytes,
                      .items = kSmsAuthNumbers}},
          .fileRank = 3},
         {.command = "PSWDAUTH",
          .fields = {{"smsAuthEnabled", [](DtuParams& p, size_t) { return FlagField(p.smsAuthEnabled); },
-                     "短信服务授权", "", F::Flag},
+                     TextId::kLabelSmsAuthEnabled, "", F::Flag, "0"},
                     {.name = "smsPassword",
                      .at = [](DtuParams& p, size_t) { return TextField(p.smsPassword); },
-                     .label = "授权服务密码",
+                     .label = TextId::kLabelSmsPassword,
                      .fileKey = "AT_PSWD",
                      .secret = true,
                      .sentWhen = SmsAuthOn,
@@ -141,38 +139,40 @@ std::vector<ParamGroup> MakeGroups() {
          .fileRank = 4,
          .afterRead = DropSmsPasswordWhenOff},
         {.command = "DTUID",
-         .fields = {{"dtuId", [](DtuParams& p, size_t) { return TextField(p.dtuId); }, "DTU身份识别码",
-                     "AT_DTUID"},
+         .fields = {{"dtuId", [](DtuParams& p, size_t) { return TextField(p.dtuId); }, TextId::kLabelDtuId,
+                     "AT_DTUID", F::Text, "00000000001"},
                     {"dtuIdHex", [](DtuParams& p, size_t) { return FlagField(p.dtuIdHex); },
-                     "DTU身份识别码 HEX", "AT_DTUID_HEX", F::Flag}},
+                     TextId::kLabelDtuIdHex, "AT_DTUID_HEX", F::Flag, "0"}},
          .fileRank = 5},
         {.command = "DBGMODE",
-         .fields = {{"debugMode", [](DtuParams& p, size_t) { return TextField(p.debugMode); }, "调试信息",
-                     "AT_DEBUG", F::DebugMode}},
+         .fields = {{"debugMode", [](DtuParams& p, size_t) { return TextField(p.debugMode); },
+                     TextId::kLabelDebugMode, "AT_DEBUG", F::DebugMode, "OFF"}},
          .fileRank = 6},
         {.command = "HBTIME",
          .fields = {{.name = "heartbeatInterval",
                      .at = [](DtuParams& p, size_t) { return TextField(p.heartbeatInterval); },
-                     .label = "心跳包发送间隔",
+                     .label = TextId::kLabelHeartbeatInterval,
                      .fileKey = "AT_BEATTIME",
+                     .defaults = "300",
                      .range = kHeartbeatRange}},
          .fileRank = 8},
         {.command = "HBHEAD",
          .fields = {{"heartbeatContent", [](DtuParams& p, size_t) { return TextField(p.heartbeatContent); },
-                     "自定义心跳包", "AT_BEATID"},
+                     TextId::kLabelHeartbeatContent, "AT_BEATID", F::Text, "@@"},
                     {"heartbeatHex", [](DtuParams& p, size_t) { return FlagField(p.heartbeatHex); },
-                     "自定义心跳包 HEX", "AT_BEATID_HEX", F::Flag}},
+                     TextId::kLabelHeartbeatHex, "AT_BEATID_HEX", F::Flag, "0"}},
          .fileRank = 7},
         {.command = "REDIALGAP",
          .fields = {{.name = "reconnectInterval",
                      .at = [](DtuParams& p, size_t) { return TextField(p.reconnectInterval); },
-                     .label = "重连接时间间隔",
+                     .label = TextId::kLabelReconnectInterval,
                      .fileKey = "AT_NET_RECONGAP",
+                     .defaults = "8",
                      .range = kReconnectRange}},
          .fileRank = 9},
         {.command = "WKMODE",
-         .fields = {{"workMode", [](DtuParams& p, size_t) { return TextField(p.workMode); }, "协议类型",
-                     "AT_WKMODE", F::WorkMode}},
+         .fields = {{"workMode", [](DtuParams& p, size_t) { return TextField(p.workMode); },
+                     TextId::kLabelWorkMode, "AT_WKMODE", F::WorkMode, "NONE"}},
          .fileRank = 10,
          .sent = WorkModeKnown,
          .skipped = WorkModeNotSent,
@@ -180,8 +180,9 @@ std::vector<ParamGroup> MakeGroups() {
         {.command = "PHNO",
          .fields = {{.name = "dtuPhone",
                      .at = [](DtuParams& p, size_t) { return TextField(p.dtuPhone); },
-                     .label = "DTU电话号码",
+                     .label = TextId::kLabelDtuPhone,
                      .fileKey = "AT_SRID",
+                     .defaults = "13812345678",
                      .pageBytes = kPhoneBytes}},
          .fileRank = 11,
          .queried = InPhoneMode,
@@ -189,31 +190,31 @@ std::vector<ParamGroup> MakeGroups() {
          .sentRule = "the phone number is sent in work mode SR only (workMode)"},
         {.command = "MDBCOLL",
          .fields = {{"collectInterval", [](DtuParams& p, size_t) { return TextField(p.collectInterval); },
-                     "采集间隔", "AT_COLL_GAP"},
+                     TextId::kLabelCollectInterval, "AT_COLL_GAP", F::Text, "2"},
                     {"reportInterval", [](DtuParams& p, size_t) { return TextField(p.reportInterval); },
-                     "上报间隔", "AT_REPT_GAP"},
+                     TextId::kLabelReportInterval, "AT_REPT_GAP", F::Text, "60"},
                     // Kept as the device reported it, cut to 8 bits; only the first 16 are ever read.
                     {"collectCount", [](DtuParams& p, size_t) { return NumberField(p.collectCount); },
-                     "采集指令数", "AT_COLL_CMDNUM", F::CollectCount}},
+                     TextId::kLabelCollectCount, "AT_COLL_CMDNUM", F::CollectCount}},
          .fileRank = 12},
         {.command = "MDBCMD",
          .fields = {{"deviceAddress",
                      [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].deviceAddress); },
-                     "采集指令%d 设备地址", "AT_MDBCMD%d_ADDR", F::Byte},
+                     TextId::kLabelCollectDeviceAddress, "AT_MDBCMD%d_ADDR", F::Byte},
                     {"functionCode",
                      [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].functionCode); },
-                     "采集指令%d 功能码", "AT_MDBCMD%d_FUNC", F::Byte},
+                     TextId::kLabelCollectFunctionCode, "AT_MDBCMD%d_FUNC", F::Byte},
                     {"registerAddress",
                      [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].registerAddress); },
-                     "采集指令%d 寄存器地址", "AT_MDBCMD%d_REGADDR", F::Word},
+                     TextId::kLabelCollectRegisterAddress, "AT_MDBCMD%d_REGADDR", F::Word},
                     {"registerCount",
                      [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].registerCount); },
-                     "采集指令%d 寄存器数量", "AT_MDBCMD%d_REGNUM", F::Word},
+                     TextId::kLabelCollectRegisterCount, "AT_MDBCMD%d_REGNUM", F::Word},
                     {"preambleType",
                      [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].preambleType); },
-                     "采集指令%d 前导码格式", "AT_MDBCMD%d_TOKENTYPE", F::Flag},
+                     TextId::kLabelCollectPreambleType, "AT_MDBCMD%d_TOKENTYPE", F::Flag},
                     {"preamble", [](DtuParams& p, size_t i) { return TextField(p.collectCmds[i].preamble); },
-                     "采集指令%d 前导码", "AT_MDBCMD%d_TOKEN"}},
+                     TextId::kLabelCollectPreamble, "AT_MDBCMD%d_TOKEN"}},
          .fileRank = 15,
          .array = "collectCmds",
          .entrySlots = kCollectCmdSlots,
@@ -225,23 +226,24 @@ std::vector<ParamGroup> MakeGroups() {
          .clearCommand = "AT$MDBCMD=0#\r\n"},
         {.command = "SERVER1",
          .fields = {{"channelProtocol", [](DtuParams& p, size_t) { return TextField(p.channelProtocol); },
-                     "通讯方式", "AT_NET_TCP"},
+                     TextId::kLabelChannelProtocol, "AT_NET_TCP", F::Text, "TCP"},
                     {"channel1Address", [](DtuParams& p, size_t) { return TextField(p.channel1Address); },
-                     "数据通道1 域名/IP地址", "AT_SVR1_ADDR"},
+                     TextId::kLabelChannel1Address, "AT_SVR1_ADDR", F::Text, "192.168.1.1"},
                     {.name = "channel1Port",
                      .at = [](DtuParams& p, size_t) { return TextField(p.channel1Port); },
-                     .label = "数据通道1 端口",
+                     .label = TextId::kLabelChannel1Port,
                      .fileKey = "AT_SVR1_PORT",
+                     .defaults = "6000",
                      .range = kPortRange}},
          .fileRank = 13},
         {.command = "SERVER%d",
          .fields = {{"enabled", [](DtuParams& p, size_t i) { return NumberField(p.channels[i].enabled); },
-                     "数据通道%d 启用", "", F::ChannelInUse},
+                     TextId::kLabelChannelEnabled, "", F::ChannelInUse},
                     {"address", [](DtuParams& p, size_t i) { return TextField(p.channels[i].address); },
-                     "数据通道%d 域名/IP地址", "AT_SVR%d_ADDR"},
+                     TextId::kLabelChannelAddress, "AT_SVR%d_ADDR"},
                     {.name = "port",
                      .at = [](DtuParams& p, size_t i) { return TextField(p.channels[i].port); },
-                     .label = "数据通道%d 端口",
+                     .label = TextId::kLabelChannelPort,
                      .fileKey = "AT_SVR%d_PORT",
                      .range = kPortRange,
                      .emptyNotSent = true}},
@@ -303,6 +305,28 @@ const std::vector<ParamGroup>& ParamGroups() {
     static const std::vector<ParamGroup> groups = MakeGroups();
     return groups;
 }
+
+std::vector<SecretValue> SecretValuesOf(const std::vector<ParamGroup>& groups) {
+    std::vector<SecretValue> secrets;
+    for (const ParamGroup& group : groups) {
+        // A group that numbers its entries in the command's values has one command for all.
+        const size_t commands = group.numberFirst ? 1 : group.entrySlots;
+        int value = group.numberFirst ? 2 : 1;
+        for (const ParamField& field : group.fields) {
+            for (size_t entry = 0; field.secret && entry < commands; ++entry)
+                secrets.push_back({"AT$" + CommandName(group, entry), value});
+            value += static_cast<int>(field.items);
+        }
+    }
+    return secrets;
+}
+
+namespace {
+
+// Before main, so that no device logs a password the table marks secret.
+[[maybe_unused]] const bool secretsMasked = (SetSecretValues(SecretValuesOf(ParamGroups())), true);
+
+}  // namespace
 
 size_t EntriesInUse(const ParamGroup& group, const DtuParams& params) {
     return group.entries != nullptr ? group.entries(params) : group.entrySlots;

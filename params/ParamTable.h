@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "device/LogMasking.h"
 #include "params/DtuParams.h"
 #include "params/FieldRef.h"
+#include "platform/Texts.h"
 
 // The parameter groups: every group the device is read and written by, in the
 // order the reader queries and the writer sets them, with its fields in the
@@ -20,7 +22,7 @@
 //   set    AT$UART=9600,8,0,1,0#   answered "OK"           (values after '=')
 //
 // A repeated group ("SERVER%d", the collection commands) has one command per
-// entry; "%d" in its command, labels and file keys stands for the entry's number.
+// entry; "%d" in its command and file keys, and {0} in its labels, stand for the entry's number.
 
 // How a field's text maps to the value its command carries.
 enum class DeviceForm {
@@ -42,14 +44,26 @@ struct ValueRange {
     int32_t max;
 };
 
+inline constexpr ValueRange kPortRange{1, 65535};
+inline constexpr ValueRange kHeartbeatRange{0, 65535};
+inline constexpr ValueRange kReconnectRange{1, 65535};
+inline constexpr ValueRange kPacketIntervalRange{20, 2000};
+// What a collection command's numbers can be: a byte, a register and a count of them.
+inline constexpr ValueRange kCollectDeviceAddressRange{0, 255};
+inline constexpr ValueRange kCollectRegisterAddressRange{0, 65535};
+inline constexpr ValueRange kCollectRegisterCountRange{1, 65535};
+
 struct ParamField {
     std::string_view name;  // the JSON name; within a repeated group's entry, the entry's member ("address")
     // The field in `params`: `index` is the entry of a repeated group or the
     // item of an array field. A number's area is the number itself, with no room.
     FieldRef (*at)(DtuParams& params, size_t index);
-    std::string_view label;    // as the pages label it, UTF-8
+    TextId label;              // as the pages label it; {0} is the entry or item number
     std::string_view fileKey;  // its key in section "AT"; empty: the parameter file does not keep it
     DeviceForm form = DeviceForm::Text;
+    // The value of a fresh block (ApplyParamDefaults), as the pages show it; for an
+    // array field its first item's. Empty: the field starts empty.
+    std::string_view defaults = {};
     std::optional<ValueRange> range = std::nullopt;  // digits in this range
     size_t pageBytes = 0;       // the page's stated length where it is shorter than the field's room
     bool secret = false;        // masked in the log, the JSON and the comparison
@@ -95,6 +109,11 @@ struct ParamGroup {
 
 // The table, in the order of the exchange.
 const std::vector<ParamGroup>& ParamGroups();
+
+// The commands whose values the log hides: each secret field's command and
+// its place among the command's values. The log's list is made by this
+// before main runs.
+std::vector<SecretValue> SecretValuesOf(const std::vector<ParamGroup>& groups);
 
 // The entries of `group` in use in `params` (1 for a group of one command).
 size_t EntriesInUse(const ParamGroup& group, const DtuParams& params);

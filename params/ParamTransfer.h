@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/ModbusRequest.h"
 #include "params/DtuParams.h"
@@ -27,26 +29,38 @@ class CDtuDevice;
 //   kPartlySent  a command could not be written whole (a write time-out); the
 //                run stopped there and the write says which settings the device took
 
+// The custom command page's ticked lines, each as the device receives it
+// (FreeCommandLine: cut, "\r\n" appended). The window collects them on its own
+// thread before a worker starts; the read and the write send them at the end
+// of a successful run.
+using CustomLines = std::vector<std::string>;
+
+// Sends each line, one transaction after the other; stops at a closed port, an
+// unplugged adapter or a line that did not go out whole.
+void SendCustomLines(CDtuDevice& device, const CustomLines& lines);
+
 // Reads every group into a block of its own and hands it over only when the
-// read completed: any other result leaves the device's block (and the pages)
-// as they were and logs "错误[001]:参数读取失败...".
-Result ReadDeviceParams(CDtuDevice& device);
+// read completed (ParamSetChange::kRead is said, then `customLines` are sent):
+// any other result leaves the device's block (and the pages) as they were and
+// logs "错误[001]:参数读取失败...".
+Result ReadDeviceParams(CDtuDevice& device, const CustomLines& customLines = {});
 // The same read into `block` instead of the device's own block. When `block`
-// is another block, no page takes part (no collection page refresh, no
-// custom command lines): the pages show the device's block.
+// is another block, nothing else takes part (no notice, no custom command
+// lines): the pages show the device's block.
 Result ReadDeviceParamsInto(CDtuDevice& device, DtuParams& block);
-// Restarts the device at the end when "RESETDEV" is "1".
-Result WriteDeviceParams(CDtuDevice& device);
+// Sends `customLines` after the settings; restarts the device at the end when
+// "RESETDEV" is "1".
+Result WriteDeviceParams(CDtuDevice& device, const CustomLines& customLines = {});
 // The same with the restart at its end decided by the caller instead of
 // "RESETDEV": several writes at once follow one reading of the settings.
-Result WriteDeviceParams(CDtuDevice& device, bool restart);
+Result WriteDeviceParams(CDtuDevice& device, bool restart, const CustomLines& customLines = {});
 
 // Worker entry routines: run the read or the write of the device's block, log
 // "读取设备参数完成" or "写入设备参数完成" (",已发送重启命令" after a restart)
 // when it completed, then call the device's completion function once
 // (ReportCompletion). Each returns 0.
-int ReadWorker(CDtuDevice* device);
-int WriteWorker(CDtuDevice* device);
+int ReadWorker(CDtuDevice* device, const CustomLines& customLines);
+int WriteWorker(CDtuDevice* device, const CustomLines& customLines);
 
 // Fills `cmd` from an answer to "AT$READMDBCMD=%d#", such as
 // "+READMDBCMD:1,0103000A0014,0,ABC\r\n": the first field (from the '+') has 13

@@ -21,27 +21,22 @@
 
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
-#include "params/PageHooks.h"
+#include "params/ParamSetNotice.h"
 #include "params/ParamTable.h"
 #include "params/ParamTransfer.h"
 #include "params/ReplyFields.h"
 #include "platform/Clock.h"
+#include "platform/Texts.h"
 
 namespace {
 
 // Lets the device settle after the handshake before the first query.
 constexpr uint32_t kSettleMs = 200;
 
-constexpr char kReadFailedLine[] = "错误[001]:参数读取失败...\n";
-constexpr char kGoneText[] = "串口连接已断开";
-constexpr char kValuesKeptLine[] = "读取未完成,页面和已有参数保持不变\n";
-// Said like the other read errors, so that a read stopped here is not taken for a complete one.
-constexpr char kBadCollectAnswerLine[] = "错误[003]:采集指令读取失败...\n";
-
 class ParamReader {
 public:
-    ParamReader(CDtuDevice& device, DtuParams& target)
-        : device(device), target(target), withPages(&target == &device.Params()) {}
+    ParamReader(CDtuDevice& device, DtuParams& target, const CustomLines& customLines)
+        : device(device), target(target), withPages(&target == &device.Params()), customLines(customLines) {}
 
     Result Run();
 
@@ -54,14 +49,15 @@ private:
     bool Query(const std::string& command);
     std::string_view Reply() const { return ReplyText(reply, sizeof reply); }
     Result Stopped() const {
-        if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
-        if (answerMissing) return Result::Failure(Status::kNoAnswer, "设备的回答不是所查询参数的回答");
+        if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, Text(TextId::kDeviceGone));
+        if (answerMissing) return Result::Failure(Status::kNoAnswer, Text(TextId::kAnswerNotToQuery));
         if (lastFailure == Status::kPartlySent)
-            return Result::Failure(Status::kPartlySent, "查询命令未完整发出");
-        return Result::Failure(Status::kFailed, "查询命令失败");
+            return Result::Failure(Status::kPartlySent, Text(TextId::kQueryPartlySent));
+        return Result::Failure(Status::kFailed, Text(TextId::kQueryFailed));
     }
     Result Finished() const {
-        return device.DeviceGone() ? Result::Failure(Status::kDeviceGone, kGoneText) : Result::Ok();
+        return device.DeviceGone() ? Result::Failure(Status::kDeviceGone, Text(TextId::kDeviceGone))
+                                   : Result::Ok();
     }
 
     Result ReadGroup(const ParamGroup& group);
@@ -71,7 +67,8 @@ private:
     CDtuDevice& device;
     DtuParams& target;
     const bool withPages;  // the pages show the device's block, not another
-    DtuParams params{};    // the answers, until the read has completed
+    const CustomLines& customLines;
+    DtuParams params{};  // the answers, until the read has completed
     char reply[CDtuDevice::kReplySize] = {};
     bool answerMissing = false;        // the last query was answered without its own line
     Status lastFailure = Status::kOk;  // of the transaction that ended the read
@@ -91,14 +88,14 @@ bool ParamReader::Query(const std::string& command) {
 
 Result ParamReader::Run() {
     if (Result result = ReadAll(); !result) {
-        device.LogText(kReadFailedLine);
-        if (withPages) device.LogText(kValuesKeptLine);
+        device.LogText(Text(TextId::kReadFailedLine) + "\n");
+        if (withPages) device.LogText(Text(TextId::kValuesKeptLine) + "\n");
         return result;
     }
     target = params;
     if (withPages) {
-        if (collectPageShown) Pages().LoadCollectPage();
-        Pages().SendCustomCommands();
+        NotifyParamSetChanged(ParamSetChange::kRead);
+        SendCustomLines(device, customLines);
     }
     return Finished();
 }
@@ -118,8 +115,9 @@ Result ParamReader::ReadGroup(const ParamGroup& group) {
     for (size_t entry = 0; entry < entries; ++entry) {
         if (!Query(QueryCommand(group, entry))) return Stopped();
         if (!StoreAnswer(group, Reply(), params, entry)) {
-            device.LogText(kBadCollectAnswerLine);
-            return Result::Failure(Status::kNoAnswer, "采集指令的回答格式不对");
+            // Said like the other read errors, so that a read stopped here is not taken for a complete one.
+            device.LogText(Text(TextId::kBadCollectAnswerLine) + "\n");
+            return Result::Failure(Status::kNoAnswer, Text(TextId::kBadCollectAnswer));
         }
     }
     return Result::Ok();
@@ -135,15 +133,15 @@ Result ParamReader::QueryRepeated(const ParamGroup& group) {
             return Result::Ok();
         }
     }
-    return Result::Failure(Status::kNoAnswer, "设备没有回答" + query.substr(0, query.size() - 2));
+    return Result::Failure(Status::kNoAnswer, Text(TextId::kNoAnswerTo, {query.substr(0, query.size() - 2)}));
 }
 
 }  // namespace
 
-Result ReadDeviceParams(CDtuDevice& device) {
-    return ParamReader(device, device.Params()).Run();
+Result ReadDeviceParams(CDtuDevice& device, const CustomLines& customLines) {
+    return ParamReader(device, device.Params(), customLines).Run();
 }
 
 Result ReadDeviceParamsInto(CDtuDevice& device, DtuParams& block) {
-    return ParamReader(device, block).Run();
+    return ParamReader(device, block, {}).Run();
 }

@@ -28,25 +28,15 @@
 #include "device/LogMasking.h"
 #include "device/Settings.h"
 #include "params/DtuParams.h"
-#include "params/PageHooks.h"
 #include "params/ParamFields.h"
 #include "params/ParamTable.h"
 #include "params/ParamTransfer.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
+#include "platform/Texts.h"
 
 namespace {
 
-constexpr char kUartNotAcceptedLine[] = "错误[002]:参数写入失败...\n";
-constexpr char kSettingNotTakenStart[] = "错误[002]:设备未接受设置";
-constexpr char kSettingNotTakenEnd[] = ",参数写入失败...\n";
-constexpr char kSettingRefusedStart[] = "错误[002]:设备拒绝了设置";
-constexpr char kSettingCutStart[] = "错误[002]:设置";
-constexpr char kSettingCutMiddle[] = "未完整发出";
-constexpr char kSettingRefusedEnd[] = ",写入已停止:其余设置未发送,设备未重启...\n";
-constexpr char kUnsendableStart[] = "错误[002]:参数写入失败,";
-constexpr char kUnsendableEnd[] = ",没有发送任何设置...\n";
-constexpr char kGoneText[] = "串口连接已断开";
 constexpr size_t kCommandEndLength = 2;  // "\r\n"
 constexpr std::string_view kCommandStart = "AT$";
 constexpr std::string_view kCommandEnd = "#\r\n";
@@ -95,8 +85,8 @@ std::string Joined(const std::vector<std::string>& names) {
 
 class ParamWriter {
 public:
-    ParamWriter(CDtuDevice& device, bool restart)
-        : device(device), params(device.Params()), restart(restart) {}
+    ParamWriter(CDtuDevice& device, bool restart, const CustomLines& customLines)
+        : device(device), params(device.Params()), restart(restart), customLines(customLines) {}
 
     Result Run();
 
@@ -112,10 +102,10 @@ private:
     // The command as its "CMD->" line shows it: without its line end, password masked.
     std::string ShownCommand() const;
     Result Stopped() const {
-        if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
+        if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, Text(TextId::kDeviceGone));
         if (lastFailure == Status::kPartlySent)
-            return Result::Failure(Status::kPartlySent, "设置未完整发出,写入已停止");
-        return Result::Failure(Status::kFailed, "设备拒绝了设置,写入已停止");
+            return Result::Failure(Status::kPartlySent, Text(TextId::kWriteStoppedPartlySent));
+        return Result::Failure(Status::kFailed, Text(TextId::kWriteStopped));
     }
     // After the write stopped at `steps[stoppedAt]`: which settings the device
     // took, and which were never sent.
@@ -127,6 +117,7 @@ private:
     CDtuDevice& device;
     DtuParams& params;
     const bool restart;
+    const CustomLines& customLines;
     std::string command;
     char reply[CDtuDevice::kReplySize] = {};
     bool settingNotTaken = false;
@@ -145,16 +136,16 @@ bool ParamWriter::SendFormatted() {
     if (sent) return true;
     lastFailure = sent.status();
     if (sent.status() == Status::kPartlySent)
-        device.LogText(kSettingCutStart + ShownCommand() + kSettingCutMiddle + kSettingRefusedEnd);
+        device.LogText(Text(TextId::kSettingPartlySentLine, {ShownCommand()}) + "\n");
     else if (!device.DeviceGone())
-        device.LogText(kSettingRefusedStart + ShownCommand() + kSettingRefusedEnd);
+        device.LogText(Text(TextId::kSettingRefusedLine, {ShownCommand()}) + "\n");
     return false;
 }
 
 bool ParamWriter::SendSetting(const Step& step) {
     if (!SendFormatted()) return false;
     if (std::string_view(reply).find("OK") == std::string_view::npos) {
-        device.LogText(kSettingNotTakenStart + ShownCommand() + kSettingNotTakenEnd);
+        device.LogText(Text(TextId::kSettingNotTakenLine, {ShownCommand()}) + "\n");
         settingNotTaken = true;
     } else {
         taken.push_back(SettingName(step));
@@ -177,7 +168,7 @@ Result ParamWriter::Run() {
     const std::vector<NamedField> fields = NamedFields(params);
     if (const NamedField* field = FirstUnsendableField(fields, params)) {
         const std::string why = WriteFaultText(*field, SyntaxFault(*field, TextOf(field->field)));
-        device.LogText(kUnsendableStart + why + kUnsendableEnd);
+        device.LogText(Text(TextId::kWriteUnsendableLine, {why}) + "\n");
         return Result::Failure(Status::kRefused, why);
     }
     const std::vector<Step> steps = Steps(params);
@@ -187,11 +178,11 @@ Result ParamWriter::Run() {
             return result;
         }
     }
-    Pages().SendCustomCommands();
+    SendCustomLines(device, customLines);
     const Result restarted = restart ? device.RestartDevice() : Result::Ok();
-    if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, kGoneText);
+    if (device.DeviceGone()) return Result::Failure(Status::kDeviceGone, Text(TextId::kDeviceGone));
     if (restarted.status() == Status::kPartlySent) return restarted;
-    if (settingNotTaken) return Result::Failure(Status::kNoAnswer, "设备未接受全部设置");
+    if (settingNotTaken) return Result::Failure(Status::kNoAnswer, Text(TextId::kNotAllSettingsTaken));
     return Result::Ok();
 }
 
@@ -214,8 +205,8 @@ Result ParamWriter::SendRepeated(const Step& step) {
             return Result::Ok();
         }
     }
-    device.LogText(kUartNotAcceptedLine);
-    return Result::Failure(Status::kRefused, "设备没有接受串口设置,其余设置未发送");
+    device.LogText(Text(TextId::kUartNotAcceptedLine) + "\n");
+    return Result::Failure(Status::kRefused, Text(TextId::kUartNotAccepted));
 }
 
 // Said as the read says what it kept: the settings answered "OK" are in the
@@ -227,21 +218,21 @@ void ParamWriter::LogWhereItStopped(const std::vector<Step>& steps, size_t stopp
         if (steps[at].clearsList || GroupSent(*steps[at].group, params))
             unsent.push_back(SettingName(steps[at]));
     }
-    std::string line = "写入未完成:";
-    line += taken.empty() ? "设备未接受任何设置" : "设备已接受" + Joined(taken);
-    line += ";" + SettingName(steps[stoppedAt]) + "未完成;未发送";
-    if (!unsent.empty()) line += Joined(unsent) + "和";
-    line += "勾选的自定义命令";
-    if (restart) line += ",设备未重启";
-    device.LogText(line + "\n");
+    const std::string tookText =
+        taken.empty() ? Text(TextId::kWriteNothingTaken) : Text(TextId::kWriteTaken, {Joined(taken)});
+    const std::string unsentText = unsent.empty() ? "" : Text(TextId::kWriteUnsentAnd, {Joined(unsent)});
+    const std::string restartText = restart ? Text(TextId::kWriteNotRestarted) : "";
+    device.LogText(Text(TextId::kWriteIncompleteLine,
+                        {tookText, SettingName(steps[stoppedAt]), unsentText, restartText}) +
+                   "\n");
 }
 
 }  // namespace
 
-Result WriteDeviceParams(CDtuDevice& device) {
-    return WriteDeviceParams(device, AutoRestartEnabled());
+Result WriteDeviceParams(CDtuDevice& device, const CustomLines& customLines) {
+    return WriteDeviceParams(device, AutoRestartEnabled(), customLines);
 }
 
-Result WriteDeviceParams(CDtuDevice& device, bool restart) {
-    return ParamWriter(device, restart).Run();
+Result WriteDeviceParams(CDtuDevice& device, bool restart, const CustomLines& customLines) {
+    return ParamWriter(device, restart, customLines).Run();
 }

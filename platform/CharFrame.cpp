@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "platform/Texts.h"
+
 Result ValidCharFrame(const CharFrame& frame) {
     if (frame.dataBits < kFewestDataBits || frame.dataBits > kMostDataBits)
         return Result::Failure(Status::kRefused,
-                               "data bits must be 5 to 8, not " + std::to_string(frame.dataBits));
+                               Text(TextId::kDataBitsOutOfRange, {std::to_string(frame.dataBits)}));
     if (frame.parity != 'N' && frame.parity != 'E' && frame.parity != 'O')
         return Result::Failure(Status::kRefused,
-                               std::string("parity must be N, E or O, not ") + frame.parity);
+                               Text(TextId::kParityUnknown, {std::string_view(&frame.parity, 1)}));
     if (frame.stopBits != 1 && frame.stopBits != 2)
         return Result::Failure(Status::kRefused,
-                               "stop bits must be 1 or 2, not " + std::to_string(frame.stopBits));
+                               Text(TextId::kStopBitsOutOfRange, {std::to_string(frame.stopBits)}));
     return Result::Ok();
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/Texts.h"
+
 namespace {
 
 Status StatusOf(int systemError) {
@@ -22,32 +24,32 @@ Status StatusOf(int systemError) {
 }
 
 std::string SystemError(int systemError) {
-    return std::string("系统错误:") + strerror(systemError);
+    return Text(TextId::kSystemError, {strerror(systemError)});
 }
 
 std::string WriteErrorText(int systemError) {
     switch (systemError) {
         case EACCES:
         case EPERM:
-            return "没有写入权限";
+            return Text(TextId::kNoWritePermission);
         case EROFS:
-            return "文件系统只读";
+            return Text(TextId::kReadOnlyFileSystem);
         case ENOSPC:
 #ifdef EDQUOT  // Windows has no disk quotas in errno
         case EDQUOT:
 #endif
-            return "磁盘空间不足";
+            return Text(TextId::kDiskFull);
         case EFBIG:
-            return "超出文件大小限制";
+            return Text(TextId::kFileTooLarge);
         case EISDIR:
-            return "它是一个文件夹";
+            return Text(TextId::kIsAFolder);
         case ENOENT:
         case ENOTDIR:
-            return "文件夹不存在";
+            return Text(TextId::kFolderMissing);
         case EILSEQ:
-            return "内容无法按文件的编码写入";
+            return Text(TextId::kNotEncodable);
         case ELOOP:
-            return "它是其他用户在公共可写文件夹中放置的符号链接,不予跟随";
+            return Text(TextId::kPlantedSymlink);
         default:
             return SystemError(systemError);
     }
@@ -57,7 +59,7 @@ std::string WriteErrorText(int systemError) {
 
 Result FileReadFailure(int systemError) {
     if (systemError == EACCES || systemError == EPERM)
-        return Result::Failure(Status::kDenied, "没有读取权限");
+        return Result::Failure(Status::kDenied, Text(TextId::kNoReadPermission));
     return Result::Failure(StatusOf(systemError), SystemError(systemError));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
 #include "platform/OpenFlags.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -136,12 +137,12 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
     } else if (bytes.starts_with(kUtf16LeBom)) {
         file.container_ = Container::kUtf16LeBom;
         if (!ConvertText("UTF-16LE", "UTF-8", bytes.substr(kUtf16LeBom.size()), decoded)) {
-            file.undecodable_ = "文件是UTF-16LE编码,但其中的字节不成字符(字节数为奇数或编码无效),无法读取";
+            file.undecodable_ = Text(TextId::kUtf16LeUndecodable);
             return file;
         }
         bytes = decoded;
     } else if (bytes.starts_with(kUtf16BeBom)) {
-        file.undecodable_ = "文件是UTF-16BE编码,无法读取;请存为GBK、UTF-8或UTF-16LE";
+        file.undecodable_ = Text(TextId::kUtf16BeUnsupported);
         return file;
     } else {
         file.DecideEncoding(bytes);
@@ -171,7 +172,7 @@ void IniFile::DecideEncoding(std::string_view bytes) {
         } else if (IsAsciiCompatibleCodePage(*named)) {
             codePage_ = *named;
         } else {
-            undecodable_ = "文件第一行指明的编码" + *named + "无法使用";
+            undecodable_ = Text(TextId::kNamedEncodingUnusable, {*named});
         }
     } else if (LooksLikeUtf8(bytes)) {
         container_ = Container::kUtf8;
@@ -285,10 +286,10 @@ namespace {
 Result ReadSettingsBytes(int fd, std::string& bytes) {
     struct stat info {};
     if (fstat(fd, &info) != 0) return FileReadFailure(errno);
-    if (S_ISDIR(info.st_mode)) return Result::Failure(Status::kRefused, "它是一个文件夹");
-    if (!S_ISREG(info.st_mode)) return Result::Failure(Status::kRefused, "它不是普通文件");
+    if (S_ISDIR(info.st_mode)) return Result::Failure(Status::kRefused, Text(TextId::kIsAFolder));
+    if (!S_ISREG(info.st_mode)) return Result::Failure(Status::kRefused, Text(TextId::kNotARegularFile));
     if (static_cast<size_t>(info.st_size) > kMaxFileBytes)
-        return Result::Failure(Status::kRefused, "文件过大,不是配置文件");
+        return Result::Failure(Status::kRefused, Text(TextId::kNotASettingsFile));
     bytes.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (done < bytes.size()) {
@@ -309,7 +310,8 @@ Result LoadIniFile(const std::string& path, IniFile& file) {
     // kOpenFlags: a FIFO put in the file's place must not hang the program.
     const int fd = open(path.c_str(), O_RDONLY | kOpenFlags);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return Result::Failure(Status::kNotFound, "文件不存在");
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Result::Failure(Status::kNotFound, Text(TextId::kFileMissing));
         return FileReadFailure(errno);
     }
     std::string bytes;

@@ -1,6 +1,7 @@
 #include "platform/OpenFailure.h"
 
 #include "platform/PortPermission.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -8,29 +9,26 @@ namespace {
 std::string Reason(OpenFailure why, const std::string& port) {
     switch (why) {
         case OpenFailure::kNotFound:
-            return "原因:没有这个串口(" + port + "),请检查串口名称和连接";
+            return Text(TextId::kReasonNoSuchPort, {port});
         case OpenFailure::kBusy:
-            return "原因:串口" + port + "已被其他程序占用,请先关闭占用它的程序";
+            return Text(TextId::kReasonPortBusy, {port});
         case OpenFailure::kExclusiveLeftBehind:
-            return "原因:串口" + port +
-                   "的独占标志是一个被强行结束的程序留下的,现在没有程序占用它,但只有管理员能打开它;"
-                   "请重新插拔适配器或重启提供该串口的程序,或以管理员身份打开一次";
+            return Text(TextId::kReasonExclusiveLeftBehind, {port});
         case OpenFailure::kPermissionDenied:
             return PermissionAdvice(port);
         case OpenFailure::kRefusedName:
-            return "原因:" + port + "不是串口名称或终端设备路径,没有打开任何设备";
+            return Text(TextId::kReasonNotAPortName, {port});
         case OpenFailure::kOwnTerminal:
-            return "原因:" + port +
-                   "是本程序自己的终端(控制终端或标准输入输出),不能当作串口,没有打开任何设备";
+            return Text(TextId::kReasonOwnTerminal, {port});
         case OpenFailure::kBadSpeed:
-            return "原因:没有设置波特率(BDRT为空或不是数字)";
+            return Text(TextId::kReasonNoSpeed);
         case OpenFailure::kGetStateFailed:
         case OpenFailure::kSetStateFailed:
-            return "原因:串口不接受线路设置(波特率,8位数据位,无校验,1位停止位)";
+            return Text(TextId::kReasonLineSettingsRefused);
         case OpenFailure::kOther:
             break;
     }
-    return "原因:打开串口时发生系统错误";
+    return Text(TextId::kReasonOpenSystemError);
 }
 
 Status StatusOf(OpenFailure why) {

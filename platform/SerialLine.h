@@ -7,6 +7,7 @@
 
 #include "platform/CharFrame.h"
 #include "platform/Result.h"
+#include "platform/Texts.h"
 
 // The operating system's serial port: the thin layer under CDtuDevice's port
 // operations. One implementation per platform (termios on Linux) and a scripted
@@ -46,7 +47,7 @@ public:
     // accepts only 8N1 and refuses the rest with kRefused.
     virtual Result SetFrame(const CharFrame& frame) {
         if (frame == CharFrame{}) return Result::Ok();
-        return Result::Failure(Status::kRefused, "this line carries only 8 data bits, no parity, 1 stop bit");
+        return Result::Failure(Status::kRefused, Text(TextId::kLineCarries8N1Only));
     }
 
     // From now on, while the port is open, `onHangUp` is called once per open

@@ -4,7 +4,7 @@
 
 #include "platform/SerialLine.h"
 
-// The operating system's serial line: termios on Linux (TermiosLine.cpp), a
+// The operating system's serial line: termios on Linux (posix/TermiosLine.cpp), a
 // COM port on Windows (win/ComLine.cpp).
 std::unique_ptr<SerialLine> MakeSystemLine();
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // One conversion from the encoding `from` to `to`, named as iconv names them
-// ("GBK", "UTF-8", "UTF-16LE"): iconv on Linux (TextConverterIconv.cpp), the
+// ("GBK", "UTF-8", "UTF-16LE"): iconv on Linux (posix/TextConverterIconv.cpp), the
 // Windows code pages on Windows (win/TextConverterWin32.cpp). A converter
 // keeps state, so it is never shared between threads: each conversion makes
 // its own.

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/Texts.h"
+
 namespace {
 
 void PrintToStderr(const char* text, const char* caption) {
@@ -18,5 +20,5 @@ void SetMessageBoxHook(MessageBoxHook hook) {
 }
 
 void ShowErrorBox(const char* text) {
-    messageBoxHook.load()(text, "错误");
+    messageBoxHook.load()(text, Text(TextId::kErrorCaption).c_str());
 }

@@ -15,9 +15,8 @@ names=("$@")
 [ ${#names[@]} -eq 0 ] && names=(telnet_codec server_port_name modbus_answer)
 
 build=build/fuzz
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DQUORVEL_FUZZ=ON -DQUORVEL_GUI=OFF -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
-cmake --build "$build" --target fuzzers -j "${QUORVEL_JOBS:-4}"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "${QUORVEL_JOBS:-4}"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 for name in "${names[@]}"; do
   corpus=$build/corpus/$name

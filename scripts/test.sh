@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 quorvel_require_packages "${QUORVEL_BUILD_PACKAGES[@]}" "${QUORVEL_CHECK_PACKAGES[@]}" "${QUORVEL_WINDOWS_PACKAGES[@]}"
 
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_WERROR=ON
-cmake --build "$build"
+cmake --preset test
+cmake --build --preset test
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

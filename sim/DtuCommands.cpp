@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/StrictNumber.h"
+
 namespace {
 
 constexpr char kVersionText[] = "DTUSIM-1.0,QUORVEL SIMULATED DTU";
@@ -104,9 +106,8 @@ bool SettingFits(const GroupRule& group, const std::string& value) {
 
 // A collection command number, 1..16, or 0 when the text is none.
 int CollectIndex(const std::string& text) {
-    if (!IsDigits(text) || text.size() > 2) return 0;
-    const int index = std::stoi(text);
-    return index >= 1 && index <= kMaxCollectCommands ? index : 0;
+    const std::optional<int> index = text.size() <= 2 ? StrictNumber<int>(text) : std::nullopt;
+    return index && *index >= 1 && *index <= kMaxCollectCommands ? *index : 0;
 }
 
 std::string CollectKey(int index) {

@@ -12,20 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/PortLock.h"
+#include "platform/posix/LineSettings.h"
+#include "platform/posix/PortLock.h"
 
 namespace {
-
-struct SpeedCode {
-    speed_t code;
-    uint32_t baud;
-};
-
-constexpr SpeedCode kSpeeds[] = {
-    {B300, 300},       {B600, 600},       {B1200, 1200},     {B2400, 2400},   {B4800, 4800},
-    {B9600, 9600},     {B19200, 19200},   {B38400, 38400},   {B57600, 57600}, {B115200, 115200},
-    {B230400, 230400}, {B460800, 460800}, {B921600, 921600},
-};
 
 std::string Failure(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
@@ -119,11 +109,7 @@ void PseudoTerminal::Close() {
 uint32_t PseudoTerminal::LineSpeed() const {
     termios settings{};
     if (slave < 0 || ::tcgetattr(slave, &settings) != 0) return 0;
-    const speed_t code = ::cfgetospeed(&settings);
-    for (const SpeedCode& speed : kSpeeds) {
-        if (speed.code == code) return speed.baud;
-    }
-    return 0;
+    return StandardRate(::cfgetospeed(&settings));
 }
 
 size_t PseudoTerminal::UnreadBytes() const {

@@ -5,13 +5,17 @@
 #include <set>
 #include <string_view>
 
+#include "platform/Language.h"
+#include "platform/StrictNumber.h"
+#include "platform/Texts.h"
+
 namespace {
 
 bool ParseCount(const std::string& text, uint64_t max, uint64_t& value) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    value = std::stoull(text);
-    return value <= max;
+    const std::optional<uint64_t> number = StrictNumber<uint64_t>(text);
+    if (!number || *number > max) return false;
+    value = *number;
+    return true;
 }
 
 std::string UpperCase(std::string text) {
@@ -33,7 +37,7 @@ public:
 
     bool Value(std::string& value) {
         if (index + 1 >= args.size()) {
-            error = Option() + ": missing value";
+            error = Text(TextId::kSimMissingValue, {Option()});
             return false;
         }
         value = args[++index];
@@ -44,7 +48,7 @@ public:
         std::string text;
         if (!Value(text)) return false;
         if (ParseCount(text, max, count)) return true;
-        error = Option() + ": not a number: " + text;
+        error = Text(TextId::kSimNotANumber, {Option(), text});
         return false;
     }
 
@@ -54,12 +58,14 @@ public:
         if (!Value(value)) return false;
         const size_t colon = value.rfind(':');
         if (colon == std::string::npos || colon == 0 || !ParseCount(value.substr(colon + 1), max, count)) {
-            error = Option() + ": expected NAME:" + what + ", got " + value;
+            error = Text(TextId::kSimExpectedNamedCount, {Option(), what, value});
             return false;
         }
         name = UpperCase(value.substr(0, colon));
         return true;
     }
+
+    void Refuse(const std::string& why) { error = why; }
 
 private:
     const std::vector<std::string>& args;
@@ -87,6 +93,11 @@ Parsed ParseProgramOption(OptionReader& reader, SimOptions& options) {
         return Taken(reader.Value(options.storePath));
     } else if (option == "--log") {
         return Taken(reader.Value(options.logPath));
+    } else if (option == "--lang") {
+        if (!reader.Value(options.language)) return Parsed::kFailed;
+        if (LanguageNamed(options.language)) return Parsed::kTaken;
+        reader.Refuse(Text(TextId::kSimNotALanguage, {option, options.language}));
+        return Parsed::kFailed;
     } else if (option == "--unplug-after") {
         return Taken(reader.Count(std::numeric_limits<uint64_t>::max() >> 1, options.unplugAfter));
     } else {
@@ -163,54 +174,7 @@ Parsed ParseAnswerOption(OptionReader& reader, SimBehaviour& behaviour) {
 }  // namespace
 
 std::string SimUsage() {
-    return R"(Usage: quorvel-dtusim [OPTIONS]
-
-A simulated DTU on a pseudo-terminal. Prints the terminal's path as the first
-line on standard output, then serves until a signal ends it (exit status 128 +
-the signal: SIGTERM, SIGINT, SIGHUP, ...). Every received
-command line is traced as "RX <line>" on standard error (or --log FILE).
-
-  --link PATH          also make PATH a symlink to the terminal (removed at exit)
-  --store FILE         load the parameters from FILE if it exists; save every change
-  --log FILE           write the trace to FILE instead of standard error
-  --trace-aa           trace every received 0xAA as "AA <microseconds>"
-  --trace-speed        trace the line speed set on the terminal as "SPEED <baud>"
-                       when bytes arrive at a speed not traced before (0: not a
-                       standard speed)
-  --unplug-after N     close the terminal after the N-th command is answered, then exit
-
-Handshake:
-  --boot-aa N          answer "+++" after N 0xAA bytes (default 3)
-  --no-handshake       never answer the handshake
-  --handshake-noise N  send N bytes of boot messages before "+++"
-  --strict-boot        answer the handshake only while booting (after start or
-                       restart); by default a new run of 0xAA is answered again,
-                       as if the device had been powered up anew
-
-Answers (fault modes, combinable):
-  --ok-after-query     send "OK\r\n" after every "+" line
-  --silent             never answer commands (settings still take effect)
-  --late MS            wait MS milliseconds before each answer
-  --late-answer NAME:MS  wait MS milliseconds more before answering commands
-                       NAME; later answers queue behind it (repeatable)
-  --split              send answers in pieces of 8 bytes, 30 ms apart
-  --error NAME         answer "ERROR,1" to commands NAME and do not execute them
-                       (repeatable)
-  --ignore NAME        answer settings NAME "OK" but keep the old value, as a
-                       device that does not take a setting (repeatable)
-  --busy NAME          answer "BUSY" to settings NAME and do not execute them
-                       (repeatable)
-  --garbage            answer every command with garbage (no '+', no "OK")
-  --answer-from NAME:K answer commands NAME correctly only from their K-th time;
-                       before, a query gets "OK\r\n" and a setting nothing
-                       (repeatable)
-  --bad-mdbcmd I       answer "AT$READMDBCMD=I#" with a malformed line (repeatable)
-  --pace               send at the line speed set on the terminal (10 bits a byte)
-  --lf                 end every answer line with "\n" alone instead of "\r\n"
-
-  --help               this text
-  --version            the program's name and version
-)";
+    return Text(TextId::kSimUsage);
 }
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
@@ -222,7 +186,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         if (parsed == Parsed::kUnknown) parsed = ParseAnswerOption(reader, options.behaviour);
         if (parsed == Parsed::kFailed) return false;
         if (parsed == Parsed::kUnknown) {
-            error = "unknown option: " + reader.Option();
+            error = Text(TextId::kSimUnknownOption, {reader.Option()});
             return false;
         }
     }

@@ -13,6 +13,7 @@ struct SimOptions {
     std::string storePath;     // --store: the parameter store's file
     std::string logPath;       // --log: the trace goes here instead of stderr
     uint64_t unplugAfter = 0;  // --unplug-after: 0 never
+    std::string language;      // --lang: "en" or "zh"; empty: the system's
     bool help = false;
     bool version = false;
 };

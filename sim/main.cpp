@@ -6,6 +6,8 @@
 
 #include "QuorvelVersion.h"
 #include "platform/EndingSignals.h"
+#include "platform/Language.h"
+#include "platform/Texts.h"
 #include "sim/DtuEngine.h"
 #include "sim/ParamStore.h"
 #include "sim/PseudoTerminal.h"
@@ -18,16 +20,21 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 void Complain(const std::string& text) {
-    std::fprintf(stderr, "quorvel-dtusim: %s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", Text(TextId::kSimMessage, {text}).c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     SimOptions options;
     std::string error;
-    if (!ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        Complain(error + " (see --help)");
+    // The language before any message: a first reading finds --lang.
+    ParseSimOptions(arguments, options, error);
+    UseLanguage(ChooseLanguage(options.language, {}, SystemLanguage()));
+    options = SimOptions{};
+    if (!ParseSimOptions(arguments, options, error)) {
+        std::fprintf(stderr, "%s\n", Text(TextId::kSimWrongCommandLine, {error}).c_str());
         return kExitUsage;
     }
     if (options.help) {

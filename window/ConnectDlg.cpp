@@ -23,8 +23,7 @@ CConnectDlg::CConnectDlg(Dialog& dialog, Toolkit& toolkit, CDtuDevice& device)
     timer = toolkit.StartTimer(kTickMs, [this] { Tick(); });
     try {
         workerThread = std::thread([this] {
-            for (int attempt = 0; attempt < kMaxAttempts && !stopRequested; ++attempt)
-                if (this->device.EnterConfigMode(stopRequested)) break;
+            static_cast<void>(this->device.EnterConfigModeWithRetries(stopRequested));  // configMode says
             handshakeDone = 1;
         });
     } catch (const std::system_error&) {

@@ -3,7 +3,8 @@
 #include <atomic>
 #include <thread>
 
-class CDtuDevice;
+#include "device/DtuDevice.h"
+
 class Dialog;
 class Toolkit;
 
@@ -19,7 +20,7 @@ class Toolkit;
 // dead-lock.
 class CConnectDlg {
 public:
-    static constexpr int kMaxAttempts = 4;
+    static constexpr int kMaxAttempts = CDtuDevice::kHandshakeAttempts;
     static constexpr int kTickMs = 200;
 
     // `dialog` (the connect dialog's template), `toolkit` and `device` must

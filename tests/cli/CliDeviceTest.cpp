@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/TermiosLine.h"
+#include "platform/posix/TermiosLine.h"
 #include "tests/cli/CliRig.h"
 
 namespace {

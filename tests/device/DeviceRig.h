@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/DtuDevice.h"
+#include "device/LogMasking.h"
 #include "params/DtuParams.h"
 #include "platform/UiHooks.h"
 #include "tests/support/ScriptedLine.h"
@@ -37,6 +38,8 @@ private:
 // The port is open at `baud` unless it is 0.
 struct DeviceRig {
     explicit DeviceRig(uint32_t baud = 9600) {
+        // The list the parameter table hands the log in the programs (checked there).
+        SetSecretValues({{"AT$APN", 3}, {"AT$PSWDAUTH", 2}});
         device.onLog = &RecordLog;
         device.onLogContext = this;
         if (baud != 0) {

@@ -61,12 +61,12 @@ TEST(ModbusRequestTest, RefusesTextThatIsNotAReadCommand) {
 }
 
 TEST(ModbusRequestTest, NamesTheExceptions) {
-    EXPECT_STREQ(ModbusExceptionName(1), "非法功能");
-    EXPECT_STREQ(ModbusExceptionName(2), "非法数据地址");
-    EXPECT_STREQ(ModbusExceptionName(3), "非法数据值");
-    EXPECT_STREQ(ModbusExceptionName(4), "从站设备故障");
-    EXPECT_STREQ(ModbusExceptionName(0x0B), "网关目标设备响应失败");
-    EXPECT_STREQ(ModbusExceptionName(0x7F), "未知异常");
+    EXPECT_EQ(ModbusExceptionName(1), "非法功能");
+    EXPECT_EQ(ModbusExceptionName(2), "非法数据地址");
+    EXPECT_EQ(ModbusExceptionName(3), "非法数据值");
+    EXPECT_EQ(ModbusExceptionName(4), "从站设备故障");
+    EXPECT_EQ(ModbusExceptionName(0x0B), "网关目标设备响应失败");
+    EXPECT_EQ(ModbusExceptionName(0x7F), "未知异常");
 }
 
 struct MasterRig {

@@ -11,7 +11,7 @@
 #include "params/DtuParams.h"
 #include "platform/Clock.h"
 #include "platform/OpenFailure.h"
-#include "platform/TermiosLine.h"
+#include "platform/posix/TermiosLine.h"
 #include "tests/device/DeviceRig.h"
 #include "tests/platform/Pty.h"
 #include "tests/support/PrintResult.h"

@@ -49,13 +49,15 @@ for program in "${programs[@]}"; do
     fail "$program --help: exit status $?"
   case $said in *--version*) ;; *) fail "$program --help printed \"$said\"" ;; esac
 
-  page=$usr/share/man/man1/$program.1.gz
-  if [ -f "$page" ]; then
-    # Standard output is the page; anything on standard error is a warning.
-    quiet "man $program" sh -c 'LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >/dev/null' sh "$page"
-  else
-    fail "no manual page $page"
-  fi
+  # The English page and its Chinese translation.
+  for page in "$usr/share/man/man1/$program.1.gz" "$usr/share/man/zh_CN/man1/$program.1.gz"; do
+    if [ -f "$page" ]; then
+      # Standard output is the page; anything on standard error is a warning.
+      quiet "man $page" sh -c 'LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >/dev/null' sh "$page"
+    else
+      fail "no manual page $page"
+    fi
+  done
 done
 
 if [ "$window" = 1 ]; then

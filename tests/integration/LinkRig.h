@@ -10,8 +10,8 @@
 #include "params/DtuParams.h"
 #include "platform/Clock.h"
 #include "platform/PortLine.h"
-#include "platform/TermiosLine.h"
 #include "platform/UiHooks.h"
+#include "platform/posix/TermiosLine.h"
 
 // A CDtuDevice over the program's line (a terminal or a serial device
 // server's port) and the real clock, as the programs build it, with its log

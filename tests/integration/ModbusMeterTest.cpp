@@ -8,7 +8,7 @@
 
 #include "device/ModbusMaster.h"
 #include "platform/Clock.h"
-#include "platform/TermiosLine.h"
+#include "platform/posix/TermiosLine.h"
 #include "tests/support/ModbusMeter.h"
 
 namespace {

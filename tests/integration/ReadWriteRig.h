@@ -10,7 +10,6 @@
 
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
-#include "params/PageHooks.h"
 #include "params/ParamTransfer.h"
 #include "tests/integration/LinkRig.h"
 #include "tests/integration/ReadWriteSimStore.h"
@@ -42,23 +41,9 @@ inline void PrintTo(Status status, std::ostream* out) {
     }
 }
 
-// The custom command page with one ticked line, as the window would install
-// it: the reader and the writer send it at the end of a complete run.
-class TickedCustomLine : public PageHooks {
-public:
-    TickedCustomLine(CDtuDevice& device, std::string line) : device(device), line(std::move(line)) {}
-
-    void SendCustomCommands() override {
-        char reply[CDtuDevice::kReplySize];
-        static_cast<void>(device.SendCommand((line + "\r\n").c_str(), reply));
-    }
-
-private:
-    CDtuDevice& device;
-    std::string line;
-};
-
-// The line TickedCustomLine sends in these tests; the simulator answers it.
+// The custom command page's one ticked line in these tests, as the window
+// hands it in: the reader and the writer send it at the end of a complete
+// run. The simulator answers it.
 inline const std::string kCustomLine = "AT$VERSION?";
 
 // The lines a write of the defaults block (ApplyParamDefaults) sends, in order.
@@ -85,10 +70,7 @@ public:
     // Every rig has a settings file of its own, so that no config.ini beside
     // the test program decides about the restart after a write.
     ReadWriteRig() { SetSettingsFile(SettingsPath()); }
-    ~ReadWriteRig() {
-        SetPageHooks(nullptr);
-        SetSettingsFile("");
-    }
+    ~ReadWriteRig() { SetSettingsFile(""); }
     ReadWriteRig(const ReadWriteRig&) = delete;
     ReadWriteRig& operator=(const ReadWriteRig&) = delete;
 
@@ -104,8 +86,8 @@ public:
         ASSERT_TRUE(link.HandshakeStoppedAfter(kReadWriteHandshakeStopMs).ok()) << link.LogText();
     }
 
-    // Installs the custom command page with its one ticked line.
-    void TickCustomLine() { SetPageHooks(&customLine); }
+    // Ticks the custom command page's one line for the runs that follow.
+    void TickCustomLine() { customLines = {kCustomLine + "\r\n"}; }
 
     // The settings file: section "PC" as bytes (GBK, CRLF), as a user leaves it.
     std::string SettingsPath() const { return sim.Folder() + "/config.ini"; }
@@ -114,8 +96,8 @@ public:
     }
 
     DtuParams& Block() { return link.params; }
-    Status Read() { return ReadDeviceParams(link.device).status(); }
-    Status Write() { return WriteDeviceParams(link.device).status(); }
+    Status Read() { return ReadDeviceParams(link.device, customLines).status(); }
+    Status Write() { return WriteDeviceParams(link.device, customLines).status(); }
 
     // The command lines the simulator received (without "\r\n"), once they
     // equal `expected` or the wait ran out.
@@ -131,5 +113,5 @@ public:
     LinkRig link;
 
 private:
-    TickedCustomLine customLine{link.device, kCustomLine};
+    CustomLines customLines;  // none until TickCustomLine
 };

@@ -18,12 +18,8 @@ DtuRig::DtuRig() {
     device->onLogContext = &log;
     EXPECT_TRUE(device->OpenPort("ttyS0", 9600).ok());
     dtu = std::make_unique<ScriptedDtu>(*line);
+    dtu->Answer(RecordingPages::kCustomLine, "OK\r\n");
     pages = std::make_unique<RecordingPages>(dtu->commands);
-    SetPageHooks(pages.get());
-    collectPageShown = false;
 }
 
-DtuRig::~DtuRig() {
-    SetPageHooks(nullptr);
-    collectPageShown = false;
-}
+DtuRig::~DtuRig() = default;

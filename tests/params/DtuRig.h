@@ -13,7 +13,8 @@
 
 // A real CDtuDevice on an open scripted line in virtual time, with a block of
 // its own, a DTU answering from a table, the log collected as one text and
-// the page hooks recorded (installed for the rig's lifetime).
+// the notice of a changed parameter set recorded (subscribed for the rig's
+// lifetime); the DTU answers the custom line "OK".
 class DtuRig {
 public:
     DtuRig();

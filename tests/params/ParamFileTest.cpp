@@ -169,7 +169,7 @@ TEST_F(ParamFileTest, LoadGivesTheSavedValuesBack) {
     for (size_t i = 2; i < kCollectCmdSlots; ++i) expected.collectCmds[i] = OtherBlock().collectCmds[i];
     EXPECT_EQ(BlockText(loaded), BlockText(expected));
     EXPECT_EQ(rig.log, "开始读取配置文件...\r\n读取配置文件完成\r\n");
-    EXPECT_EQ(rig.Commands(), std::vector<std::string>{RecordingPages::kOnTreeDoubleClick});
+    EXPECT_EQ(rig.Commands(), std::vector<std::string>{RecordingPages::kParamSetLoaded});
 }
 
 TEST_F(ParamFileTest, ChinesePreambleSavedAndLoadedUnchanged) {
@@ -371,7 +371,7 @@ TEST_F(ParamFileTest, SaveToAndLoadFromAParameterFile) {
     EXPECT_TRUE(LoadParamFileFrom(*rig.device, path));
     EXPECT_EQ(BlockText(rig.params), BlockText(fromSettings));
     EXPECT_EQ(FieldText(rig.params.apnPassword), "secret");
-    EXPECT_EQ(rig.Commands(), std::vector<std::string>{RecordingPages::kOnTreeDoubleClick});
+    EXPECT_EQ(rig.Commands(), std::vector<std::string>{RecordingPages::kParamSetLoaded});
 }
 
 // One value that cannot be written as one line fails the whole save before the

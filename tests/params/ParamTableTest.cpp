@@ -9,6 +9,7 @@
 
 #include "device/DtuDevice.h"
 #include "params/ParamTable.h"
+#include "platform/FixedText.h"
 
 namespace {
 
@@ -74,6 +75,74 @@ TEST(ParamTable, FileKeysAreUnique) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The log hides what the table marks secret, at the place the set command
+// carries it: the access point's password is APN's third value, the SMS
+// password PSWDAUTH's second.
+TEST(ParamTable, TheLogMasksTheFieldsMarkedSecret) {
+    const std::vector<SecretValue> expected = {{"AT$APN", 3}, {"AT$PSWDAUTH", 2}};
+    EXPECT_EQ(SecretValuesOf(ParamGroups()), expected);
+    EXPECT_EQ(SecretValues(), expected) << "the program's log takes its list from the table";
+}
+
+// A field marked secret later is masked without a second list: in a repeated
+// group each entry's command, behind an array field its place after the items.
+TEST(ParamTable, ANewSecretFieldIsMaskedWhereverItStands) {
+    const auto at = [](DtuParams& p, size_t) { return TextField(p.apn); };
+    std::vector<ParamGroup> groups(2);
+    groups[0].command = "TOKEN";
+    groups[0].fields = {{.name = "numbers", .at = at, .label = TextId::kLabelApn, .fileKey = "", .items = 5},
+                        {.name = "key", .at = at, .label = TextId::kLabelApn, .fileKey = "", .secret = true}};
+    groups[1].command = "SERVER%d";
+    groups[1].fields = {{.name = "address", .at = at, .label = TextId::kLabelApn, .fileKey = ""},
+                        {.name = "key", .at = at, .label = TextId::kLabelApn, .fileKey = "", .secret = true}};
+    groups[1].array = "channels";
+    groups[1].entrySlots = 2;
+    groups[1].firstNumber = 2;
+    const std::vector<SecretValue> expected = {{"AT$TOKEN", 6}, {"AT$SERVER2", 2}, {"AT$SERVER3", 2}};
+    EXPECT_EQ(SecretValuesOf(groups), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh block as the pages show it before a read: the table's defaults,
+// byte for byte; the channels, the collection commands and the passwords empty.
+TEST(ParamTable, DefaultsFillAFreshBlock) {
+    DtuParams expected{};
+    CopyText(expected.uartBaud, "9600");
+    CopyText(expected.uartFlowControl, "OFF");
+    CopyText(expected.uartDataBits, "8");
+    CopyText(expected.uartParity, "NONE");
+    CopyText(expected.uartStopBits, "1");
+    CopyText(expected.channelProtocol, "TCP");
+    CopyText(expected.apn, "CMNET");
+    CopyText(expected.channel1Address, "192.168.1.1");
+    CopyText(expected.channel1Port, "6000");
+    CopyText(expected.dtuId, "00000000001");
+    expected.dtuIdHex = '0';
+    CopyText(expected.heartbeatInterval, "300");
+    CopyText(expected.heartbeatContent, "@@");
+    expected.heartbeatHex = '0';
+    CopyText(expected.dtuPhone, "13812345678");
+    CopyText(expected.packetInterval, "100");
+    CopyText(expected.debugMode, "OFF");
+    CopyText(expected.workMode, "NONE");
+    CopyText(expected.reconnectInterval, "8");
+    CopyText(expected.smsAuthNumbers[0], "13812345678");
+    expected.smsAuthEnabled = '0';
+    CopyText(expected.reportInterval, "60");
+    CopyText(expected.collectInterval, "2");
+
+    DtuParams fresh{};
+    ApplyParamDefaults(fresh);
+    EXPECT_EQ(std::memcmp(&fresh, &expected, sizeof fresh), 0);
 }
 
 }  // namespace

@@ -98,11 +98,7 @@ DtuParams ReadBackBlock() {
 
 class ParamsOverPty : public ::testing::Test {
 protected:
-    void SetUp() override {
-        settings.SetRestart("0");
-        SetPageHooks(&pages);
-    }
-    void TearDown() override { SetPageHooks(nullptr); }
+    void SetUp() override { settings.SetRestart("0"); }
 
     void Open(const std::vector<std::string>& options) {
         ASSERT_NO_FATAL_FAILURE(StartSim(sim, options));
@@ -131,17 +127,14 @@ TEST_F(ParamsOverPty, WriteThenReadGivesTheValuesBack) {
     EXPECT_EQ(SimCommands(written.size()), written);
 
     ApplyParamDefaults(rig.params);
-    collectPageShown = true;
     EXPECT_EQ(ReadDeviceParams(rig.device).status(), Status::kOk) << rig.LogText();
-    collectPageShown = false;
     std::vector<std::string> all = written;
     const std::vector<std::string> read = ReadCommands();
     all.insert(all.end(), read.begin(), read.end());
     EXPECT_EQ(SimCommands(all.size()), all);
     EXPECT_EQ(BlockText(rig.params), BlockText(ReadBackBlock()));
-    EXPECT_EQ(pageEvents,
-              (std::vector<std::string>{RecordingPages::kSendCustomCommands, RecordingPages::kLoadCollectPage,
-                                        RecordingPages::kSendCustomCommands}));
+    EXPECT_EQ(pageEvents, std::vector<std::string>{RecordingPages::kParamSetRead})
+        << "the read, not the write";
     EXPECT_EQ(rig.LogText().find("错误"), std::string::npos) << rig.LogText();
 }
 
@@ -176,7 +169,7 @@ TEST_F(ParamsOverPty, SettingsNotTakenAreSaidAndTheWriteGoesOn) {
         return !sim.ReceivedCommands().empty() && sim.ReceivedCommands().back() == "AT$SERVER5=0,,#";
     });
     EXPECT_EQ(sim.ReceivedCommands().back(), "AT$SERVER5=0,,#") << "every setting still goes out";
-    EXPECT_EQ(pageEvents, std::vector<std::string>{RecordingPages::kSendCustomCommands});
+    EXPECT_EQ(pageEvents, std::vector<std::string>{}) << "a write leaves the window's set as it is";
 }
 
 TEST_F(ParamsOverPty, EarlyEndsAreSaidOnceAndReported) {

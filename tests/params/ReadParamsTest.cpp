@@ -65,8 +65,8 @@ const std::vector<std::string> kFullReadCommands = {
     "AT$SERVER3?",
     "AT$SERVER4?",
     "AT$SERVER5?",
-    RecordingPages::kLoadCollectPage,
-    RecordingPages::kSendCustomCommands,
+    RecordingPages::kParamSetRead,
+    RecordingPages::kCustomLine,
 };
 
 // The block FullDevice() reads into.
@@ -103,7 +103,7 @@ protected:
     Status Read(const Answers& answers) {
         for (const auto& [command, reply] : answers) rig.dtu->Answer(command, reply);
         rig.params = UsedBlock();
-        return ReadDeviceParams(rig.Device()).status();
+        return ReadDeviceParams(rig.Device(), RecordingPages::kTickedLines).status();
     }
     std::vector<std::string>& Commands() { return rig.Commands(); }
 
@@ -111,7 +111,6 @@ protected:
 };
 
 TEST_F(ReadParamsTest, FullReadQueriesEveryGroupInOrderAndFillsTheBlock) {
-    collectPageShown = true;
     EXPECT_EQ(Read(FullDevice()), Status::kOk);
     EXPECT_EQ(Commands(), kFullReadCommands);
     EXPECT_EQ(BlockText(rig.params), BlockText(FullDeviceBlock()));
@@ -128,11 +127,11 @@ TEST_F(ReadParamsTest, WaitsBeforeTheFirstQuery) {
     EXPECT_EQ(rig.dtu->Count("AT$UART?"), 1u);
 }
 
-TEST_F(ReadParamsTest, CollectPageRefreshedOnlyWhenShown) {
-    collectPageShown = false;
+// Whether a page shows the new set is the window's to decide (PageFramework).
+TEST_F(ReadParamsTest, ACompletedReadSaysSoOnceThenSendsTheTickedLines) {
     EXPECT_EQ(Read(FullDevice()), Status::kOk);
-    EXPECT_EQ(rig.dtu->Count(RecordingPages::kLoadCollectPage), 0u);
-    EXPECT_EQ(rig.dtu->Count(RecordingPages::kSendCustomCommands), 1u);
+    EXPECT_EQ(rig.dtu->Count(RecordingPages::kParamSetRead), 1u);
+    EXPECT_EQ(rig.dtu->Count(RecordingPages::kCustomLine), 1u);
 }
 
 TEST_F(ReadParamsTest, UartQueryRepeatedUntilAnswered) {
@@ -171,7 +170,6 @@ constexpr char kReadFailedLine[] = "错误[001]:参数读取失败...\n\r\n";
 TEST_F(ReadParamsTest, FailedTransactionInTheMiddleLeavesTheBlock) {
     Answers answers = FullDevice();
     answers["AT$HBTIME?"] = "ERROR,3\r\n";
-    collectPageShown = true;
     const Status outcome = Read(answers);
     EXPECT_EQ(outcome, Status::kFailed);
     EXPECT_EQ(Commands(), std::vector<std::string>(kFullReadCommands.begin(), kFullReadCommands.begin() + 8))
@@ -200,9 +198,9 @@ TEST_F(ReadParamsTest, QueryWithoutItsOwnAnswerEndsTheRead) {
         for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
         fresh.dtu->Answer(c.query, c.reply);
         fresh.params = UsedBlock();
-        collectPageShown = true;
         const std::string label = std::string(c.query) + " / " + c.reply;
-        EXPECT_EQ(ReadDeviceParams(fresh.Device()).status(), Status::kNoAnswer) << label;
+        EXPECT_EQ(ReadDeviceParams(fresh.Device(), RecordingPages::kTickedLines).status(), Status::kNoAnswer)
+            << label;
         EXPECT_EQ(fresh.Commands().back(), c.query) << label << ": nothing after it";
         EXPECT_EQ(BlockText(fresh.params), BlockText(UsedBlock())) << label;
         EXPECT_NE(fresh.log.find(kReadFailedLine), std::string::npos) << label << fresh.log;
@@ -230,9 +228,8 @@ TEST_F(ReadParamsTest, AnswerWithoutColonLeavesItsFieldsEmpty) {
         DtuRig fresh;
         for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
         fresh.dtu->Answer(c.query, c.reply);
-        collectPageShown = true;
         const std::string label = std::string(c.query) + " / " + c.reply;
-        EXPECT_EQ(ReadDeviceParams(fresh.Device()).status(), Status::kOk) << label << fresh.log;
+        EXPECT_EQ(ReadDeviceParams(fresh.Device(), RecordingPages::kTickedLines).status(), Status::kOk) << label << fresh.log;
         EXPECT_EQ(fresh.Commands(), kFullReadCommands) << label;
         DtuParams expected = FullDeviceBlock();
         c.emptied(expected);
@@ -256,7 +253,7 @@ TEST_F(ReadParamsTest, RefusedOrMissingAnswerIsShownBeforeError001) {
         DtuRig fresh;
         for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
         fresh.dtu->Answer("AT$APN?", c.reply);
-        EXPECT_FALSE(ReadDeviceParams(fresh.Device()).ok()) << c.reply;
+        EXPECT_FALSE(ReadDeviceParams(fresh.Device(), RecordingPages::kTickedLines).ok()) << c.reply;
         const std::string expected = "CMD->AT$APN?\r\n" + c.shown + kReadFailedLine;
         EXPECT_NE(fresh.log.find(expected), std::string::npos) << c.reply << "\n" << fresh.log;
     }
@@ -275,8 +272,7 @@ TEST_F(ReadParamsTest, MalformedCollectionAnswerEndsTheReadWithError003) {
         for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
         fresh.dtu->Answer("AT$READMDBCMD=2#", reply);
         fresh.params = UsedBlock();
-        collectPageShown = true;
-        const Status outcome = ReadDeviceParams(fresh.Device()).status();
+        const Status outcome = ReadDeviceParams(fresh.Device(), RecordingPages::kTickedLines).status();
         EXPECT_EQ(outcome, Status::kNoAnswer) << reply;
         EXPECT_NE(fresh.log.find("错误[003]:采集指令读取失败...\n\r\n"), std::string::npos) << reply;
         EXPECT_NE(fresh.log.find(kReadFailedLine), std::string::npos) << reply;
@@ -304,7 +300,8 @@ TEST_F(ReadParamsTest, CommandCountCutToEightBitsAndNeverBeyondSixteenEntries) {
             fresh.dtu->Answer("AT$READMDBCMD=" + n + "#",
                               "+READMDBCMD:" + n + ",0103000A0014,0,P" + n + "\r\n");
         }
-        EXPECT_EQ(ReadDeviceParams(fresh.Device()).status(), Status::kOk) << c.count;
+        EXPECT_EQ(ReadDeviceParams(fresh.Device(), RecordingPages::kTickedLines).status(), Status::kOk)
+            << c.count;
         EXPECT_EQ(fresh.params.collectCount, c.collectCount) << c.count;
         size_t queries = 0;
         for (const std::string& command : fresh.Commands()) queries += command.starts_with("AT$READMDBCMD=");
@@ -314,7 +311,7 @@ TEST_F(ReadParamsTest, CommandCountCutToEightBitsAndNeverBeyondSixteenEntries) {
                       "AT$READMDBCMD=" + std::to_string(c.queries) + "#")
                 << c.count << ": the last query";
         }
-        EXPECT_EQ(fresh.Commands().back(), RecordingPages::kSendCustomCommands) << c.count;
+        EXPECT_EQ(fresh.Commands().back(), RecordingPages::kCustomLine) << c.count;
     }
 }
 
@@ -334,7 +331,8 @@ TEST_F(ReadParamsTest, WorkModeCodes) {
         DtuRig fresh;
         for (const auto& [command, answer] : FullDevice()) fresh.dtu->Answer(command, answer);
         fresh.dtu->Answer("AT$WKMODE?", c.reply);
-        EXPECT_EQ(ReadDeviceParams(fresh.Device()).status(), Status::kOk) << c.reply;
+        EXPECT_EQ(ReadDeviceParams(fresh.Device(), RecordingPages::kTickedLines).status(), Status::kOk)
+            << c.reply;
         EXPECT_EQ(FieldText(fresh.params.workMode), c.workMode) << c.reply;
         EXPECT_EQ(fresh.dtu->Count("AT$PHNO?"), c.phoneQueried ? 1u : 0u) << c.reply;
         EXPECT_EQ(FieldText(fresh.params.dtuPhone), c.phoneQueried ? "13700000000" : "") << c.reply;
@@ -399,8 +397,9 @@ TEST_F(ReadParamsTest, QueryNotWrittenWholeEndsTheRead) {
 }
 
 TEST_F(ReadParamsTest, AdapterUnpluggedDuringTheCustomCommandsIsReported) {
-    collectPageShown = true;
-    rig.pages->whileSendingCustomCommands = [&] { rig.line->Unplug(); };
+    rig.dtu->onCommand = [&](const std::string& command) {
+        if (command == RecordingPages::kCustomLine) rig.line->Unplug();
+    };
     const Status outcome = Read(FullDevice());
     EXPECT_EQ(outcome, Status::kDeviceGone);
     EXPECT_EQ(Commands(), kFullReadCommands);

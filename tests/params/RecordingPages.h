@@ -1,30 +1,29 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "params/PageHooks.h"
+#include "params/ParamSetNotice.h"
+#include "params/ParamTransfer.h"
 
-// Page hooks that note each call among the DTU's commands, so a test sees
-// exactly where in the exchange a page was asked to act.
-class RecordingPages final : public PageHooks {
+// The notice of a changed parameter set noted among the DTU's commands, so a
+// test sees exactly where in the exchange the window would be told; subscribed
+// for the object's lifetime.
+class RecordingPages final {
 public:
-    explicit RecordingPages(std::vector<std::string>& events) : events(events) {}
-    void LoadCollectPage() override { events.push_back(kLoadCollectPage); }
-    void SendCustomCommands() override {
-        events.push_back(kSendCustomCommands);
-        if (whileSendingCustomCommands) whileSendingCustomCommands();
+    explicit RecordingPages(std::vector<std::string>& events) {
+        SubscribeParamSetChanged([&events](ParamSetChange change) {
+            events.push_back(change == ParamSetChange::kRead ? kParamSetRead : kParamSetLoaded);
+        });
     }
-    void OnTreeDoubleClick() override { events.push_back(kOnTreeDoubleClick); }
+    ~RecordingPages() { SubscribeParamSetChanged({}); }
+    RecordingPages(const RecordingPages&) = delete;
+    RecordingPages& operator=(const RecordingPages&) = delete;
 
-    // What the custom command page does besides being noted (pull the adapter, say).
-    std::function<void()> whileSendingCustomCommands;
+    static constexpr const char* kParamSetRead = "[ParamSetChanged: read]";
+    static constexpr const char* kParamSetLoaded = "[ParamSetChanged: loaded]";
 
-    static constexpr const char* kLoadCollectPage = "[LoadCollectPage]";
-    static constexpr const char* kSendCustomCommands = "[SendCustomCommands]";
-    static constexpr const char* kOnTreeDoubleClick = "[OnTreeDoubleClick]";
-
-private:
-    std::vector<std::string>& events;
+    // A custom command line as the page hands it in, and as the DTU receives it.
+    static inline const CustomLines kTickedLines = {"AT$CUSTOM\r\n"};
+    static constexpr const char* kCustomLine = "AT$CUSTOM";
 };

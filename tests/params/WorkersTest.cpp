@@ -23,13 +23,13 @@ void Complete(void* context) {
 TEST(Workers, CompletionRunsOnceAfterTheRunWhetherItSucceededOrNot) {
     const struct {
         const char* name;
-        int (*worker)(CDtuDevice*);
+        int (*worker)(CDtuDevice*, const CustomLines&);
         const char* answer;    // to every command
         const char* lastSeen;  // the last command when the completion ran
     } cases[] = {
         {"read, silent device", ReadWorker, "", "AT$UART?"},
         {"read, failed transaction", ReadWorker, "ERROR,1\r\n", "AT$UART?"},
-        {"write, complete", WriteWorker, "OK\r\n", RecordingPages::kSendCustomCommands},
+        {"write, complete", WriteWorker, "OK\r\n", RecordingPages::kCustomLine},
         {"write, failed transaction", WriteWorker, "ERROR,1\r\n", "AT$UART=9600,8,0,1,0#"},
     };
     const ScopedSettingsFile settings;  // no restart after the write
@@ -41,12 +41,12 @@ TEST(Workers, CompletionRunsOnceAfterTheRunWhetherItSucceededOrNot) {
         completion.commands = &rig.Commands();
         rig.device->onComplete = Complete;
         rig.device->onCompleteContext = &completion;
-        EXPECT_EQ(c.worker(rig.device.get()), 0) << c.name;
+        EXPECT_EQ(c.worker(rig.device.get(), RecordingPages::kTickedLines), 0) << c.name;
         EXPECT_EQ(completion.calls, 1) << c.name;
         EXPECT_EQ(completion.commandsSeen, c.lastSeen) << c.name;
         EXPECT_EQ(rig.device->onComplete, nullptr) << c.name << ": one-shot";
 
-        c.worker(rig.device.get());
+        c.worker(rig.device.get(), RecordingPages::kTickedLines);
         EXPECT_EQ(completion.calls, 1) << c.name << ": not called again without being set";
     }
 }

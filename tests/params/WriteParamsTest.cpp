@@ -55,7 +55,7 @@ const std::vector<std::string> kFullWriteCommands = {
     "AT$SERVER3=0,10.0.0.3,#",
     "AT$SERVER4=0,,#",
     "AT$SERVER5=1,host5,7005#",
-    RecordingPages::kSendCustomCommands,
+    RecordingPages::kCustomLine,
 };
 
 // A fault of the line that strikes once the command starting with `prefix` has been sent.
@@ -76,7 +76,7 @@ protected:
 
     Status Write(const DtuParams& block) {
         rig.params = block;
-        return WriteDeviceParams(rig.Device()).status();
+        return WriteDeviceParams(rig.Device(), RecordingPages::kTickedLines).status();
     }
     std::vector<std::string>& Commands() { return rig.Commands(); }
     // The commands from the first that starts with `prefix` on, or none.
@@ -127,7 +127,7 @@ TEST_F(WriteParamsTest, DefaultsOfAFreshDevice) {
         "AT$SERVER3=0,,#",
         "AT$SERVER4=0,,#",
         "AT$SERVER5=0,,#",
-        RecordingPages::kSendCustomCommands,
+        RecordingPages::kCustomLine,
     };
     EXPECT_EQ(Commands(), expected);
 }
@@ -186,7 +186,7 @@ TEST_F(WriteParamsTest, RefusedSettingEndsTheWriteAndIsNamed) {
         fresh.dtu->Answer(kFullWriteCommands[c.failing], "ERROR,1\r\n");
         settings.SetRestart("1");
         fresh.params = FullBlock();
-        const Status outcome = WriteDeviceParams(fresh.Device()).status();
+        const Status outcome = WriteDeviceParams(fresh.Device(), RecordingPages::kTickedLines).status();
         EXPECT_EQ(outcome, Status::kFailed) << c.shown;
         EXPECT_EQ(fresh.Commands(), std::vector<std::string>(kFullWriteCommands.begin(),
                                                              kFullWriteCommands.begin() + c.failing + 1))
@@ -221,7 +221,7 @@ TEST_F(WriteParamsTest, ValueACommandCannotCarrySendsNothing) {
         fresh.dtu->otherwise = "OK\r\n";
         fresh.params = FullBlock();
         c.change(fresh.params);
-        const Status outcome = WriteDeviceParams(fresh.Device()).status();
+        const Status outcome = WriteDeviceParams(fresh.Device(), RecordingPages::kTickedLines).status();
         if (*c.said == '\0') {
             EXPECT_EQ(outcome, Status::kOk) << c.name;
             continue;
@@ -283,7 +283,8 @@ TEST_F(WriteParamsTest, WorkModeCommands) {
         fresh.params = FullBlock();
         CopyText(fresh.params.workMode, c.workMode);
         CopyText(fresh.params.dtuPhone, c.phone);
-        EXPECT_EQ(WriteDeviceParams(fresh.Device()).status(), Status::kOk) << c.workMode;
+        EXPECT_EQ(WriteDeviceParams(fresh.Device(), RecordingPages::kTickedLines).status(), Status::kOk)
+            << c.workMode;
         const std::vector<std::string> sent(fresh.Commands().begin() + 10, fresh.Commands().end() - 11);
         EXPECT_EQ(sent, c.sent) << c.workMode;
         EXPECT_EQ(fresh.log.find("设备的工作模式保持不变") != std::string::npos, c.logged)
@@ -464,14 +465,16 @@ TEST_F(WriteParamsTest, StoppedWriteSaysWhichSettingsReachedTheDevice) {
         DtuParams block = FullBlock();
         c.fault(fresh, block);
         fresh.params = block;
-        EXPECT_FALSE(WriteDeviceParams(fresh.Device()).ok()) << c.name;
+        EXPECT_FALSE(WriteDeviceParams(fresh.Device(), RecordingPages::kTickedLines).ok()) << c.name;
         EXPECT_TRUE(fresh.log.ends_with(c.said + "\r\n")) << c.name << ": the last line\n" << fresh.log;
     }
 }
 
 TEST_F(WriteParamsTest, AdapterUnpluggedBeforeTheRestartIsReported) {
     settings.SetRestart("1");
-    rig.pages->whileSendingCustomCommands = [&] { rig.line->Unplug(); };
+    rig.dtu->onCommand = [&](const std::string& command) {
+        if (command == RecordingPages::kCustomLine) rig.line->Unplug();
+    };
     const Status outcome = Write(FullBlock());
     EXPECT_EQ(outcome, Status::kDeviceGone);
     EXPECT_EQ(Commands(), kFullWriteCommands) << "the restart cannot reach a device that is gone";

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/HostLookup.h"
-#include "platform/NetworkPortName.h"
 #include "platform/Result.h"
+#include "platform/posix/HostLookup.h"
+#include "platform/posix/NetworkPortName.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "LocalServer.h"
 #include "platform/Clock.h"
-#include "platform/NetworkLine.h"
 #include "platform/Result.h"
+#include "platform/posix/NetworkLine.h"
 #include "support/VirtualClock.h"
 
 namespace {

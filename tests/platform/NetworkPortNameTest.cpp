@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/NetworkPortName.h"
+#include "platform/posix/NetworkPortName.h"
 
 namespace {
 

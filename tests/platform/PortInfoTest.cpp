@@ -8,8 +8,8 @@
 
 #include "platform/PortInfo.h"
 #include "platform/PortList.h"
-#include "platform/UdevPorts.h"
 #include "platform/UsbDescription.h"
+#include "platform/posix/UdevPorts.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Pty.h"
 #include "platform/OpenFailure.h"
 #include "platform/PortList.h"
-#include "platform/TermiosLine.h"
+#include "platform/posix/TermiosLine.h"
 #include "tests/support/PrintResult.h"
 
 namespace {

@@ -16,9 +16,9 @@
 
 #include "LineSpeedProbe.h"
 #include "Pty.h"
-#include "platform/LineSettings.h"
 #include "platform/OpenFailure.h"
-#include "platform/TermiosLine.h"
+#include "platform/posix/LineSettings.h"
+#include "platform/posix/TermiosLine.h"
 #include "tests/support/PrintResult.h"
 
 namespace {

@@ -40,10 +40,13 @@ QByteArray FileBytes(const QString& path) {
 // Leaves each dialog's own modal loop before answering it.
 ModalWatcher SaveAnswers(const QString& path) {
     return ModalWatcher([choose = ModalWatcher::ChooseFile(path)](QWidget* dialog) {
-        if (qobject_cast<QFileDialog*>(dialog)) return choose(dialog);
-        QTimer::singleShot(0, dialog, [dialog] {
+        // The file dialog asks whether to replace inside its accept(): from the
+        // watcher's own poll that box would never be answered.
+        QTimer::singleShot(0, dialog, [choose, dialog] {
             auto* box = qobject_cast<QMessageBox*>(dialog);
-            if (box && box->button(QMessageBox::Yes)) {
+            if (qobject_cast<QFileDialog*>(dialog)) {
+                choose(dialog);
+            } else if (box && box->button(QMessageBox::Yes)) {
                 box->button(QMessageBox::Yes)->click();
             } else {
                 QTest::keyClick(dialog, Qt::Key_Escape);

@@ -72,7 +72,12 @@ void ModalWatcher::Poll() {
     }
     if (shownMs < answerAfterMs + qint64{dialog.answers} * kAnswerAgainMs) return;
     ++dialog.answers;
-    action(modal);
+    // From the event loop, not from inside the poll: a box the answer opens
+    // (a file dialog's question whether to replace) is then polled and
+    // answered too, instead of waiting behind this timer's own call.
+    QTimer::singleShot(0, modal, [this, target = QPointer<QWidget>(modal)] {
+        if (target && target->isVisible()) action(target);
+    });
 }
 
 void ModalWatcher::GiveUp(QWidget* modal) {

@@ -1,6 +1,8 @@
-// Qt's own texts in the window's language: the application object loads Qt's
-// Chinese translations, so message boxes, the about box and the context menus
-// of text views read 确定, 复制, 全选.
+// Qt's own texts in the window's language: for a Chinese window the
+// application object loads Qt's Chinese translations, so message boxes, the
+// about box and the context menus of text views read 确定, 复制, 全选; for an
+// English window they keep Qt's own English. ctest runs this program twice,
+// under a C locale and under an English one.
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -11,6 +13,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/VelquinApp.h"
+#include "platform/Language.h"
 
 namespace {
 
@@ -21,24 +24,29 @@ QStringList ItemTexts(const QMenu& menu) {
     return texts;
 }
 
+// `chinese` in a Chinese window, `english` in an English one.
+QString InLanguage(const char* chinese, const char* english) {
+    return QString::fromUtf8(CurrentLanguage() == Language::kEnglish ? english : chinese);
+}
+
 }  // namespace
 
 class QtTextsTest : public QObject {
     Q_OBJECT
 private slots:
-    void MessageBoxButtonReadsChinese() {
+    void MessageBoxButtonFollowsTheLanguage() {
         QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
-        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')), InLanguage("确定", "OK"));
     }
 
-    void AboutBoxButtonReadsChinese() {
+    void AboutBoxButtonFollowsTheLanguage() {
         CAboutDlg about(QString(), nullptr);
         const auto buttons = about.findChildren<QPushButton*>();
         QCOMPARE(buttons.size(), 1);
-        QCOMPARE(buttons.first()->text(), QStringLiteral("确定"));
+        QCOMPARE(buttons.first()->text().remove(QLatin1Char('&')), InLanguage("确定", "OK"));
     }
 
-    void TextViewMenuReadsChinese() {
+    void TextViewMenuFollowsTheLanguage() {
         QPlainTextEdit view(QStringLiteral("CMD->AT$VERSION?"));
         view.setReadOnly(true);
         view.selectAll();
@@ -48,12 +56,13 @@ private slots:
             return std::any_of(texts.begin(), texts.end(),
                                [&](const QString& t) { return t.startsWith(word); });
         };
-        QVERIFY2(has(QStringLiteral("复制")), qPrintable(texts.join(QLatin1Char('|'))));
-        QVERIFY2(has(QStringLiteral("全选")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(has(InLanguage("复制", "Copy")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(has(InLanguage("全选", "Select All")), qPrintable(texts.join(QLatin1Char('|'))));
     }
 };
 
-// The program's own application object, which loads the translations.
+// The program's own application object, which chooses the language and
+// loads the translations.
 int main(int argc, char** argv) {
     CVelquinApp app(argc, argv);
     QtTextsTest test;

@@ -14,12 +14,12 @@
 #include "collect_support.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
-#include "params/PageHooks.h"
 #include "params/ParamFile.h"
+#include "params/ParamSetNotice.h"
 #include "params/ParamTransfer.h"
 #include "platform/Clock.h"
 #include "platform/FixedText.h"
-#include "platform/TermiosLine.h"
+#include "platform/posix/TermiosLine.h"
 #include "sim/SimProcess.h"
 
 namespace {
@@ -37,19 +37,18 @@ public:
     uint64_t NowMs() override { return SystemClock().NowMs(); }
 };
 
-// The window's side of the page hooks, as far as the data collection page is
-// concerned: the reader refreshes it, and the file loader runs the tree
-// handler with "数据采集" as the selected item.
-class CollectPageHooks final : public PageHooks {
-public:
-    void LoadCollectPage() override { page->LoadCollectPage(); }
-    void OnTreeDoubleClick() override {
-        collectPageShown = true;
-        page->LoadCollectPage();
-    }
+// The window's side of the notice of a changed parameter set, as far as the
+// data collection page is concerned: a read refreshes it while it is shown,
+// and a loaded file runs the tree handler with "数据采集" as the selected item.
+bool collectPageShown = false;
+CDTUCollData* collectPage = nullptr;  // the page of the test that runs
 
-    CDTUCollData* page = nullptr;  // the page of the test that runs
-};
+void OnParamSetChanged(ParamSetChange change) {
+    RunOnUiThread([change] {
+        if (change == ParamSetChange::kLoaded) collectPageShown = true;
+        if (collectPageShown && collectPage) collectPage->LoadCollectPage();
+    });
+}
 
 bool WaitForTrace(SimProcess& sim, const std::function<bool(const std::vector<std::string>&)>& done) {
     QDeadlineTimer deadline(kTraceTimeoutMs);
@@ -80,10 +79,10 @@ private slots:
         std::string error;
         QVERIFY2(sim.Start(QUORVEL_DTUSIM, {}, error), error.c_str());
         SetSettingsFile(sim.Folder() + "/config.ini");
-        SetPageHooks(&hooks);
+        SubscribeParamSetChanged(OnParamSetChanged);
     }
     void cleanupTestCase() {
-        SetPageHooks(nullptr);
+        SubscribeParamSetChanged({});
         SetSettingsFile("");
         collectPageShown = false;
     }
@@ -97,7 +96,7 @@ private slots:
 
     void editedCommandsAreWrittenReadBackSavedAndLoaded() {
         PageFixture f;
-        hooks.page = f.page;
+        collectPage = f.page;
         EditOnThePage(f);
         const QStringList addresses = f.Column(1), preambles = f.Column(5), types = f.Column(6);
         QCOMPARE(addresses, (QStringList{"007", "255"}));
@@ -200,7 +199,6 @@ private:
     SimProcess sim;
     BriefClock clock;
     CDtuDevice device{MakeTermiosLine(), clock, g_params};
-    CollectPageHooks hooks;
 };
 
 QTEST_MAIN(CollectDeviceTest)

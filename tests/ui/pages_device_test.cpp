@@ -303,10 +303,12 @@ private slots:
                        {custom::kTick4, custom::kLine4, true, "AT$LAST=1#"},
                        {custom::kTick5, custom::kLine5, false, ""}});
 
-        RunOnWorker([] { static_cast<void>(ReadDeviceParams(*ProgramDevice())); });
+        // The window takes the ticked lines on its own thread and hands them to the worker.
+        const CustomLines lines = host->pages.TickedCustomLines();
+        RunOnWorker([&lines] { static_cast<void>(ReadDeviceParams(*ProgramDevice(), lines)); });
         QVERIFY(SimReceivedEnding({"AT$SERVER5?", "AT$VERSION?", "AT$LAST=1#"}));
 
-        RunOnWorker([] { static_cast<void>(WriteDeviceParams(*ProgramDevice())); });
+        RunOnWorker([&lines] { static_cast<void>(WriteDeviceParams(*ProgramDevice(), lines)); });
         QVERIFY(SimReceivedEnding({"AT$VERSION?", "AT$LAST=1#", "AT$RESTART=1#"}));
         const std::vector<std::string> received = sim->ReceivedCommands();
         QCOMPARE(std::count(received.begin(), received.end(), "AT$NOT=1#"), 0);

@@ -1,6 +1,7 @@
 // The page framework: the tree, the page table, the page switch on a
 // double-click, and when pages load, store, enable and disable.
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QtTest>
 #include <atomic>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "pages/DtuNrDlg.h"
 #include "pages/DtuOthersDlg.h"
 #include "pages/MultiCenterDlg.h"
+#include "params/ParamSetNotice.h"
 #include "params/ProgramDevice.h"
 #include "res/MobileServicePageIds.h"
 #include "res/SerialPageIds.h"
@@ -42,7 +44,6 @@ private slots:
     void init() {
         ClearParams(ProgramDevice()->Params());
         ApplyParamDefaults(ProgramDevice()->Params());
-        collectPageShown = false;
         host = std::make_unique<PageHost>();
     }
     void cleanup() { host.reset(); }
@@ -144,26 +145,27 @@ private slots:
 
     void rootAndUnknownItemsSwitchNothingButLeaveTheCollectPage() {
         host->DoubleClick("数据采集");
-        QVERIFY(collectPageShown);
+        QVERIFY(host->pages.CollectPageShown());
         QCOMPARE(host->pages.CurrentPage(), host->Find<CDTUCollData>());
         QVERIFY(!host->Find<CDTUCollData>()->isHidden());
         QVERIFY(host->Find<CDtuComportDlg>()->isHidden());
 
         host->DoubleClick("配置程序选项");
-        QVERIFY(!collectPageShown);
+        QVERIFY(!host->pages.CollectPageShown());
         QCOMPARE(host->pages.CurrentPage(), host->Find<CDTUCollData>());
 
+        host->DoubleClick("数据采集");
         host->tree->setCurrentItem(nullptr);
-        collectPageShown = true;
+        QVERIFY(host->pages.CollectPageShown());
         host->pages.OnTreeDoubleClick();
-        QVERIFY(!collectPageShown);
+        QVERIFY(!host->pages.CollectPageShown());
         QCOMPARE(host->pages.CurrentPage(), host->Find<CDTUCollData>());
     }
 
     void secondGroupIsFoundAmongTheGroups() {
         host->DoubleClick("数据采集");
         host->DoubleClick("命令交互");
-        QVERIFY(!collectPageShown);
+        QVERIFY(!host->pages.CollectPageShown());
         QCOMPARE(host->pages.CurrentPage(), host->Find<CCustomAtDlg>());
         QVERIFY(host->Find<CDTUCollData>()->isHidden());
     }
@@ -192,17 +194,30 @@ private slots:
         QCOMPARE(host->pages.CurrentPage(), host->Find<CDtuNrDlg>());
     }
 
-    void hooksReachThePagesFromAWorker() {
-        QCOMPARE(&Pages(), static_cast<PageHooks*>(&host->pages));
-        std::atomic<bool> done{false};
-        std::thread worker([&done] {
-            Pages().LoadCollectPage();
-            done = true;
-        });
-        WaitServingEvents([&done] { return done.load(); });
-        worker.join();
+    // A completed read (on the reader's worker) refreshes the data collection
+    // page only while it is the chosen page; pages that are gone hear nothing.
+    void aCompletedReadRefreshesTheCollectPageOnlyWhenShown() {
+        const auto* list = host->Find<CDTUCollData>()->findChild<QTableWidget*>();
+        QVERIFY(list != nullptr);
+        const auto readOnAWorker = [] {
+            std::atomic<bool> done{false};
+            std::thread worker([&done] {
+                NotifyParamSetChanged(ParamSetChange::kRead);
+                done = true;
+            });
+            WaitServingEvents([&done] { return done.load(); });
+            worker.join();
+        };
+        ProgramDevice()->Params().collectCount = 1;
+        readOnAWorker();
+        QCOMPARE(list->rowCount(), 0);
+        host->DoubleClick("数据采集");
+        ProgramDevice()->Params().collectCount = 2;
+        readOnAWorker();
+        QCOMPARE(list->rowCount(), 2);
+
         host.reset();
-        QVERIFY(dynamic_cast<PageFramework*>(&Pages()) == nullptr);
+        NotifyParamSetChanged(ParamSetChange::kRead);
     }
 };
 

@@ -11,7 +11,6 @@
 #include "pages/CustomAtDlg.h"
 #include "pages/PageSwitch.h"
 #include "params/DtuParams.h"
-#include "params/PageHooks.h"
 #include "platform/FixedText.h"
 #include "res/CollectPageIds.h"
 #include "res/CustomCommandPageIds.h"
@@ -108,12 +107,12 @@ TEST_F(PageSwitchTest, TheCollectionPageIsRefreshedOrStoredOnEveryDoubleClick) {
     CopyText(params.collectInterval, "9");
     main.ChooseTreeItem(kTree, Path({"DTU 参数设置", "数据采集"}));
     main.Click(kTree);
-    EXPECT_TRUE(collectPageShown);
+    EXPECT_TRUE(pages.CollectPageShown());
     EXPECT_EQ(collectControls.Text(collect_page::kCollectInterval), "9");
     collectControls.SetText(collect_page::kReportInterval, "40");
     main.ChooseTreeItem(kTree, Path({}));
     main.Click(kTree);
-    EXPECT_FALSE(collectPageShown);
+    EXPECT_FALSE(pages.CollectPageShown());
     EXPECT_EQ(FieldText(params.reportInterval), "40");
     EXPECT_EQ(pages.CurrentPage(), &collectView);
 }

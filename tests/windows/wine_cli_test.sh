@@ -96,9 +96,14 @@ expect_status "send" 0 $?
 expect_in "send: the device gets GBK" "$work/sim.log" $'AT$NOTE=\xB4\xAE\xBF\xDA1'
 expect_in "send: the log shows UTF-8" "$work/send.err" 'CMD->AT$NOTE=串口1'
 
-win_cli --port COM9 connect >"$work/missing.out" 2>&1
+# The texts for people follow the display language, which Wine takes from
+# the locale (English under C.UTF-8), unless --lang names one.
+win_cli --lang zh --port COM9 connect >"$work/missing.out" 2>&1
 expect_status "missing port" 1 $?
 expect_in "missing port" "$work/missing.out" "没有这个串口(COM9)"
+win_cli --port COM9 connect >"$work/missing-en.out" 2>&1
+expect_status "missing port, display language" 1 $?
+expect_in "missing port, display language" "$work/missing-en.out" "Reason: there is no port COM9"
 
 # Ctrl-C while the handshake waits for a device that never answers: the
 # status is 130 as on Linux, and the port is free for the next run.

@@ -1,4 +1,4 @@
-#include "platform/UdevPorts.h"
+#include "platform/posix/UdevPorts.h"
 
 #include <libudev.h>
 #include <unistd.h>

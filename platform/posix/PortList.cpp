@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/NetworkPortName.h"
+#include "platform/posix/NetworkPortName.h"
 
 namespace {
 

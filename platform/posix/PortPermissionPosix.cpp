@@ -7,6 +7,7 @@
 
 #include "platform/PortList.h"
 #include "platform/PortPermission.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ std::string ModeText(mode_t mode) {
 }
 
 std::string JoinGroupAdvice(const std::string& port, const std::string& group) {
-    return "原因:没有权限打开串口" + port + ",请把当前用户加入拥有该设备的用户组" + group +
-           "(sudo usermod -aG " + group + " $USER),然后重新登录";
+    return Text(TextId::kReasonJoinSerialGroup, {port, group});
 }
 
 }  // namespace
@@ -71,6 +71,5 @@ std::string PermissionAdvice(const std::string& port) {
     for (const std::string_view serialGroup : kSerialGroups) {
         if (access.group == serialGroup) return JoinGroupAdvice(port, access.group);
     }
-    return "原因:没有权限打开串口" + port + "(所有者" + access.owner + ",用户组" + access.group + ",权限" +
-           ModeText(access.mode) + "),该设备不属于串口用户组,请让管理员修改它的权限";
+    return Text(TextId::kReasonNotInSerialGroup, {port, access.owner, access.group, ModeText(access.mode)});
 }

@@ -1,7 +1,7 @@
 // Uses the kernel's termios2 directly: glibc's cfsetspeed knows only the classic
 // rates, and it would also take a number such as 13 for the code B9600. The
 // kernel header clashes with <termios.h>, so this file includes only it.
-#include "platform/LineSettings.h"
+#include "platform/posix/LineSettings.h"
 
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
@@ -9,16 +9,17 @@
 #include <string>
 
 #include "platform/OpenFailure.h"
+#include "platform/Texts.h"
 #include "platform/UiHooks.h"
 
 namespace {
 
-struct StandardRate {
+struct RateCode {
     uint32_t baud;
     tcflag_t code;
 };
 
-constexpr StandardRate kStandardRates[] = {
+constexpr RateCode kStandardRates[] = {
     {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
     {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
     {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
@@ -28,11 +29,22 @@ constexpr StandardRate kStandardRates[] = {
 };
 
 tcflag_t SpeedCode(uint32_t baud) {
-    for (const StandardRate& rate : kStandardRates) {
+    for (const RateCode& rate : kStandardRates) {
         if (rate.baud == baud) return rate.code;
     }
     return BOTHER;
 }
+
+}  // namespace
+
+uint32_t StandardRate(uint32_t code) {
+    for (const RateCode& rate : kStandardRates) {
+        if (rate.code == code) return rate.baud;
+    }
+    return 0;
+}
+
+namespace {
 
 void MakeRaw(termios2& tio) {
     // XON/XOFF is cleared with the rest: the protocol's bytes include 0x11 and
@@ -61,13 +73,13 @@ constexpr tcflag_t kSizeFlags[] = {CS5, CS6, CS7, CS8};
 Result ApplyLineSettings(int fd, uint32_t baud, const std::string& port) {
     termios2 tio{};
     if (ioctl(fd, TCGETS2, &tio) != 0) {
-        ShowErrorBox("获取串口状态错误!");
+        ShowErrorBox(Text(TextId::kLineStateUnreadable).c_str());
         return OpenFailed(OpenFailure::kGetStateFailed, port);
     }
     MakeRaw(tio);
     Set8N1(tio, baud);
     if (ioctl(fd, TCSETS2, &tio) != 0) {
-        ShowErrorBox("设置串口状态错误!");
+        ShowErrorBox(Text(TextId::kLineStateNotApplied).c_str());
         return OpenFailed(OpenFailure::kSetStateFailed, port);
     }
     return Result::Ok();
@@ -85,7 +97,7 @@ Result ApplyCharFrame(int fd, const CharFrame& frame) {
     if (Result valid = ValidCharFrame(frame); !valid) return valid;
     termios2 tio{};
     if (ioctl(fd, TCGETS2, &tio) != 0)
-        return Result::Failure(Status::kFailed, "the line settings could not be read");
+        return Result::Failure(Status::kFailed, Text(TextId::kLineSettingsUnreadable));
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
     tio.c_cflag |= CharFrameFlags(frame);
     // A character with a parity error would otherwise reach the reader as a
@@ -95,6 +107,6 @@ Result ApplyCharFrame(int fd, const CharFrame& frame) {
     else
         tio.c_iflag &= ~INPCK;
     if (ioctl(fd, TCSETS2, &tio) != 0)
-        return Result::Failure(Status::kFailed, "the line settings could not be applied");
+        return Result::Failure(Status::kFailed, Text(TextId::kLineSettingsNotApplied));
     return Result::Ok();
 }

@@ -3,7 +3,8 @@
 
 #include "platform/PortList.h"
 #include "platform/SystemPorts.h"
-#include "platform/UdevPorts.h"
+#include "platform/Texts.h"
+#include "platform/posix/UdevPorts.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ constexpr const char* kDevFolder = "/dev/";
 // pseudo-terminal that no system list holds. It is listed last, by its path,
 // and described as what it is.
 constexpr const char* kDemoPortVariable = "QUORVEL_DEMO_PORT";
-constexpr const char* kDemoPortDescription = "模拟DTU (quorvel-dtusim)";
 
 // The names from sysfs, as ever; udev only adds what it knows of each.
 class LinuxPorts : public PortSource {
@@ -22,7 +22,7 @@ public:
         const std::unique_ptr<PortDatabase> database = OpenUdevDatabase();
         std::vector<PortInfo> ports = DescribePorts(ListSerialPorts(), database.get());
         const char* demo = std::getenv(kDemoPortVariable);
-        if (demo && demo[0] == '/') ports.push_back({demo, demo, "", kDemoPortDescription});
+        if (demo && demo[0] == '/') ports.push_back({demo, demo, "", Text(TextId::kDemoPortDescription)});
         return ports;
     }
     std::unique_ptr<PortMonitor> Watch() override { return OpenUdevMonitor(); }

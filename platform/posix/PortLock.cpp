@@ -1,4 +1,4 @@
-#include "platform/PortLock.h"
+#include "platform/posix/PortLock.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

@@ -1,4 +1,4 @@
-#include "platform/NetworkPortName.h"
+#include "platform/posix/NetworkPortName.h"
 
 #include <algorithm>
 #include <cctype>

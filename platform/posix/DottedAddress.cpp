@@ -1,4 +1,4 @@
-#include "platform/DottedAddress.h"
+#include "platform/posix/DottedAddress.h"
 
 #include <algorithm>
 #include <cctype>

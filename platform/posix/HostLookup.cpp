@@ -1,4 +1,4 @@
-#include "platform/HostLookup.h"
+#include "platform/posix/HostLookup.h"
 
 #include <mutex>
 #include <string>
@@ -6,7 +6,8 @@
 #include <thread>
 
 #include "platform/Clock.h"
-#include "platform/DottedAddress.h"
+#include "platform/Texts.h"
+#include "platform/posix/DottedAddress.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ void ResolveInto(const std::shared_ptr<Resolution>& state, const std::string& ho
 Result LookUpHost(const NetworkPortName& port, Clock& clock, uint64_t deadlineMs, AddressList& addresses) {
     std::string host = port.host;
     if (ReadDottedHost(port.host, host) == DottedHost::kRefused) {
-        return Result::Failure(
-            Status::kRefused,
-            "原因:" + port.host + "不是有效的IPv4地址(应为四个0到255的十进制数,如192.168.1.10)");
+        return Result::Failure(Status::kRefused, Text(TextId::kReasonNotAnIpv4Address, {port.host}));
     }
     addrinfo* numeric = nullptr;
     if (LookUp(host, port.port, AI_NUMERICHOST, numeric) == 0) {
@@ -68,14 +67,15 @@ Result LookUpHost(const NetworkPortName& port, Clock& clock, uint64_t deadlineMs
             if (state->done) break;
             if (clock.NowMs() >= deadlineMs) {
                 state->abandoned = true;
-                return Result::Failure(Status::kTimedOut, "原因:解析主机名" + port.host + "超时");
+                return Result::Failure(Status::kTimedOut,
+                                       Text(TextId::kReasonHostLookupTimedOut, {port.host}));
             }
         }
         clock.SleepMs(kPollMs);
     }
     if (state->error != 0) {
         return Result::Failure(Status::kNotFound,
-                               "原因:无法解析主机名" + port.host + "(" + gai_strerror(state->error) + ")");
+                               Text(TextId::kReasonHostUnknown, {port.host, gai_strerror(state->error)}));
     }
     addresses.reset(state->list);
     return Result::Ok();

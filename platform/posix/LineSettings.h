@@ -16,6 +16,10 @@
 // failure of `port`.
 Result ApplyLineSettings(int fd, uint32_t baud, const std::string& port);
 
+// The bits per second of a classic speed code (B9600 gives 9600), as
+// cfgetospeed returns one; 0 for a code that names no standard rate.
+uint32_t StandardRate(uint32_t code);
+
 // The control flags of `frame` (character size, PARENB, PARODD, CSTOPB), as
 // termios spells them. The frame must be valid (ValidCharFrame).
 uint32_t CharFrameFlags(const CharFrame& frame);

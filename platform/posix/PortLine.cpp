@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "platform/Clock.h"
-#include "platform/NetworkLine.h"
-#include "platform/NetworkPortName.h"
-#include "platform/TermiosLine.h"
+#include "platform/posix/NetworkLine.h"
+#include "platform/posix/NetworkPortName.h"
+#include "platform/posix/TermiosLine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/HangUpWatch.h"
+#include "platform/posix/HangUpWatch.h"
 
 #include <fcntl.h>
 #include <poll.h>

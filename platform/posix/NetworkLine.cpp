@@ -1,4 +1,4 @@
-#include "platform/NetworkLine.h"
+#include "platform/posix/NetworkLine.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -14,12 +14,13 @@
 #include <utility>
 
 #include "platform/Clock.h"
-#include "platform/HangUpWatch.h"
-#include "platform/HostLookup.h"
-#include "platform/NetworkPortName.h"
 #include "platform/OpenFailure.h"
 #include "platform/Result.h"
 #include "platform/TelnetCodec.h"
+#include "platform/Texts.h"
+#include "platform/posix/HangUpWatch.h"
+#include "platform/posix/HostLookup.h"
+#include "platform/posix/NetworkPortName.h"
 
 namespace {
 
@@ -119,9 +120,7 @@ Result NetworkLine::Open(const std::string& name, uint32_t baud) {
 Result NetworkLine::Connect(const std::string& name, uint32_t baud) {
     NetworkPortName port;
     if (!ParseNetworkPortName(name, port)) {
-        return Result::Failure(
-            Status::kRefused,
-            "原因:" + name + "不是有效的网络串口名称(应为tcp://主机:端口或rfc2217://主机:端口)");
+        return Result::Failure(Status::kRefused, Text(TextId::kReasonNotANetworkPortName, {name}));
     }
     const uint64_t deadlineMs = clock.NowMs() + kOpenLimitMs;
     AddressList addresses(nullptr, freeaddrinfo);
@@ -139,7 +138,7 @@ Result NetworkLine::Connect(const std::string& name, uint32_t baud) {
         if (Result negotiated = Negotiate(port, baud, deadlineMs); !negotiated) return negotiated;
     }
     Purge(true, true);  // as a local port's open flushes both queues
-    return gone ? Result::Failure(Status::kDeviceGone, "原因:串口服务器" + port.Canonical() + "关闭了连接")
+    return gone ? Result::Failure(Status::kDeviceGone, Text(TextId::kReasonServerClosed, {port.Canonical()}))
                 : Result::Ok();
 }
 
@@ -147,7 +146,7 @@ Result NetworkLine::Connect(const std::string& name, uint32_t baud) {
 // failure is the one said.
 Result NetworkLine::ConnectToAny(const NetworkPortName& port, const addrinfo* addresses,
                                  uint64_t deadlineMs) {
-    Result last = Result::Failure(Status::kNotFound, "原因:主机名" + port.host + "没有地址");
+    Result last = Result::Failure(Status::kNotFound, Text(TextId::kReasonHostWithoutAddress, {port.host}));
     for (const addrinfo* address = addresses; address != nullptr; address = address->ai_next) {
         last = ConnectTo(port, *address, deadlineMs);
         if (last || last.status() == Status::kTimedOut) return last;
@@ -159,8 +158,7 @@ Result NetworkLine::ConnectTo(const NetworkPortName& port, const addrinfo& addre
     Close();
     fd = socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
     if (fd == kNoSocket) {
-        return Result::Failure(Status::kFailed,
-                               std::string("原因:无法建立网络连接(") + std::strerror(errno) + ")");
+        return Result::Failure(Status::kFailed, Text(TextId::kReasonNoSocket, {std::strerror(errno)}));
     }
     int error = connect(fd, address.ai_addr, address.ai_addrlen) == 0 ? 0 : errno;
     while (error == EINPROGRESS || error == EINTR) {
@@ -171,19 +169,18 @@ Result NetworkLine::ConnectTo(const NetworkPortName& port, const addrinfo& addre
             break;
         }
         if (clock.NowMs() >= deadlineMs) {
-            return Result::Failure(Status::kTimedOut, "原因:连接" + port.Canonical() + "超时(" +
-                                                          std::to_string(kOpenLimitMs / 1000) +
-                                                          "秒内没有建立连接)");
+            return Result::Failure(Status::kTimedOut,
+                                   Text(TextId::kReasonConnectTimedOut,
+                                        {port.Canonical(), std::to_string(kOpenLimitMs / 1000)}));
         }
         clock.SleepMs(kPollMs);
     }
     if (error == 0) return Result::Ok();
     if (error == ECONNREFUSED) {
-        return Result::Failure(Status::kNotFound,
-                               "原因:" + port.Canonical() + "拒绝连接(该地址和端口上没有串口服务器在监听)");
+        return Result::Failure(Status::kNotFound, Text(TextId::kReasonConnectRefused, {port.Canonical()}));
     }
     return Result::Failure(Status::kFailed,
-                           "原因:无法连接" + port.Canonical() + "(" + std::strerror(error) + ")");
+                           Text(TextId::kReasonConnectFailed, {port.Canonical(), std::strerror(error)}));
 }
 
 // Our options offered, COM-PORT-OPTION agreed, then the line settings sent and
@@ -196,8 +193,7 @@ Result NetworkLine::Negotiate(const NetworkPortName& port, uint32_t baud, uint64
         WaitFor(port, deadlineMs, [this] { return codec.ComPortAgreed() || codec.ComPortRefused(); });
     if (!result) return result;
     if (codec.ComPortRefused()) {
-        return Result::Failure(Status::kFailed, "原因:" + port.Canonical() +
-                                                    "不支持RFC 2217(拒绝了COM-PORT-OPTION),请用tcp://连接它");
+        return Result::Failure(Status::kFailed, Text(TextId::kReasonNoRfc2217, {port.Canonical()}));
     }
     Queue(codec.SetLineFormat({baud, 8, TelnetCodec::Parity::kNone, TelnetCodec::StopBits::kOne}) +
           TelnetCodec::RaiseControlLines());
@@ -224,14 +220,16 @@ Result NetworkLine::WaitFor(const NetworkPortName& port, uint64_t deadlineMs, Co
         Pump();
         if (gone) {
             const std::string said = Farewell(received);
-            return Result::Failure(Status::kDeviceGone, "原因:串口服务器" + port.Canonical() + "关闭了连接" +
-                                                            (said.empty() ? "" : ":" + said));
+            return Result::Failure(Status::kDeviceGone,
+                                   said.empty()
+                                       ? Text(TextId::kReasonServerClosed, {port.Canonical()})
+                                       : Text(TextId::kReasonServerClosedSaying, {port.Canonical(), said}));
         }
         if (done()) return Result::Ok();
         if (clock.NowMs() >= deadlineMs) {
-            return Result::Failure(Status::kTimedOut, "原因:串口服务器" + port.Canonical() + "在" +
-                                                          std::to_string(kOpenLimitMs / 1000) +
-                                                          "秒内没有完成协商");
+            return Result::Failure(Status::kTimedOut,
+                                   Text(TextId::kReasonNegotiationTimedOut,
+                                        {port.Canonical(), std::to_string(kOpenLimitMs / 1000)}));
         }
         clock.SleepMs(kPollMs);
     }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/NetworkPortName.h"
 #include "platform/Result.h"
+#include "platform/posix/NetworkPortName.h"
 
 class Clock;
 

@@ -1,4 +1,4 @@
-#include "platform/TermiosLine.h"
+#include "platform/posix/TermiosLine.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,11 +16,12 @@
 #include <string>
 
 #include "platform/Clock.h"
-#include "platform/HangUpWatch.h"
-#include "platform/LineSettings.h"
 #include "platform/OpenFailure.h"
 #include "platform/PortList.h"
-#include "platform/PortLock.h"
+#include "platform/Texts.h"
+#include "platform/posix/HangUpWatch.h"
+#include "platform/posix/LineSettings.h"
+#include "platform/posix/PortLock.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ Result TermiosLine::Open(const std::string& name, uint32_t baud) {
 }
 
 Result TermiosLine::SetFrame(const CharFrame& frame) {
-    if (!Usable()) return Result::Failure(Status::kDeviceGone, "the port is not open");
+    if (!Usable()) return Result::Failure(Status::kDeviceGone, Text(TextId::kLineNotOpen));
     return ApplyCharFrame(fd, frame);
 }
 
