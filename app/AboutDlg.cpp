@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/Texts.h"
 #include "res/AboutDialogIds.h"
 #include "res/Templates.h"
 
@@ -13,5 +14,9 @@ CAboutDlg::CAboutDlg(const QString& secondLine, QWidget* parent) : QDialog(paren
         icon->setAccessibleName(QStringLiteral("Quorvel"));
     }
     if (auto* line = controls.Get<QLabel>(about_dialog::kSecondLine)) line->setText(secondLine);
-    connect(controls.Get<QPushButton>(about_dialog::kOk), &QPushButton::clicked, this, &QDialog::accept);
+    if (auto* ok = controls.Get<QPushButton>(about_dialog::kOk)) {
+        // The box's one button says what every other box's says, in the window's language.
+        ok->setText(QString::fromStdString(Text(TextId::kOkButton)));
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    }
 }

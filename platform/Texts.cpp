@@ -73,6 +73,7 @@ constexpr TextEntry kTexts[] = {
     {T::kNamedEncodingUnusable, "文件第一行指明的编码{0}无法使用"},
     // --- message boxes -------------------------------------------------------
     {T::kErrorCaption, "错误"},
+    {T::kOkButton, "确定"},
     // --- the device link -----------------------------------------------------
     {T::kPortNotOpen, "串口没有打开"},
     {T::kPortOpened, "串口:{0}, 波特率:{1}, 打开成功"},

@@ -71,6 +71,7 @@ enum class TextId {
     kNamedEncodingUnusable,  // {0} encoding named
     // --- message boxes -------------------------------------------------------
     kErrorCaption,
+    kOkButton,
     // --- the device link -----------------------------------------------------
     kPortNotOpen,
     kPortOpened,      // {0} port, {1} speed

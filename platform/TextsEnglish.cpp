@@ -90,6 +90,7 @@ constexpr TextEntry kTexts[] = {
     {T::kNamedEncodingUnusable, "The encoding {0} named on the file's first line cannot be used"},
     // --- message boxes -------------------------------------------------------
     {T::kErrorCaption, "Error"},
+    {T::kOkButton, "OK"},
     // --- the device link -----------------------------------------------------
     {T::kPortNotOpen, "The port is not open"},
     {T::kPortOpened, "Port {0} opened at {1} baud"},
