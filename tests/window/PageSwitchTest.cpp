@@ -117,6 +117,25 @@ TEST_F(PageSwitchTest, TheCollectionPageIsRefreshedOrStoredOnEveryDoubleClick) {
     EXPECT_EQ(pages.CurrentPage(), &collectView);
 }
 
+// A completed read refreshes the collection page only while it is chosen; a
+// loaded file runs the page switch for the chosen item.
+TEST_F(PageSwitchTest, TheParamSetNoticeRefreshesTheShownCollectionPageOrSwitches) {
+    PageSwitch pages(main, kTree, groups, collect, custom);
+    CopyText(params.collectInterval, "7");
+    pages.OnParamSetChanged(ParamSetChange::kRead);
+    EXPECT_NE(collectControls.Text(collect_page::kCollectInterval), "7");
+
+    main.ChooseTreeItem(kTree, Path({"DTU 参数设置", "数据采集"}));
+    pages.OnParamSetChanged(ParamSetChange::kLoaded);
+    EXPECT_EQ(pages.CurrentPage(), &collectView);
+    EXPECT_TRUE(pages.CollectPageShown());
+    EXPECT_EQ(collectControls.Text(collect_page::kCollectInterval), "7");
+
+    CopyText(params.collectInterval, "8");
+    pages.OnParamSetChanged(ParamSetChange::kRead);
+    EXPECT_EQ(collectControls.Text(collect_page::kCollectInterval), "8");
+}
+
 TEST_F(PageSwitchTest, EnableReachesEveryPage) {
     PageSwitch pages(main, kTree, groups, collect, custom);
     pages.EnableAllPages(false);
