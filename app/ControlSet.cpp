@@ -215,6 +215,8 @@ void ControlSet::Build(QWidget* parent, const DialogTemplate& dialog) {
             rect.setHeight(widget->sizeHint().height());
         widget->setGeometry(rect);
         if (c.style & kHidden) widget->hide();
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && (c.style & kCentred))
+            edit->setAlignment(Qt::AlignCenter);
         namer.Name(widget, c);
         if (c.id != kNoId) {
             widget->setObjectName(QStringLiteral("ctl%1").arg(c.id));

@@ -35,6 +35,9 @@ public:
     // gives `parent` the template's fixed size.
     void Build(QWidget* parent, const DialogTemplate& dialog);
 
+    // Adds `widget`, built elsewhere, as the control `id`.
+    void Add(int id, QWidget* widget) { byId.insert(id, widget); }
+
     // The control with `id`, or nullptr. Ids are unique within a dialog.
     QWidget* Control(int id) const { return byId.value(id, nullptr); }
 

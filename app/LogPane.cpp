@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "collect/OkMessage.h"
+#include "app/OkMessage.h"
 #include "device/Settings.h"
 #include "platform/AtomicFile.h"
 

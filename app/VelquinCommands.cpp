@@ -8,24 +8,26 @@
 #include <QToolButton>
 
 #include "app/AdapterWatch.h"
+#include "app/CollectPageWindow.h"
 #include "app/CompareCommand.h"
-#include "app/ConnectDlg.h"
 #include "app/MonitorDlg.h"
+#include "app/OkMessage.h"
+#include "app/PageWindow.h"
+#include "app/QtToolkit.h"
 #include "app/UartDlg.h"
 #include "app/UiThread.h"
 #include "app/VelquinDlg.h"
-#include "collect/CollDataDlg.h"
-#include "collect/OkMessage.h"
 #include "device/DtuDevice.h"
 #include "device/PcSwitches.h"
 #include "device/Settings.h"
 #include "device/VersionQuery.h"
-#include "pages/AtDlg.h"
-#include "pages/FieldInput.h"
+#include "pages/UnsendableValue.h"
 #include "params/ParamFile.h"
 #include "params/ParamTransfer.h"
 #include "res/MainDialogIds.h"
 #include "res/MainMenuIds.h"
+#include "res/Templates.h"
+#include "window/ConnectDlg.h"
 
 namespace ids = main_dialog;
 namespace menu = main_menu;
@@ -71,24 +73,14 @@ void CVelquinDlg::OnOpenPort() {
 }
 
 void CVelquinDlg::ShowPortOpen() {
-    SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, false);
-    SetButtonsEnabled({ids::kConnect, ids::kClosePort, ids::kMonitor}, true);
-    if (!NeedsHandshake(LoadPortSettings().devicePort)) {
-        SetButtonsEnabled({ids::kConnect}, false);
-        SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, true);
-    }
-    pages.EnableAllPages(true);
+    link->PortOpened(NeedsHandshake(LoadPortSettings().devicePort));
     UpdateMenuState();
 }
 
 void CVelquinDlg::OnClosePort() {
     device->ClosePort();
     adapters->PortClosed(false);
-    SetButtonsEnabled({ids::kOpenPort, ids::kSerialSettings}, true);
-    SetButtonsEnabled({ids::kClosePort, ids::kConnect, ids::kReadParams, ids::kWriteParams, ids::kRestart,
-                       ids::kQueryVersion, ids::kMonitor},
-                      false);
-    pages.EnableAllPages(false);
+    link->PortClosed();
     UpdateMenuState();
 }
 
@@ -99,12 +91,12 @@ void CVelquinDlg::OnSerialSettings() {
 }
 
 void CVelquinDlg::OnConnect() {
-    CConnectDlg dialog(this);
+    const std::unique_ptr<Dialog> dialog = toolkit->CreateDialog(kConnectDialog);
+    CConnectDlg handshake(*dialog, *toolkit, *device);
     connecting = true;
-    const bool connected = dialog.exec() == QDialog::Accepted;
+    const bool connected = handshake.Run();
     connecting = false;
-    SetButtonsEnabled({ids::kConnect}, !connected);
-    SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, connected);
+    link->HandshakeEnded(connected);
     CloseIfDeviceGone();
     UpdateMenuState();
 }
@@ -129,7 +121,7 @@ bool CVelquinDlg::MonitorAfterRestart() {
     if (!MonitorAfterRestartEnabled() || !device->IsOpen() || device->CheckDeviceGone()) return false;
     // The restarted device is out of configuration mode: the buttons as after opening the port.
     device->configMode = 0;
-    SetButtonsEnabled({ids::kReadParams, ids::kWriteParams, ids::kRestart, ids::kQueryVersion}, false);
+    link->HandshakeEnded(false);
     ShowPortOpen();
     OnMonitor();
     return true;
@@ -146,8 +138,8 @@ void CVelquinDlg::OnWriteParams() {
     StoreCurrentPage();
     // Refused before anything is sent: the device would store a shifted or
     // cut setting, or a number its page rules out.
-    if (const QString refusal = UnsendableValueMessage(device->Params()); !refusal.isEmpty()) {
-        ShowOkMessage(this, refusal);
+    if (const std::string refusal = UnsendableValueMessage(device->Params()); !refusal.empty()) {
+        ShowOkMessage(this, QString::fromStdString(refusal));
         return;
     }
     setEnabled(false);
@@ -221,23 +213,11 @@ void CVelquinDlg::OnCompareDone() {
 }
 
 void CVelquinDlg::OnMeterCheck() {
-    g_collData->CheckCommands(this);
+    pages.CollectPage()->CheckCommands(this);
 }
 
 void CVelquinDlg::UpdateMenuState() {
-    menuItems.value(menu::kLoadFile)->setEnabled(true);
-    menuItems.value(menu::kSaveFile)->setEnabled(true);
-    menuItems.value(menu::kOpenParamSet)->setEnabled(true);
-    menuItems.value(menu::kSaveParamSetAs)->setEnabled(true);
-    menuItems.value(menu::kMeterCheck)->setEnabled(true);
-    const bool open = device->IsOpen();
-    menuItems.value(menu::kOpenPort)->setEnabled(!open);
-    menuItems.value(menu::kClosePort)->setEnabled(open);
-    // Offered exactly when their buttons are, so no worker meets a closed port.
-    menuItems.value(menu::kWriteParams)->setEnabled(ButtonEnabled(ids::kWriteParams));
-    menuItems.value(menu::kReadParams)->setEnabled(ButtonEnabled(ids::kReadParams));
-    menuItems.value(menu::kCompare)->setEnabled(ButtonEnabled(ids::kReadParams));
-    menuItems.value(menu::kMonitor)->setEnabled(ButtonEnabled(ids::kMonitor));
+    link->UpdateMenu(device->IsOpen());
 }
 
 void CVelquinDlg::OnDeviceLog(const char* text, void* window) {
@@ -270,9 +250,8 @@ void CVelquinDlg::OnDeviceWorkDone(void* window) {
 void CVelquinDlg::OnDeviceReadDone(void* window) {
     auto* self = static_cast<CVelquinDlg*>(window);
     RunOnUiThread([self] {
-        const QString refusal = UnsendableValueMessage(self->device->Params());
-        if (!refusal.isEmpty())
-            self->device->LogText("注意:读到的参数中" + refusal.toStdString() + ",写入设备前请修改");
+        const std::string refusal = UnsendableValueMessage(self->device->Params());
+        if (!refusal.empty()) self->device->LogText("注意:读到的参数中" + refusal + ",写入设备前请修改");
     });
     OnDeviceWorkDone(window);
 }
@@ -284,18 +263,9 @@ void CVelquinDlg::CloseIfDeviceGone() {
 }
 
 void CVelquinDlg::LoadCurrentPage() {
-    if (CAtDlg* page = pages.CurrentPage()) page->LoadParams();
+    if (PageWindow* page = pages.CurrentPage()) page->LoadParams();
 }
 
 void CVelquinDlg::StoreCurrentPage() {
-    if (CAtDlg* page = pages.CurrentPage()) page->StoreParams();
-}
-
-void CVelquinDlg::SetButtonsEnabled(std::initializer_list<int> ids, bool enabled) {
-    for (int id : ids) controls.Control(id)->setEnabled(enabled);
-}
-
-bool CVelquinDlg::ButtonEnabled(int id) const {
-    // The button's own state: while a worker runs the whole window is off.
-    return controls.Control(id)->isEnabledTo(this);
+    if (PageWindow* page = pages.CurrentPage()) page->StoreParams();
 }

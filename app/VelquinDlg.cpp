@@ -15,11 +15,12 @@
 #include "app/CompareCommand.h"
 #include "app/MenuBuilder.h"
 #include "app/MessageBoxHook.h"
+#include "app/PageWindow.h"
+#include "app/QtToolkit.h"
 #include "app/Resources.h"
 #include "app/StretchLayout.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
-#include "pages/AtDlg.h"
 #include "params/ProgramDevice.h"
 #include "res/MainDialogIds.h"
 #include "res/MenuTemplate.h"
@@ -89,9 +90,11 @@ CVelquinDlg::CVelquinDlg(QWidget* parent)
     device->onLog = OnDeviceLog;
     if (!CodePageWarning().empty()) device->LogText(CodePageWarning());
 
-    SetButtonsEnabled({ids::kClosePort, ids::kConnect, ids::kReadParams, ids::kWriteParams, ids::kRestart,
-                       ids::kQueryVersion, ids::kMonitor},
-                      false);
+    toolkit = std::make_unique<QtToolkit>(this);
+    form = std::make_unique<QtControls>(controls, this);
+    form->AddMenuItems(menuItems);
+    link = std::make_unique<LinkState>(*form, [this](bool enabled) { pages.EnableAllPages(enabled); });
+    link->PortClosed();
     SetUpBanner();
     comparison = new CompareCommand(this, *device);
     connect(comparison, &CompareCommand::finished, this, &CVelquinDlg::OnCompareDone);
@@ -162,7 +165,7 @@ void CVelquinDlg::MakeResizable() {
     stretch->Add(controls.Control(ids::kPageFrame), {0, 0, 1, share});
     stretch->Add(controls.Control(ids::kOptionsBox), {0, 0, 0, share});
     stretch->Add(controls.Control(ids::kTree), {0, 0, 0, share});
-    for (CAtDlg* page : pages.AllPages()) stretch->Add(page, {0, 0, 1, share});
+    for (PageWindow* page : pages.AllPages()) stretch->Add(page, {0, 0, 1, share});
     stretch->Add(controls.Control(ids::kLogBox), {0, share, 1, 1});
     stretch->Add(controls.Control(ids::kLogPane), {0, share, 1, 1});
     stretch->Add(controls.Control(ids::kClearLog), {1, share, 1, 1});

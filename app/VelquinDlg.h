@@ -4,16 +4,17 @@
 #include <QFont>
 #include <QHash>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 
 #include "app/Branding.h"
 #include "app/ControlSet.h"
 #include "app/DeviceWorker.h"
 #include "app/LogPane.h"
+#include "app/PageFramework.h"
 #include "app/ParamSetFiles.h"
+#include "app/QtControls.h"
 #include "app/WindowSize.h"
-#include "pages/PageFramework.h"
+#include "window/LinkState.h"
 
 class AdapterWatch;
 class CDtuDevice;
@@ -21,6 +22,7 @@ class CompareCommand;
 class QAction;
 class QMenuBar;
 class QScrollArea;
+class QtToolkit;
 
 // The main window (dialog 102 with menu 140): the command buttons, the page
 // tree with the parameter pages, the log pane and the banner. It can grow
@@ -110,15 +112,16 @@ private:
 
     void LoadCurrentPage();
     void StoreCurrentPage();
-    void SetButtonsEnabled(std::initializer_list<int> ids, bool enabled);
-    bool ButtonEnabled(int id) const;
 
     QWidget* client;        // the template's area, below the menu bar
     QScrollArea* scroller;  // holds the client: scrolls on a screen too small for it
     QMenuBar* menuBar;
     ControlSet controls;
     QHash<int, QAction*> menuItems;
-    QAction* aboutItem = nullptr;  // none when string 101 is empty
+    std::unique_ptr<QtControls> form;  // the controls and the menu items, for the window's logic
+    std::unique_ptr<LinkState> link;
+    std::unique_ptr<QtToolkit> toolkit;  // dialogs over this window
+    QAction* aboutItem = nullptr;        // none when string 101 is empty
     std::unique_ptr<LogPane> logPane;
     PageFramework pages;
     DeviceWorker worker;

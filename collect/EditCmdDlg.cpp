@@ -1,23 +1,16 @@
 #include "collect/EditCmdDlg.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <string>
 
-#include "collect/CollDataDlg.h"
-#include "collect/OkMessage.h"
+#include "collect/CollectCommandList.h"
 #include "collect/PreambleFormat.h"
-#include "device/DtuDevice.h"
+#include "pages/FieldBinding.h"
 #include "params/DtuParams.h"
 #include "params/ParamTable.h"
-#include "params/ProgramDevice.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
 #include "res/CommandEditorIds.h"
-#include "res/Templates.h"
-
-CEditCmdDlg* g_editCmdDlg = nullptr;
+#include "ui/Toolkit.h"
 
 namespace ids = command_editor;
 
@@ -30,8 +23,8 @@ constexpr int kHexIndex = 0;
 constexpr int kStringIndex = 1;
 
 // The device command carries the preamble as 16 bytes at most.
-constexpr int kMaxHexDigits = 32;
-constexpr int kMaxTextChars = 16;
+constexpr size_t kMaxHexDigits = 32;
+constexpr size_t kMaxTextChars = 16;
 
 const char* const kBadPreambleFormat = "前导码格式错误";
 const char* const kPreambleTooLong = "前导码长度越限";
@@ -55,11 +48,9 @@ constexpr NumberRule kNumberRules[] = {
 };
 
 // The refusal names the field and its range.
-QString RangeMessage(const NumberRule& rule) {
-    return QStringLiteral("%1应为整数%2~%3")
-        .arg(QString::fromUtf8(rule.label))
-        .arg(rule.range.min)
-        .arg(rule.range.max);
+std::string RangeMessage(const NumberRule& rule) {
+    return std::string(rule.label) + "应为整数" + std::to_string(rule.range.min) + "~" +
+           std::to_string(rule.range.max);
 }
 
 const NumberRule& RuleFor(int id) {
@@ -70,8 +61,8 @@ const NumberRule& RuleFor(int id) {
 }
 
 // Decimal digits only (no sign, no blank), leading zeros allowed.
-bool NumberAccepted(const QString& text, const NumberRule& rule) {
-    const std::string bytes = Utf8ToDevice(text.toStdString());
+bool NumberAccepted(const std::string& text, const NumberRule& rule) {
+    const std::string bytes = Utf8ToDevice(text);
     if (bytes.size() > rule.maxChars) return false;
     int value = 0;
     for (char c : bytes) {
@@ -81,84 +72,75 @@ bool NumberAccepted(const QString& text, const NumberRule& rule) {
     return value >= rule.range.min && value <= rule.range.max;
 }
 
-// The address after the one shown in the list's last row: its leading digits
-// as a number, plus one ("1" for an empty list or a text without digits).
-QString ProposedDeviceAddress(const CDTUCollData& page) {
-    const int rows = page.RowCount();
-    if (rows == 0) return QStringLiteral("1");
-    const QString last = page.RowDeviceAddress(rows - 1);
-    int value = 0;
-    for (QChar c : last) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9') || value > kNumberRules[0].range.max) break;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return QString::number(value + 1);
+// Characters of UTF-8 text, as an edit counts them.
+size_t CharCount(const std::string& text) {
+    size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
 }
 
 }  // namespace
 
-CEditCmdDlg::CEditCmdDlg() : QDialog(g_collData ? g_collData->window() : nullptr) {
-    g_editCmdDlg = this;
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    controls.Build(this, kCommandEditorDialog);
-    for (int id : {ids::kDeviceAddress, ids::kRegisterAddress, ids::kRegisterCount, ids::kPreamble})
-        controls.Get<QLineEdit>(id)->setAlignment(Qt::AlignCenter);
-    for (const NumberRule& rule : kNumberRules) {
-        connect(controls.Get<QLineEdit>(rule.id), &QLineEdit::textChanged, this,
-                [this, id = rule.id] { CheckNumber(id); });
+std::string ProposedDeviceAddress(const CollectCommandList& list) {
+    const int rows = list.Count();
+    if (rows == 0) return "1";
+    int value = 0;
+    for (char c : list.DeviceAddress(rows - 1)) {
+        if (c < '0' || c > '9' || value > kNumberRules[0].range.max) break;
+        value = value * 10 + (c - '0');
     }
+    return std::to_string(value + 1);
+}
+
+CEditCmdDlg::CEditCmdDlg(Dialog& dialog, Toolkit& toolkit, DtuParams& params, const CollectCommandList& list,
+                         EditMode mode, int index)
+    : dialog(dialog), toolkit(toolkit), params(params), list(list), mode(mode), index(index) {
+    Controls& form = dialog.Form();
+    for (const NumberRule& rule : kNumberRules)
+        form.OnChange(rule.id, [this, id = rule.id] { CheckNumber(id); });
     // The user's choices only: the initialisation selects without converting.
-    connect(controls.Get<QComboBox>(ids::kFormat), &QComboBox::activated, this,
-            &CEditCmdDlg::SwitchPreambleFormat);
-    connect(controls.Get<QPushButton>(ids::kOk), &QPushButton::clicked, this, &CEditCmdDlg::OnOk);
+    form.OnChange(ids::kFormat, [this] { SwitchPreambleFormat(); });
+    form.OnCommand(ids::kOk, [this] { OnOk(); });
     InitDialog();
 }
 
-CEditCmdDlg::~CEditCmdDlg() {
-    if (g_editCmdDlg == this) g_editCmdDlg = nullptr;
+bool CEditCmdDlg::Run() {
+    accepted = false;
+    return dialog.Run() && accepted;
 }
 
 void CEditCmdDlg::InitDialog() {
-    auto* function = controls.Get<QComboBox>(ids::kFunctionCode);
-    auto* format = controls.Get<QComboBox>(ids::kFormat);
-    function->setCurrentIndex(-1);
-    format->setCurrentIndex(-1);
-    const CDTUCollData* page = g_collData;
-    const int mode = page ? page->editMode : int{CDTUCollData::kEditNothing};
-    const int index = page ? page->editIndex : -1;
-
-    if (mode == CDTUCollData::kEditAdd) {
-        accepted = false;
-        SetEditText(ids::kDeviceAddress, ProposedDeviceAddress(*page));
-        function->setCurrentIndex(kFunction03);
-        format->setCurrentIndex(kHexIndex);
+    Controls& form = dialog.Form();
+    form.Select(ids::kFunctionCode, -1);
+    form.Select(ids::kFormat, -1);
+    if (mode == kEditAdd) {
+        SetEditText(ids::kDeviceAddress, ProposedDeviceAddress(list));
+        form.Select(ids::kFunctionCode, kFunction03);
+        form.Select(ids::kFormat, kHexIndex);
         preambleFormat = kHexFormat;
-        SetEditText(ids::kRegisterAddress, QStringLiteral("0"));
-        SetEditText(ids::kRegisterCount, QStringLiteral("1"));
-    } else if (mode == CDTUCollData::kEditModify && index >= 0 &&
-               index < static_cast<int>(kCollectCmdSlots)) {
-        accepted = false;
-        const CollectCmd& cmd = ProgramDevice()->Params().collectCmds[index];
-        const auto text = [](const auto& field) { return CAtDlg::FieldText(field, sizeof field); };
-        SetEditText(ids::kDeviceAddress, text(cmd.deviceAddress));
-        SetEditText(ids::kRegisterAddress, text(cmd.registerAddress));
-        SetEditText(ids::kRegisterCount, text(cmd.registerCount));
-        SetEditText(ids::kPreamble, text(cmd.preamble));
+        SetEditText(ids::kRegisterAddress, "0");
+        SetEditText(ids::kRegisterCount, "1");
+    } else if (mode == kEditModify && index >= 0 && index < static_cast<int>(kCollectCmdSlots)) {
+        const CollectCmd& cmd = params.collectCmds[index];
+        SetEditText(ids::kDeviceAddress, ShownText(cmd.deviceAddress));
+        SetEditText(ids::kRegisterAddress, ShownText(cmd.registerAddress));
+        SetEditText(ids::kRegisterCount, ShownText(cmd.registerCount));
+        SetEditText(ids::kPreamble, ShownText(cmd.preamble));
         // Any stored code other than 03 opens as 01.
-        function->setCurrentIndex(FieldText(cmd.functionCode).starts_with("03") ? kFunction03 : kFunction01);
+        form.Select(ids::kFunctionCode,
+                    FieldText(cmd.functionCode).starts_with("03") ? kFunction03 : kFunction01);
         const bool hex = cmd.preambleType[0] == '1';
-        format->setCurrentIndex(hex ? kHexIndex : kStringIndex);
+        form.Select(ids::kFormat, hex ? kHexIndex : kStringIndex);
         preambleFormat = hex ? kHexFormat : kStringFormat;
     }
-    controls.Control(ids::kDeviceAddress)->setFocus();
+    form.Focus(ids::kDeviceAddress);
 }
 
 // Setting a text counts as a change even when the text stays the same, so a
 // stored empty count is reported while the dialog opens.
-void CEditCmdDlg::SetEditText(int id, const QString& text) {
-    auto* edit = controls.Get<QLineEdit>(id);
-    if (edit->text() != text) {
-        edit->setText(text);
+void CEditCmdDlg::SetEditText(int id, const std::string& text) {
+    if (Text(id) != text) {
+        dialog.Form().SetText(id, text);
     } else if (id != ids::kPreamble) {
         CheckNumber(id);
     }
@@ -167,46 +149,48 @@ void CEditCmdDlg::SetEditText(int id, const QString& text) {
 // What the user typed stays, to be corrected; OK refuses it as long as it is wrong.
 void CEditCmdDlg::CheckNumber(int id) {
     const NumberRule& rule = RuleFor(id);
-    if (!NumberAccepted(Text(id), rule)) ShowOkMessage(this, RangeMessage(rule));
+    if (!NumberAccepted(Text(id), rule)) toolkit.ShowMessage(RangeMessage(rule));
 }
 
-void CEditCmdDlg::SwitchPreambleFormat(int index) {
-    auto* preamble = controls.Get<QLineEdit>(ids::kPreamble);
-    if (index == kHexIndex && preambleFormat != kHexFormat) {
+void CEditCmdDlg::SwitchPreambleFormat() {
+    Controls& form = dialog.Form();
+    const int chosen = form.Selected(ids::kFormat);
+    if (chosen == kHexIndex && preambleFormat != kHexFormat) {
         preambleFormat = kHexFormat;
-        preamble->setText(PreambleAsHex(preamble->text()));
-    } else if (index == kStringIndex && preambleFormat != kStringFormat) {
+        form.SetText(ids::kPreamble, PreambleAsHex(Text(ids::kPreamble)));
+    } else if (chosen == kStringIndex && preambleFormat != kStringFormat) {
         preambleFormat = kStringFormat;
-        preamble->setText(PreambleAsText(preamble->text()));
+        form.SetText(ids::kPreamble, PreambleAsText(Text(ids::kPreamble)));
     }
 }
 
 // The checks run in a fixed order; fields stored before a refusal stay in the
 // entry (beyond collectCount when adding; shown again by the page when modifying).
 void CEditCmdDlg::OnOk() {
+    Controls& form = dialog.Form();
     for (const NumberRule& rule : kNumberRules) {
         if (!NumberAccepted(Text(rule.id), rule)) {
-            controls.Control(rule.id)->setFocus();
-            return ShowOkMessage(this, RangeMessage(rule));
+            form.Focus(rule.id);
+            return toolkit.ShowMessage(RangeMessage(rule));
         }
     }
-    const QString preamble = Text(ids::kPreamble);
-    const int format = controls.Get<QComboBox>(ids::kFormat)->currentIndex();
+    const std::string preamble = Text(ids::kPreamble);
+    const int format = form.Selected(ids::kFormat);
     if (format == kHexIndex) {
         // Odd length first: 33 digits are a format error, not a length error.
-        if (preamble.size() % 2 != 0) return Refuse(kBadPreambleFormat);
-        if (preamble.size() > kMaxHexDigits) return Refuse(kPreambleTooLong);
-        if (!preamble.isEmpty() && !IsHexPreamble(preamble)) return Refuse(kBadPreambleFormat);
+        if (CharCount(preamble) % 2 != 0) return Refuse(kBadPreambleFormat);
+        if (CharCount(preamble) > kMaxHexDigits) return Refuse(kPreambleTooLong);
+        if (!preamble.empty() && !IsHexPreamble(preamble)) return Refuse(kBadPreambleFormat);
     } else if (format == kStringIndex) {
-        if (preamble.size() > kMaxTextChars) return Refuse(kPreambleTooLong);
+        if (CharCount(preamble) > kMaxTextChars) return Refuse(kPreambleTooLong);
     }
 
     CollectCmd* cmd = TargetEntry();
     if (!cmd) return;
-    if (Text(ids::kDeviceAddress).isEmpty()) return Refuse(kNoDeviceAddress);
-    CAtDlg::StoreText(Text(ids::kDeviceAddress), cmd->deviceAddress, sizeof cmd->deviceAddress);
+    if (Text(ids::kDeviceAddress).empty()) return Refuse(kNoDeviceAddress);
+    StoreFieldText(Text(ids::kDeviceAddress), cmd->deviceAddress, sizeof cmd->deviceAddress);
 
-    switch (controls.Get<QComboBox>(ids::kFunctionCode)->currentIndex()) {
+    switch (form.Selected(ids::kFunctionCode)) {
         case kFunction01:
             CopyText(cmd->functionCode, "01");
             break;
@@ -217,10 +201,10 @@ void CEditCmdDlg::OnOk() {
             return Refuse(kUnsupported);
     }
 
-    if (Text(ids::kRegisterAddress).isEmpty()) return Refuse(kNoRegisterAddress);
-    CAtDlg::StoreText(Text(ids::kRegisterAddress), cmd->registerAddress, sizeof cmd->registerAddress);
-    CAtDlg::StoreText(Text(ids::kRegisterCount), cmd->registerCount, sizeof cmd->registerCount);
-    CAtDlg::StoreText(preamble, cmd->preamble, sizeof cmd->preamble);
+    if (Text(ids::kRegisterAddress).empty()) return Refuse(kNoRegisterAddress);
+    StoreFieldText(Text(ids::kRegisterAddress), cmd->registerAddress, sizeof cmd->registerAddress);
+    StoreFieldText(Text(ids::kRegisterCount), cmd->registerCount, sizeof cmd->registerCount);
+    StoreFieldText(preamble, cmd->preamble, sizeof cmd->preamble);
     if (format == kHexIndex) {
         CopyText(cmd->preambleType, "1");
     } else if (format == kStringIndex) {
@@ -229,28 +213,19 @@ void CEditCmdDlg::OnOk() {
         return Refuse(kUnsupported);
     }
     accepted = true;
-
-    // A successful modify moves the selection on to the next row (the page
-    // then rebuilds the modified row unselected).
-    if (g_collData->editMode == CDTUCollData::kEditModify && g_collData->RowCount() > 0) {
-        const int row = g_collData->FirstSelectedRow();
-        if (row >= 0) g_collData->AddRowToSelection(row + 1 < g_collData->RowCount() ? row + 1 : row);
-    }
-    accept();
+    dialog.End(true);
 }
 
 CollectCmd* CEditCmdDlg::TargetEntry() const {
-    if (!g_collData) return nullptr;
-    const int index =
-        g_collData->editMode == CDTUCollData::kEditAdd ? g_collData->RowCount() : g_collData->editIndex;
-    if (index < 0 || index >= static_cast<int>(kCollectCmdSlots)) return nullptr;
-    return &ProgramDevice()->Params().collectCmds[index];
+    const int entry = mode == kEditAdd ? list.Count() : mode == kEditModify ? index : -1;
+    if (entry < 0 || entry >= static_cast<int>(kCollectCmdSlots)) return nullptr;
+    return &params.collectCmds[entry];
 }
 
 void CEditCmdDlg::Refuse(const char* message) {
-    ShowOkMessage(this, QString::fromUtf8(message));
+    toolkit.ShowMessage(message);
 }
 
-QString CEditCmdDlg::Text(int id) const {
-    return controls.Get<QLineEdit>(id)->text();
+std::string CEditCmdDlg::Text(int id) const {
+    return dialog.Form().Text(id);
 }

@@ -1,49 +1,62 @@
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
-
-#include "app/ControlSet.h"
+#include <string>
 
 struct CollectCmd;
+struct DtuParams;
+class CollectCommandList;
+class Dialog;
+class Toolkit;
 
 // The command editor "命令编辑": one Modbus poll command, to be added at the end
-// of the table or to modify the entry the data collection page chose. It reads
-// editMode, editIndex and the list through g_collData, checks each number
-// while it is typed and at OK (a refusal names the field and its range and
-// keeps the text), converts the preamble when its format is switched, and on
-// a successful OK writes the entry of the device block's collectCmds and sets `accepted`.
-// Escape and the close box cancel. Modal, UI thread only; the page creates a
-// fresh editor for every add and modify.
-class CEditCmdDlg : public QDialog {
-    Q_OBJECT
+// of the table or to modify the entry the data collection page chose. It
+// checks each number while it is typed and at OK (a refusal names the field
+// and its range and keeps the text), converts the preamble when its format is
+// switched, and on a successful OK writes the entry of the block's
+// collectCmds and ends accepted. Escape and the close box cancel. UI thread
+// only; the page makes a fresh editor for every add and modify.
+class CEditCmdDlg {
 public:
-    // Owned by the main window; sets g_editCmdDlg and fills the controls for
-    // the page's editMode (the number checks may already report here).
-    CEditCmdDlg();
-    ~CEditCmdDlg() override;
+    // What the editor is opened for.
+    enum EditMode : uint8_t { kEditNothing = 0, kEditAdd = 1, kEditModify = 3 };
 
-    // Set only by a successful OK.
-    bool accepted = false;
+    // Fills the controls of `dialog` (the command editor's template) for
+    // `mode`: a proposal after the list's last row to add, or entry `index`
+    // of `params` to modify (the number checks may already report here).
+    // Every argument must outlive the editor.
+    CEditCmdDlg(Dialog& dialog, Toolkit& toolkit, DtuParams& params, const CollectCommandList& list,
+                EditMode mode, int index);
+
+    // Runs the dialog; true when OK wrote the entry.
+    bool Run();
 
 private:
     // Which form the text in the preamble edit is written in now.
     enum PreambleFormat : uint8_t { kHexFormat = 0, kStringFormat = 1 };
 
     void InitDialog();
-    void SetEditText(int id, const QString& text);
+    void SetEditText(int id, const std::string& text);
     void CheckNumber(int id);
-    void SwitchPreambleFormat(int index);
+    void SwitchPreambleFormat();
     void OnOk();
-    // The entry OK writes, or nullptr when the page's state names none.
+    // The entry OK writes, or nullptr when the mode names none.
     CollectCmd* TargetEntry() const;
     // A refusal: the message, and the dialog stays open.
     void Refuse(const char* message);
-    QString Text(int id) const;
+    std::string Text(int id) const;
 
-    ControlSet controls;
+    Dialog& dialog;
+    Toolkit& toolkit;
+    DtuParams& params;
+    const CollectCommandList& list;
+    EditMode mode;
+    int index;
     uint8_t preambleFormat = kHexFormat;
+    bool accepted = false;
 };
 
-// The most recent editor while it exists, else nullptr.
-extern CEditCmdDlg* g_editCmdDlg;
+// The device address proposed for a command added after `list`'s last row:
+// that row's leading digits as a number, plus one ("1" for an empty list or
+// a text without digits).
+std::string ProposedDeviceAddress(const CollectCommandList& list);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "pages/AtDlg.h"
+#include "pages/FieldBinding.h"
 #include "params/ReplyFields.h"
 #include "platform/CodePage.h"
 
@@ -20,32 +20,32 @@ size_t DecodePairs(std::string& digits) {
 
 }  // namespace
 
-QString PreambleAsHex(const QString& text) {
+std::string PreambleAsHex(std::string_view text) {
     char bytes[kMaxConvertedBytes + 1];
-    CAtDlg::StoreText(text, bytes, sizeof bytes);
+    StoreUtf8InField(text, bytes, sizeof bytes);
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    QString hex;
+    std::string hex;
     for (const char* p = bytes; *p != '\0'; ++p) {
         const auto byte = static_cast<unsigned char>(*p);
-        hex += QLatin1Char(kDigits[byte >> 4]);
-        hex += QLatin1Char(kDigits[byte & 0x0F]);
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0x0F];
     }
     return hex;
 }
 
-QString PreambleAsText(const QString& digits) {
-    std::string pairs = Utf8ToDevice(digits.toStdString());
+std::string PreambleAsText(std::string_view digits) {
+    std::string pairs = Utf8ToDevice(digits);
     if (pairs.size() > kMaxConvertedDigits) {
         pairs.resize(kMaxConvertedDigits);
     } else if (pairs.size() % 2 != 0) {
         pairs.insert(pairs.size() - 1, 1, '0');
     }
     const size_t count = DecodePairs(pairs);
-    return CAtDlg::FieldText(pairs.data(), count);
+    return ShownText(pairs.data(), count);
 }
 
-bool IsHexPreamble(const QString& digits) {
-    std::string pairs = Utf8ToDevice(digits.toStdString());
+bool IsHexPreamble(std::string_view digits) {
+    std::string pairs = Utf8ToDevice(digits);
     if (pairs.empty() || pairs.size() % 2 != 0 || pairs.size() > kMaxConvertedDigits) return false;
     return DecodePairs(pairs) > 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include <string>
+#include <string_view>
 
 // The two forms of a poll command's preamble: plain text, or its bytes in the
 // device code page as pairs of hexadecimal digits. The text is taken in the
@@ -14,12 +15,12 @@ inline constexpr int kMaxConvertedBytes = 127;
 
 // Plain text as uppercase digit pairs ("A" gives "41"), cut at a character
 // boundary to kMaxConvertedBytes.
-QString PreambleAsHex(const QString& text);
+std::string PreambleAsHex(std::string_view text);
 
 // Digit pairs as plain text: an odd count gets a '0' before its last digit
 // ("ABC" decodes as AB 0C); a zero byte ends the text; a character that is no
 // hexadecimal digit gives an empty text.
-QString PreambleAsText(const QString& digits);
+std::string PreambleAsText(std::string_view digits);
 
 // True when `digits` is a non-empty, even run of hexadecimal digits.
-bool IsHexPreamble(const QString& digits);
+bool IsHexPreamble(std::string_view digits);

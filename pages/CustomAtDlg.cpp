@@ -1,23 +1,10 @@
 #include "pages/CustomAtDlg.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <atomic>
-#include <thread>
-
-#include "app/UiThread.h"
 #include "device/DtuDevice.h"
 #include "device/FreeCommandLine.h"
 #include "params/ParamTransfer.h"
-#include "params/ProgramDevice.h"
 #include "res/CustomCommandPageIds.h"
-#include "res/Templates.h"
-
-CCustomAtDlg* g_customAtDlg = nullptr;
+#include "ui/Toolkit.h"
 
 namespace {
 
@@ -34,16 +21,22 @@ constexpr Row kRowIds[CCustomAtDlg::kRows] = {{ids::kTick1, ids::kLine1},
 
 }  // namespace
 
-CCustomAtDlg::CCustomAtDlg(QWidget* parent) : CAtDlg(kCustomCommandPage, parent) {
+CCustomAtDlg::CCustomAtDlg(Controls& controls, DtuParams& params, Toolkit& toolkit, CDtuDevice& device)
+    : CAtDlg(controls, params, {}), toolkit(toolkit), device(device) {
     for (int row = 0; row < kRows; ++row) {
-        auto* tick = Get<QCheckBox>(kRowIds[row].tick);
         // The check box is the row's label; what a tick does beyond "发送" is
         // said beside the list, and read out with the box.
-        Control(kRowIds[row].edit)->setAccessibleName(tick->accessibleName());
-        tick->setAccessibleDescription(Get<QLabel>(ids::kTickedHint)->text());
-        connect(tick, &QCheckBox::clicked, this, [this, row] { EnableRow(row); });
+        controls.SetAccessibleName(kRowIds[row].edit, controls.AccessibleName(kRowIds[row].tick));
+        controls.SetAccessibleDescription(kRowIds[row].tick, controls.Text(ids::kTickedHint));
+        controls.OnCommand(kRowIds[row].tick, [this, row] { EnableRow(row); });
     }
-    connect(Get<QPushButton>(ids::kSend), &QPushButton::clicked, this, &CCustomAtDlg::OnSendClicked);
+    // Five lines take up to two seconds. They are sent on a helper thread
+    // while the window stays painted and takes no input, so nothing else can
+    // reach the port. The lines are read here, on the UI thread.
+    controls.OnCommand(ids::kSend, [this] {
+        const CustomLines lines = TickedLines();
+        this->toolkit.RunWithWindowOff([this, &lines] { SendCustomLines(this->device, lines); });
+    });
 }
 
 void CCustomAtDlg::LoadParams() {
@@ -51,34 +44,15 @@ void CCustomAtDlg::LoadParams() {
 }
 
 void CCustomAtDlg::EnableRow(int row) {
-    Control(kRowIds[row].edit)->setEnabled(Get<QCheckBox>(kRowIds[row].tick)->isChecked());
+    controls.Enable(kRowIds[row].edit, controls.Checked(kRowIds[row].tick));
 }
 
 std::vector<std::string> CCustomAtDlg::TickedLines() const {
     std::vector<std::string> lines;
     for (const Row& row : kRowIds) {
-        if (!Get<QCheckBox>(row.tick)->isChecked()) continue;
-        std::string line = FreeCommandLine(Get<QLineEdit>(row.edit)->text().toStdString());
+        if (!controls.Checked(row.tick)) continue;
+        std::string line = FreeCommandLine(controls.Text(row.edit));
         if (!line.empty()) lines.push_back(std::move(line));
     }
     return lines;
-}
-
-// Five lines take up to two seconds. They are sent on a helper thread while
-// this thread keeps the window painted and serves the helper's log lines; the
-// window takes no input meanwhile, so nothing else can reach the port.
-void CCustomAtDlg::OnSendClicked() {
-    QWidget* mainWindow = window();
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    mainWindow->setEnabled(false);
-    std::atomic<bool> done{false};
-    const CustomLines lines = TickedLines();
-    std::thread sender([&lines, &done] {
-        SendCustomLines(*ProgramDevice(), lines);
-        done = true;
-    });
-    WaitServingEvents([&done] { return done.load(); });
-    sender.join();
-    mainWindow->setEnabled(true);
-    if (focus) focus->setFocus();
 }

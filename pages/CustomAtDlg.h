@@ -5,16 +5,19 @@
 
 #include "pages/AtDlg.h"
 
+class CDtuDevice;
+class Toolkit;
+
 // The custom command page: up to five command lines of the user's own, sent
 // when "发送" is pressed and at the end of every successful device read and
 // write. It edits nothing in the parameter block; the lines live only in its
 // controls for as long as the program runs.
 class CCustomAtDlg : public CAtDlg {
-    Q_OBJECT
 public:
     static constexpr int kRows = 5;
 
-    explicit CCustomAtDlg(QWidget* parent);
+    // `toolkit` and `device` must outlive the page.
+    CCustomAtDlg(Controls& controls, DtuParams& params, Toolkit& toolkit, CDtuDevice& device);
 
     // Enables each row's edit box exactly when its row is ticked.
     void LoadParams() override;
@@ -26,9 +29,7 @@ public:
 
 private:
     void EnableRow(int row);
-    void OnSendClicked();
-};
 
-// The custom command page; the device reader and writer reach it through
-// this pointer. Set by the page framework right after constructing the page.
-extern CCustomAtDlg* g_customAtDlg;
+    Toolkit& toolkit;
+    CDtuDevice& device;
+};

@@ -6,10 +6,6 @@
 // equipment, not the PC's port) and its packet interval. It is the page shown
 // at start-up.
 class CDtuComportDlg : public CAtDlg {
-    Q_OBJECT
 public:
-    explicit CDtuComportDlg(QWidget* parent);
-
-    void LoadParams() override;
-    void StoreParams() override;
+    CDtuComportDlg(Controls& controls, DtuParams& params);
 };

@@ -1,39 +1,21 @@
 #include "pages/DtuNetDlg.h"
 
-#include <QComboBox>
-
-#include "device/DtuDevice.h"
-#include "params/DtuParams.h"
-#include "params/ProgramDevice.h"
 #include "res/MobileServicePageIds.h"
-#include "res/Templates.h"
+#include "ui/Controls.h"
 
 namespace ids = mobile_service_page;
 
-namespace {}  // namespace
+namespace {
 
-CDtuNetDlg::CDtuNetDlg(QWidget* parent) : CAtDlg(kMobileServicePage, parent) {
-    auto* apn = Get<QComboBox>(ids::kApn);
-    SetComboItems(apn, {"cmnet", "uninet"}, true);
-    apn->setCurrentIndex(0);
-    const DtuParams& p = ProgramDevice()->Params();
-    LimitEdit(ids::kApn, p.apn);
-    LimitEdit(ids::kUser, p.apnUser);
-    LimitEdit(ids::kPassword, p.apnPassword);
-}
+constexpr FieldBinding kBindings[] = {
+    {ids::kApn, "apn", Bind::Text},
+    {ids::kUser, "apnUser", Bind::Text},
+    {ids::kPassword, "apnPassword", Bind::Text},
+};
 
-// The access point is whatever its edit part holds: a value in any letter
-// case is shown as stored, not matched against the list.
-void CDtuNetDlg::LoadParams() {
-    const DtuParams& p = ProgramDevice()->Params();
-    LoadEdit(ids::kApn, p.apn);
-    LoadEdit(ids::kUser, p.apnUser);
-    LoadEdit(ids::kPassword, p.apnPassword);
-}
+}  // namespace
 
-void CDtuNetDlg::StoreParams() {
-    DtuParams& p = ProgramDevice()->Params();
-    StoreEdit(ids::kApn, p.apn);
-    StoreEdit(ids::kUser, p.apnUser);
-    StoreEdit(ids::kPassword, p.apnPassword);
+CDtuNetDlg::CDtuNetDlg(Controls& controls, DtuParams& params) : CAtDlg(controls, params, kBindings) {
+    controls.SetItems(ids::kApn, {"cmnet", "uninet"});
+    controls.Select(ids::kApn, 0);
 }

@@ -3,12 +3,10 @@
 #include "pages/AtDlg.h"
 
 // The mobile service page: the access point through which the DTU dials into
-// the mobile data network, with its user name and password.
+// the mobile data network, with its user name and password. The access point
+// is whatever its edit part holds: a value in any letter case is shown as
+// stored, not matched against the list.
 class CDtuNetDlg : public CAtDlg {
-    Q_OBJECT
 public:
-    explicit CDtuNetDlg(QWidget* parent);
-
-    void LoadParams() override;
-    void StoreParams() override;
+    CDtuNetDlg(Controls& controls, DtuParams& params);
 };

@@ -7,10 +7,8 @@
 // authorisation is on exactly when a password is set, so every store derives
 // smsAuthEnabled from the password.
 class CDtuNrDlg : public CAtDlg {
-    Q_OBJECT
 public:
-    explicit CDtuNrDlg(QWidget* parent);
+    CDtuNrDlg(Controls& controls, DtuParams& params);
 
-    void LoadParams() override;
     void StoreParams() override;
 };

@@ -1,73 +1,45 @@
 #include "pages/MultiCenterDlg.h"
 
-#include "device/DtuDevice.h"
-#include "params/DtuParams.h"
-#include "params/ProgramDevice.h"
+#include <string>
+
 #include "res/DataChannelPageIds.h"
-#include "res/Templates.h"
+#include "ui/Controls.h"
 
 namespace ids = data_channel_page;
 
 namespace {
 
-constexpr int kChannelCount = 1 + kExtraChannels;
+constexpr FieldBinding kBindings[] = {
+    {ids::kProtocol, "channelProtocol", Bind::Choice},
+    {ids::kChannel1Address, "channel1Address", Bind::Text},
+    {ids::kChannel1Port, "channel1Port", Bind::Text},
+    {ids::kChannel2Address, "channels[0].address", Bind::Text},
+    {ids::kChannel2Port, "channels[0].port", Bind::Text},
+    {ids::kChannel3Address, "channels[1].address", Bind::Text},
+    {ids::kChannel3Port, "channels[1].port", Bind::Text},
+    {ids::kChannel4Address, "channels[2].address", Bind::Text},
+    {ids::kChannel4Port, "channels[2].port", Bind::Text},
+    {ids::kChannel5Address, "channels[3].address", Bind::Text},
+    {ids::kChannel5Port, "channels[3].port", Bind::Text},
+};
 
-struct ChannelEdits {
+struct ChannelRow {
     int address;
     int port;
 };
-constexpr ChannelEdits kChannelEdits[kChannelCount] = {
+constexpr ChannelRow kRows[] = {
     {ids::kChannel1Address, ids::kChannel1Port}, {ids::kChannel2Address, ids::kChannel2Port},
     {ids::kChannel3Address, ids::kChannel3Port}, {ids::kChannel4Address, ids::kChannel4Port},
     {ids::kChannel5Address, ids::kChannel5Port},
 };
 
-const QString kPortHeading = QStringLiteral("端口");
-
-// The block's fields of channel `index` (0 for channel 1).
-struct ChannelFields {
-    char* address;
-    size_t addressSize;
-    char* port;
-    size_t portSize;
-};
-ChannelFields FieldsOf(DtuParams& p, int index) {
-    if (index == 0)
-        return {p.channel1Address, sizeof p.channel1Address, p.channel1Port, sizeof p.channel1Port};
-    DataChannel& channel = p.channels[index - 1];
-    return {channel.address, sizeof channel.address, channel.port, sizeof channel.port};
-}
+constexpr char kPortHeading[] = "端口";
 
 }  // namespace
 
-CMultiCenterDlg::CMultiCenterDlg(QWidget* parent) : CAtDlg(kDataChannelPage, parent) {
+CMultiCenterDlg::CMultiCenterDlg(Controls& controls, DtuParams& params)
+    : CAtDlg(controls, params, kBindings) {
     // A port edit has no label of its own: it is named by its row and column.
-    for (const ChannelEdits& edits : kChannelEdits)
-        Control(edits.port)->setAccessibleName(Control(edits.address)->accessibleName() + ' ' + kPortHeading);
-    DtuParams& p = ProgramDevice()->Params();
-    for (int i = 0; i < kChannelCount; ++i) {
-        const ChannelFields fields = FieldsOf(p, i);
-        LimitEdit(kChannelEdits[i].address, fields.address);
-        LimitEdit(kChannelEdits[i].port, fields.port);
-    }
-}
-
-void CMultiCenterDlg::LoadParams() {
-    DtuParams& p = ProgramDevice()->Params();
-    SelectComboByText(ids::kProtocol, FieldText(p.channelProtocol));
-    for (int i = 0; i < kChannelCount; ++i) {
-        const ChannelFields fields = FieldsOf(p, i);
-        LoadEdit(kChannelEdits[i].address, fields.address, fields.addressSize);
-        LoadEdit(kChannelEdits[i].port, fields.port, fields.portSize);
-    }
-}
-
-void CMultiCenterDlg::StoreParams() {
-    DtuParams& p = ProgramDevice()->Params();
-    GetComboText(ids::kProtocol, p.channelProtocol);
-    for (int i = 0; i < kChannelCount; ++i) {
-        const ChannelFields fields = FieldsOf(p, i);
-        StoreEdit(kChannelEdits[i].address, fields.address, fields.addressSize);
-        StoreEdit(kChannelEdits[i].port, fields.port, fields.portSize);
-    }
+    for (const ChannelRow& row : kRows)
+        controls.SetAccessibleName(row.port, controls.AccessibleName(row.address) + ' ' + kPortHeading);
 }

@@ -7,10 +7,6 @@
 // its own; channels 2 to 5 are the entries of `channels`, whose `enabled`
 // flags belong to the device reader and writer and are never touched here.
 class CMultiCenterDlg : public CAtDlg {
-    Q_OBJECT
 public:
-    explicit CMultiCenterDlg(QWidget* parent);
-
-    void LoadParams() override;
-    void StoreParams() override;
+    CMultiCenterDlg(Controls& controls, DtuParams& params);
 };

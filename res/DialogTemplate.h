@@ -37,6 +37,7 @@ enum ControlStyle : unsigned {
     kSorted = 1u << 0,  // list kept sorted by text
     kHidden = 1u << 1,  // created invisible
     kBorder = 1u << 2,
+    kCentred = 1u << 3,  // an edit's text centred
 };
 
 struct ControlTemplate {

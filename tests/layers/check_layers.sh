@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a file of a lower layer includes a header of a higher one:
-# platform < device < params < provision < cli and the window (app, pages,
-# collect, res);
+# platform < device < params < provision < cli and the window, itself in
+# layers: res (the templates) < ui (the toolkit-neutral interface) < pages,
+# collect and window (the logic over it) < app (the Qt front end and the
+# start-up);
 # the simulator may use the core. The per-layer libraries make most such
 # includes fail to link, but not a header-only one (an inline function, a
 # type): this names every one. Usage: check_layers.sh SOURCE_FOLDER
@@ -15,10 +17,12 @@ declare -A allowed=(
   [params]="platform device params"
   [provision]="platform device params provision"
   [cli]="platform device params provision cli"
-  [app]="platform device params provision app pages collect res"
-  [pages]="platform device params provision app pages collect res"
-  [collect]="platform device params provision app pages collect res"
   [res]="res"
+  [ui]="platform device params res ui"
+  [pages]="platform device params provision res ui pages collect"
+  [collect]="platform device params provision res ui pages collect"
+  [window]="platform device params provision res ui pages collect window"
+  [app]="platform device params provision res ui pages collect window app"
   [sim]="platform device params sim"
 )
 
@@ -41,6 +45,16 @@ for layer in "${!allowed[@]}"; do
       faults=$((faults + 1))
     fi
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/$layer" || true)
+done
+
+# The layers below the Qt front end know no toolkit: a Qt header there would
+# tie the logic to one window.
+for layer in platform device params res ui pages collect window; do
+  [[ -d $root/$layer ]] || continue
+  while IFS= read -r hit; do
+    echo "${hit#"$root"/}: $layer includes a Qt header" >&2
+    faults=$((faults + 1))
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$root/$layer" || true)
 done
 
 if ((faults > 0)); then

@@ -171,10 +171,12 @@ TEST_F(ProvisionRig, StopBeforeTheRunStartsNoUnitAndTouchesNoDevice) {
     EXPECT_TRUE(progress.steps.empty());
     EXPECT_EQ(sims[0]->ReceivedCommands().size(), commandsBefore);
     EXPECT_TRUE(sims[1]->ReceivedCommands().empty());
+    // The ports run at once: their lines come in either order, and so do their names.
+    std::vector<std::string> expected = {sims[0]->Path() + ": u1 not started: stopped by the operator",
+                                         sims[1]->Path() + ": u2 not started: stopped by the operator"};
+    std::sort(expected.begin(), expected.end());
     std::sort(progress.problems.begin(), progress.problems.end());
-    EXPECT_EQ(progress.problems,
-              (std::vector<std::string>{sims[0]->Path() + ": u1 not started: stopped by the operator",
-                                        sims[1]->Path() + ": u2 not started: stopped by the operator"}));
+    EXPECT_EQ(progress.problems, expected);
     const std::string records = ReadBytes(folder.Path("audit.jsonl"));
     EXPECT_EQ(records.find("started"), std::string::npos) << "no unit is unfinished: none is held back later";
     EXPECT_TRUE(UnfinishedUnitsIn(records).empty());

@@ -26,13 +26,13 @@
 #include <thread>
 
 #include "app/Branding.h"
-#include "app/ConnectDlg.h"
+#include "window/ConnectDlg.h"
 #include "app/SignalQuit.h"
 #include "app/UartDlg.h"
 #include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
 #include "device/Settings.h"
-#include "pages/AtDlg.h"
+#include "app/PageWindow.h"
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
 #include "platform/CodePage.h"
@@ -157,7 +157,7 @@ private:
     void ExpectState(const State& state);
     QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(window->Control(id)); }
     QString Log() { return qobject_cast<QPlainTextEdit*>(window->Control(kLogPane))->toPlainText(); }
-    CAtDlg* Page() { return window->Pages().CurrentPage(); }
+    PageWindow* Page() { return window->Pages().CurrentPage(); }
     bool RunWorker(int buttonId);
     bool Connect();
     // Runs menu item `id`, answering its file dialog with `path`.
@@ -719,7 +719,7 @@ void MainWindowTest::EditableComboBoxesKeepTypedText() {
         QString typed = item.left(item.size() - 1);
         typed = typed.toUpper() != typed ? typed.toUpper() : typed.toLower();
         // Qt completes only in a box that has the focus, in the active window.
-        auto* page = qobject_cast<CAtDlg*>(box->parentWidget());
+        auto* page = qobject_cast<PageWindow*>(box->parentWidget());
         if (page) page->setVisible(true);
         QApplication::setActiveWindow(box->window());
         box->setFocus();

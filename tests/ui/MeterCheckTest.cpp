@@ -13,9 +13,11 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/CollectPageWindow.h"
+#include "app/MeterCheckDlg.h"
+#include "app/QtToolkit.h"
 #include "app/VelquinDlg.h"
 #include "collect/CollDataDlg.h"
-#include "collect/MeterCheckDlg.h"
 #include "device/DtuDevice.h"
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
@@ -355,15 +357,16 @@ void MeterCheckTest::ControlsAreNamedAndStartFromTheDtusLine() {
 void MeterCheckTest::ThePageOpensItFromTheKeyboard() {
     QDialog window;
     window.resize(800, 450);
-    auto* page = new CDTUCollData(&window);
+    QtToolkit toolkit(&window);
+    auto* view = new CollectPageWindow(&window, toolkit);
     DtuParams& params = ProgramDevice()->Params();
     params = ParamsWith(kCommands);
-    page->LoadCollectPage();
-    page->AddRowToSelection(2);
+    view->Logic().LoadCollectPage();
+    view->Form().AddSelectedRow(collect_page::kList, 2);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    auto* check = page->Get<QPushButton>(collect_page::kCheck);
+    auto* check = view->Get<QPushButton>(collect_page::kCheck);
     QCOMPARE(check->text(), QString::fromUtf8("检测指令"));
     QVERIFY(check->focusPolicy() & Qt::TabFocus);
     int rows = -1;

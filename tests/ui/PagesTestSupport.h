@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "app/DialogUnits.h"
-#include "pages/PageFramework.h"
+#include "app/PageFramework.h"
+#include "app/PageWindow.h"
 #include "params/DtuParams.h"
 #include "platform/CodePage.h"
 #include "platform/FixedText.h"
@@ -62,9 +64,16 @@ struct PageHost {
         pages.OnTreeDoubleClick();
     }
 
+    // The page window of the page `Page` (the window itself where it is one).
     template <class Page>
-    Page* Find() const {
-        return window.findChild<Page*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* Find() const {
+        if constexpr (std::is_base_of_v<PageWindow, Page>) {
+            return window.findChild<Page*>(QString(), Qt::FindDirectChildrenOnly);
+        } else {
+            for (auto* page : window.findChildren<PageWindow*>(QString(), Qt::FindDirectChildrenOnly))
+                if (dynamic_cast<Page*>(page->Page())) return page;
+            return static_cast<PageWindow*>(nullptr);
+        }
     }
 };
 

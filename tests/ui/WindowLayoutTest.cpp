@@ -21,12 +21,13 @@
 
 #include "app/AboutDlg.h"
 #include "app/DialogUnits.h"
+#include "app/PageWindow.h"
+#include "app/QtDialog.h"
 #include "app/UartDlg.h"
 #include "app/VelquinDlg.h"
-#include "collect/EditCmdDlg.h"
 #include "device/Settings.h"
-#include "pages/AtDlg.h"
 #include "res/MainDialogIds.h"
+#include "res/Templates.h"
 #include "tests/ui/TestSettings.h"
 
 using namespace main_dialog;
@@ -88,7 +89,7 @@ QPalette DarkPalette() {
 // The template's controls: the children of the window's area and of each page.
 QList<QWidget*> TemplateHolders(CVelquinDlg& window) {
     QList<QWidget*> holders{window.Control(kPageFrame)->parentWidget()};
-    for (CAtDlg* page : window.Pages().AllPages()) holders.append(page);
+    for (PageWindow* page : window.Pages().AllPages()) holders.append(page);
     return holders;
 }
 
@@ -192,7 +193,7 @@ void WindowLayoutTest::GrowsFromTheTemplateSizeKeepingEveryControlInside() {
         // The pages fill the frame's growth, the log pane takes the rest of the height.
         const QRect frame = Control(kPageFrame)->geometry();
         QCOMPARE(frame.width(), frameAtTemplate.width() + growth.width());
-        for (CAtDlg* page : window->Pages().AllPages())
+        for (PageWindow* page : window->Pages().AllPages())
             QVERIFY2(frame.contains(page->geometry()),
                      qPrintable(at + QStringLiteral(": a page leaves the frame")));
         const QRect log = Control(kLogPane)->geometry();
@@ -307,7 +308,7 @@ void WindowLayoutTest::TabRunsFromTheButtonsThroughTheTreeAndThePageToTheLog() {
         if (!now || now == first) break;
         order << now;
     }
-    const CAtDlg* page = window->Pages().CurrentPage();
+    const PageWindow* page = window->Pages().CurrentPage();
     QList<int> onPage;
     for (int i = 0; i < order.size(); ++i)
         if (page->isAncestorOf(order[i])) onPage << i;
@@ -354,7 +355,7 @@ void WindowLayoutTest::LargerDesktopFontGivesLargerUnclippedLayout() {
         {
             CUartDlg serialSettings(window.get());
             CAboutDlg about(QStringLiteral("Quorvel 技术支持"), window.get());
-            CEditCmdDlg commandEditor;
+            QtDialog commandEditor(kCommandEditorDialog, window.get());
             const QStringList clipped = ClippedTexts(
                 TemplateHolders(*window) + QList<QWidget*>{&serialSettings, &about, &commandEditor});
             QVERIFY2(clipped.isEmpty(),

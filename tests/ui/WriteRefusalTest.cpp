@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/PageWindow.h"
 #include "app/VelquinDlg.h"
 #include "device/DtuDevice.h"
-#include "pages/AtDlg.h"
 #include "params/DtuParams.h"
 #include "params/ProgramDevice.h"
 #include "platform/FixedText.h"
@@ -49,8 +49,8 @@ private slots:
 namespace {
 
 // The page that holds control `id`.
-CAtDlg* PageWith(CVelquinDlg& window, int id) {
-    for (CAtDlg* page : window.Pages().AllPages())
+PageWindow* PageWith(CVelquinDlg& window, int id) {
+    for (PageWindow* page : window.Pages().AllPages())
         if (page->Control(id) != nullptr) return page;
     return nullptr;
 }
@@ -117,7 +117,7 @@ void WriteRefusalTest::refusedValuesSendNothing() {
         // As pasted: the page takes it, and the block would get "ID?X".
         {"a character GBK lacks in the id",
          [](CVelquinDlg& window, DtuParams&) {
-             CAtDlg* page = PageWith(window, run_params_page::kDtuId);
+             PageWindow* page = PageWith(window, run_params_page::kDtuId);
              page->LoadParams();  // as when the page is shown
              auto* edit = page->Get<QLineEdit>(run_params_page::kDtuId);
              edit->clear();

@@ -41,11 +41,12 @@ public:
 // data collection page is concerned: a read refreshes it while it is shown,
 // and a loaded file runs the tree handler with "数据采集" as the selected item.
 bool collectPageShown = false;
+CDTUCollData* collectPage = nullptr;  // the page of the test that runs
 
 void OnParamSetChanged(ParamSetChange change) {
     RunOnUiThread([change] {
         if (change == ParamSetChange::kLoaded) collectPageShown = true;
-        if (collectPageShown) g_collData->LoadCollectPage();
+        if (collectPageShown && collectPage) collectPage->LoadCollectPage();
     });
 }
 
@@ -95,6 +96,7 @@ private slots:
 
     void editedCommandsAreWrittenReadBackSavedAndLoaded() {
         PageFixture f;
+        collectPage = f.page;
         EditOnThePage(f);
         const QStringList addresses = f.Column(1), preambles = f.Column(5), types = f.Column(6);
         QCOMPARE(addresses, (QStringList{"007", "255"}));

@@ -6,10 +6,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/PageWindow.h"
 #include "collect/CollDataDlg.h"
 #include "collect/EditCmdDlg.h"
 #include "collect_support.h"
-#include "pages/AtDlg.h"
 #include "params/DtuParams.h"
 #include "platform/FixedText.h"
 
@@ -47,10 +47,10 @@ EditorRun Record(QDialog& editor) {
 
 // Opens the editor through the page's button and runs `steps` in it; the
 // editor is cancelled afterwards if it is still open.
-EditorRun RunEditor(PageFixture& f, int button, const std::function<void(CEditCmdDlg&, EditorRun&)>& steps) {
+EditorRun RunEditor(PageFixture& f, int button, const std::function<void(QDialog&, EditorRun&)>& steps) {
     EditorRun run;
     ModalDriver driver;
-    driver.QueueEditor([&](CEditCmdDlg& editor) {
+    driver.QueueEditor([&](QDialog& editor) {
         steps(editor, run);
         if (editor.isVisible()) PressEscape(editor);
     });
@@ -62,8 +62,7 @@ EditorRun RunEditor(PageFixture& f, int button, const std::function<void(CEditCm
 
 // The editor as it opens for adding, with the messages of its opening.
 EditorRun OpenForAdd(PageFixture& f) {
-    return RunEditor(f, collect_page::kAdd,
-                     [](CEditCmdDlg& editor, EditorRun& run) { run = Record(editor); });
+    return RunEditor(f, collect_page::kAdd, [](QDialog& editor, EditorRun& run) { run = Record(editor); });
 }
 
 void LoadRows(PageFixture& f, std::initializer_list<const char*> addresses) {
@@ -82,7 +81,7 @@ private slots:
 
     void controlsInOneRowInTabOrder() {
         PageFixture f;
-        RunEditor(f, collect_page::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
+        RunEditor(f, collect_page::kAdd, [](QDialog& editor, EditorRun&) {
             QCOMPARE(editor.windowTitle(), "命令编辑");
             QVERIFY(!(editor.windowFlags() & Qt::WindowContextHelpButtonHint));
             QVERIFY(editor.windowFlags() & Qt::WindowCloseButtonHint);
@@ -209,7 +208,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, refused);
         PageFixture f;
-        const EditorRun run = RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun& r) {
+        const EditorRun run = RunEditor(f, collect_page::kAdd, [&](QDialog& editor, EditorRun& r) {
             EditorEdit(editor, edit).setText(typed);
             r = Record(editor);
         });
@@ -225,7 +224,7 @@ private slots:
 
     void typingIsCheckedAtEveryKey() {
         PageFixture f;
-        const EditorRun run = RunEditor(f, collect_page::kAdd, [](CEditCmdDlg& editor, EditorRun& r) {
+        const EditorRun run = RunEditor(f, collect_page::kAdd, [](QDialog& editor, EditorRun& r) {
             QLineEdit& address = EditorEdit(editor, command_editor::kDeviceAddress);
             address.selectAll();
             QTest::keyClicks(&address, "25");
@@ -293,7 +292,7 @@ private slots:
         QFETCH(QString, registerAddress);
         QFETCH(QString, message);
         PageFixture f;
-        const EditorRun run = RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
+        const EditorRun run = RunEditor(f, collect_page::kAdd, [&](QDialog& editor, EditorRun&) {
             ChooseItem(EditorList(editor, command_editor::kFormat), format);
             EditorEdit(editor, command_editor::kPreamble).setText(preamble);
             EditorEdit(editor, command_editor::kDeviceAddress).setText(address);
@@ -326,7 +325,7 @@ private slots:
         PageFixture f;
         bool openAfterOk = false;
         QString keptText;
-        const EditorRun run = RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
+        const EditorRun run = RunEditor(f, collect_page::kAdd, [&](QDialog& editor, EditorRun&) {
             EditorEdit(editor, command_editor::kRegisterCount).setText("70000");
             PressOk(editor);
             openAfterOk = editor.isVisible();
@@ -345,7 +344,7 @@ private slots:
     void refusedOkKeepsTheFieldsStoredBeforeIt() {
         PageFixture f;
         LoadRows(f, {"1"});
-        RunEditor(f, collect_page::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
+        RunEditor(f, collect_page::kAdd, [](QDialog& editor, EditorRun&) {
             FillEditor(editor, {.deviceAddress = "42", .functionIndex = 0, .registerAddress = ""});
             PressOk(editor);
         });
@@ -365,7 +364,7 @@ private slots:
                                       << "A";
         QTest::newRow("lower case hex") << kHex << "6a6B"
                                         << "jk";
-        QTest::newRow("ABC to string") << kHex << "ABC" << CAtDlg::FieldText("\xAB\x0C", 2);
+        QTest::newRow("ABC to string") << kHex << "ABC" << PageWindow::FieldText("\xAB\x0C", 2);
         QTest::newRow("XY to string") << kHex << "XY"
                                       << "";
         QTest::newRow("00 to string") << kHex << "00"
@@ -394,7 +393,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         PageFixture f;
-        RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
+        RunEditor(f, collect_page::kAdd, [&](QDialog& editor, EditorRun&) {
             QComboBox& format = EditorList(editor, command_editor::kFormat);
             QLineEdit& preamble = EditorEdit(editor, command_editor::kPreamble);
             ChooseItem(format, from);
@@ -411,7 +410,7 @@ private slots:
     void formatSwitchBothWays() {
         PageFixture f;
         QStringList shown;
-        RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
+        RunEditor(f, collect_page::kAdd, [&](QDialog& editor, EditorRun&) {
             ChooseItem(EditorList(editor, command_editor::kFormat), kString);
             EditorEdit(editor, command_editor::kPreamble).setText("A中");
             ChooseItem(EditorList(editor, command_editor::kFormat), kHex);
@@ -424,7 +423,7 @@ private slots:
 
     void overlongConvertedTextIsReportedAtOk() {
         PageFixture f;
-        const EditorRun run = RunEditor(f, collect_page::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
+        const EditorRun run = RunEditor(f, collect_page::kAdd, [](QDialog& editor, EditorRun&) {
             ChooseItem(EditorList(editor, command_editor::kFormat), kString);
             EditorEdit(editor, command_editor::kPreamble).setText(QString(17, 'A'));
             ChooseItem(EditorList(editor, command_editor::kFormat), kHex);
@@ -456,7 +455,7 @@ private slots:
         LoadRows(f, {"1", "2"});
         SetCommand(1, "007", function.constData(), "100", "5", "AB", type.constData());
         f.Select({1});
-        const EditorRun run = RunEditor(f, collect_page::kModify, [](CEditCmdDlg& editor, EditorRun& r) {
+        const EditorRun run = RunEditor(f, collect_page::kModify, [](QDialog& editor, EditorRun& r) {
             r = Record(editor);
             PressOk(editor);
         });
@@ -479,8 +478,8 @@ private slots:
         LoadRows(f, {"1"});
         SetCommand(0, "300", "03", "70000", "", "", "1");
         f.Select({0});
-        const EditorRun run = RunEditor(f, collect_page::kModify,
-                                        [](CEditCmdDlg& editor, EditorRun& r) { r = Record(editor); });
+        const EditorRun run =
+            RunEditor(f, collect_page::kModify, [](QDialog& editor, EditorRun& r) { r = Record(editor); });
         QCOMPARE(run.messages, (QStringList{kBadAddress, kBadRegister, kBadCount}));
         QCOMPARE(run.deviceAddress, "300");
         QCOMPARE(run.registerAddress, "70000");
@@ -495,20 +494,20 @@ private slots:
         SetCommand(0, "1", "03", "0", "1", "", "1");
         f.Select({0});
         bool acceptedAfterEscape = true;
-        RunEditor(f, collect_page::kModify, [&](CEditCmdDlg& editor, EditorRun&) {
+        RunEditor(f, collect_page::kModify, [&](QDialog& editor, EditorRun&) {
             EditorEdit(editor, command_editor::kDeviceAddress).setText("9");
             PressEscape(editor);
-            acceptedAfterEscape = editor.accepted || editor.isVisible();
+            acceptedAfterEscape = editor.result() == QDialog::Accepted || editor.isVisible();
         });
         QVERIFY(!acceptedAfterEscape);
         QCOMPARE(Field(g_params.collectCmds[0].deviceAddress), "1");
 
         f.Select({0});
         bool acceptedAfterClose = true;
-        RunEditor(f, collect_page::kModify, [&](CEditCmdDlg& editor, EditorRun&) {
+        RunEditor(f, collect_page::kModify, [&](QDialog& editor, EditorRun&) {
             EditorEdit(editor, command_editor::kDeviceAddress).setText("9");
             editor.close();
-            acceptedAfterClose = editor.accepted || editor.isVisible();
+            acceptedAfterClose = editor.result() == QDialog::Accepted || editor.isVisible();
         });
         QVERIFY(!acceptedAfterClose);
         QCOMPARE(Field(g_params.collectCmds[0].deviceAddress), "1");
@@ -517,7 +516,7 @@ private slots:
 
     void enterPressesOk() {
         PageFixture f;
-        RunEditor(f, collect_page::kAdd, [](CEditCmdDlg& editor, EditorRun&) {
+        RunEditor(f, collect_page::kAdd, [](QDialog& editor, EditorRun&) {
             QLineEdit& count = EditorEdit(editor, command_editor::kRegisterCount);
             count.setFocus();
             count.setText("8");
@@ -525,16 +524,6 @@ private slots:
         });
         QCOMPARE(CommandCount(), 1);
         QCOMPARE(Field(g_params.collectCmds[0].registerCount), "8");
-    }
-
-    void pointerToTheEditorLivesWithIt() {
-        PageFixture f;
-        CEditCmdDlg* seen = nullptr;
-        RunEditor(f, collect_page::kAdd, [&](CEditCmdDlg& editor, EditorRun&) {
-            seen = g_editCmdDlg == &editor ? &editor : nullptr;
-        });
-        QVERIFY(seen != nullptr);
-        QCOMPARE(g_editCmdDlg, nullptr);
     }
 };
 

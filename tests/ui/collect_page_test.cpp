@@ -54,7 +54,6 @@ private slots:
         PageFixture f;
         QCOMPARE(CommandCount(), 0);
         QCOMPARE(f.List().rowCount(), 0);
-        QCOMPARE(g_collData, f.page);
     }
 
     void listHasSevenCentredColumns() {
@@ -80,12 +79,12 @@ private slots:
     // The page's frame only groups it; its title is drawn as enabled as the page.
     void frameTitleIsDrawnAsEnabledAsThePage() {
         PageFixture f;
-        auto* frame = f.page->findChild<QGroupBox*>();
+        auto* frame = f.view->findChild<QGroupBox*>();
         QVERIFY(frame);
         QCOMPARE(frame->title(), QStringLiteral("数据采集"));
-        f.page->setEnabled(true);
+        f.view->setEnabled(true);
         QVERIFY(frame->isEnabled());
-        f.page->setEnabled(false);
+        f.view->setEnabled(false);
         QVERIFY(!frame->isEnabled());
     }
 
@@ -119,7 +118,7 @@ private slots:
         PageFixture f;
         LoadCommands(f, 2);
         ModalDriver driver;
-        driver.QueueEditor([](CEditCmdDlg& editor) {
+        driver.QueueEditor([](QDialog& editor) {
             EditorEdit(editor, command_editor::kDeviceAddress).setText("9");
             PressEscape(editor);
         });
@@ -150,7 +149,7 @@ private slots:
         PageFixture f;
         LoadCommands(f, rows);
         f.List().clearSelection();
-        for (int row : selected) f.page->AddRowToSelection(row);
+        for (int row : selected) f.AddRowToSelection(row);
         ModalDriver driver;
         f.Click(collect_page::kDelete);
         QCOMPARE(driver.messages, QStringList{});
@@ -176,14 +175,14 @@ private slots:
         PageFixture f;
         LoadCommands(f, rows);
         f.List().clearSelection();
-        f.page->editMode = CDTUCollData::kEditAdd;
+        f.page->editMode = CEditCmdDlg::kEditAdd;
         ModalDriver driver;
         f.Click(button);
         QCOMPARE(driver.messages, QStringList{kNotSelected});
         QCOMPARE(driver.editorsSeen, 0);
         QCOMPARE(f.List().rowCount(), rows);
         QCOMPARE(CommandCount(), rows);
-        if (button == collect_page::kModify) QCOMPARE(int(f.page->editMode), int(CDTUCollData::kEditNothing));
+        if (button == collect_page::kModify) QCOMPARE(int(f.page->editMode), int(CEditCmdDlg::kEditNothing));
     }
 
     void modifyMovesTheSelectionToTheNextRow_data() {
@@ -203,13 +202,13 @@ private slots:
         PageFixture f;
         LoadCommands(f, 3);
         f.List().clearSelection();
-        for (int row : selected) f.page->AddRowToSelection(row);
+        for (int row : selected) f.AddRowToSelection(row);
         ModalDriver driver;
         driver.QueueEditor(
             FillAndOk({.deviceAddress = "99", .functionIndex = 0, .formatIndex = 1, .preamble = "AB"}));
         f.Click(collect_page::kModify);
         QCOMPARE(driver.messages, QStringList{});
-        QCOMPARE(int(f.page->editMode), int(CDTUCollData::kEditModify));
+        QCOMPARE(int(f.page->editMode), int(CEditCmdDlg::kEditModify));
         QCOMPARE(int(f.page->editIndex), modified);
         QStringList addresses = Addresses({11, 12, 13});
         addresses[modified] = "99";
@@ -228,7 +227,7 @@ private slots:
         LoadCommands(f, 2);
         f.Select({1});
         ModalDriver driver;
-        driver.QueueEditor([](CEditCmdDlg& editor) {
+        driver.QueueEditor([](QDialog& editor) {
             FillEditor(editor, {.deviceAddress = "77", .registerAddress = ""});
             PressOk(editor);
             PressEscape(editor);
@@ -284,7 +283,7 @@ private slots:
         CopyText(g_params.collectInterval, "7");
         std::atomic<bool> done = false;
         std::thread worker([&] {
-            g_collData->LoadCollectPage();
+            f.page->LoadCollectPage();
             done = true;
         });
         WaitServingEvents([&] { return done.load(); });
@@ -337,9 +336,9 @@ private slots:
         PageFixture f;
         f.Edit(collect_page::kCollectInterval).setText("4");
         CopyText(g_params.collectInterval, "8");
-        f.page->hide();
+        f.view->hide();
         QCOMPARE(Field(g_params.collectInterval), "8");
-        f.page->show();
+        f.view->show();
         QCOMPARE(f.Edit(collect_page::kCollectInterval).text(), "4");
     }
 
@@ -356,7 +355,7 @@ private slots:
             QCOMPARE(f.window->result(), 0);
         }
         // The buttons too: Escape on them is swallowed as well.
-        auto* add = f.page->Get<QPushButton>(collect_page::kAdd);
+        auto* add = f.view->Get<QPushButton>(collect_page::kAdd);
         add->setFocus();
         QTest::keyClick(add, Qt::Key_Escape);
         QVERIFY(f.window->isVisible());
@@ -367,19 +366,19 @@ private slots:
         LoadCommands(f, 2);
         ModalDriver driver;
         driver.QueueEditor(FillAndOk({}));
-        auto* add = f.page->Get<QPushButton>(collect_page::kAdd);
+        auto* add = f.view->Get<QPushButton>(collect_page::kAdd);
         add->setFocus();
         QTest::keyClick(add, Qt::Key_Return);
         QCOMPARE(f.Column(1), Addresses({11, 12, 13}));
 
         f.Select({0});
-        auto* remove = f.page->Get<QPushButton>(collect_page::kDelete);
+        auto* remove = f.view->Get<QPushButton>(collect_page::kDelete);
         remove->setFocus();
         QTest::keyClick(remove, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(f.Column(1), Addresses({12, 13}));
 
         f.List().clearSelection();
-        auto* modify = f.page->Get<QPushButton>(collect_page::kModify);
+        auto* modify = f.view->Get<QPushButton>(collect_page::kModify);
         modify->setFocus();
         QTest::keyClick(modify, Qt::Key_Return);
         QCOMPARE(driver.messages, QStringList{kNotSelected});

@@ -6,10 +6,13 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/CollectPageWindow.h"
+#include "app/QtDialog.h"
 #include "collect/CollDataDlg.h"
-#include "collect/EditCmdDlg.h"
 #include "params/DtuParams.h"
+#include "platform/CodePage.h"
 #include "platform/FixedText.h"
+#include "res/Templates.h"
 
 namespace {
 constexpr int kPollMs = 10;
@@ -41,8 +44,9 @@ void ModalDriver::Poll() {
         box->button(QMessageBox::Ok)->click();
         return;
     }
-    auto* editor = qobject_cast<CEditCmdDlg*>(modal);
-    if (!editor || editor == handledEditor || !editor->isVisible()) return;
+    auto* editor = qobject_cast<QtDialog*>(modal);
+    if (!editor || editor->TemplateId() != kCommandEditorDialog.id) return;
+    if (editor == handledEditor || !editor->isVisible()) return;
     handledEditor = editor;
     ++editorsSeen;
     EditorHandler handler = handlers.empty() ? EditorHandler(PressEscape) : std::move(handlers.front());
@@ -71,9 +75,10 @@ PageFixture::PageFixture() : window(std::make_unique<QDialog>()) {
     fallback->move(0, 400);
     QObject::connect(fallback, &QPushButton::clicked, window.get(), &QDialog::accept);
     window->resize(800, 450);
-    page = new CDTUCollData(window.get());
+    view = new CollectPageWindow(window.get(), toolkit);
+    page = &view->Logic();
     window->show();
-    page->show();
+    view->show();
     QApplication::setActiveWindow(window.get());
     if (!QTest::qWaitForWindowActive(window.get())) qWarning("the page's window did not become active");
 }
@@ -81,13 +86,13 @@ PageFixture::PageFixture() : window(std::make_unique<QDialog>()) {
 PageFixture::~PageFixture() = default;
 
 QTableWidget& PageFixture::List() const {
-    return *page->Get<QTableWidget>(collect_page::kList);
+    return *view->Get<QTableWidget>(collect_page::kList);
 }
 QLineEdit& PageFixture::Edit(int id) const {
-    return *page->Get<QLineEdit>(id);
+    return *view->Get<QLineEdit>(id);
 }
 void PageFixture::Click(int buttonId) const {
-    page->Get<QPushButton>(buttonId)->click();
+    view->Get<QPushButton>(buttonId)->click();
 }
 
 QStringList PageFixture::Column(int column) const {
@@ -106,7 +111,11 @@ QList<int> PageFixture::SelectedRows() const {
 
 void PageFixture::Select(std::initializer_list<int> rows) const {
     List().clearSelection();
-    for (int row : rows) page->AddRowToSelection(row);
+    for (int row : rows) AddRowToSelection(row);
+}
+
+void PageFixture::AddRowToSelection(int row) const {
+    view->Form().AddSelectedRow(collect_page::kList, row);
 }
 
 QLineEdit& EditorEdit(QDialog& editor, int id) {
@@ -147,7 +156,7 @@ void FillEditor(QDialog& editor, const CommandInput& input) {
 }
 
 ModalDriver::EditorHandler FillAndOk(CommandInput input) {
-    return [input](CEditCmdDlg& editor) {
+    return [input](QDialog& editor) {
         FillEditor(editor, input);
         PressOk(editor);
     };
@@ -156,9 +165,7 @@ ModalDriver::EditorHandler FillAndOk(CommandInput input) {
 void SetCommand(int index, const char* address, const char* function, const char* registerAddress,
                 const char* count, const char* preamble, const char* type) {
     CollectCmd& cmd = g_params.collectCmds[index];
-    const auto store = [](const char* utf8, auto& field) {
-        CAtDlg::StoreText(QString::fromUtf8(utf8), field, sizeof field);
-    };
+    const auto store = [](const char* utf8, auto& field) { StoreUtf8InField(utf8, field, sizeof field); };
     store(address, cmd.deviceAddress);
     store(function, cmd.functionCode);
     store(registerAddress, cmd.registerAddress);

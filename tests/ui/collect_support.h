@@ -12,13 +12,14 @@
 #include <functional>
 #include <memory>
 
-#include "pages/AtDlg.h"
+#include "app/CollectPageWindow.h"
+#include "app/PageWindow.h"
+#include "app/QtToolkit.h"
 #include "params/DtuParams.h"
 #include "res/CollectPageIds.h"
 #include "res/CommandEditorIds.h"
 
 class CDTUCollData;
-class CEditCmdDlg;
 class QTableWidget;
 
 // Drives the modal windows that the page and the editor open: every message
@@ -29,7 +30,7 @@ class QTableWidget;
 // handler left open, a window nobody answers) is closed and fails the test.
 class ModalDriver : public QObject {
 public:
-    using EditorHandler = std::function<void(CEditCmdDlg&)>;
+    using EditorHandler = std::function<void(QDialog&)>;
 
     ModalDriver();
     ~ModalDriver() override;
@@ -66,9 +67,13 @@ struct PageFixture {
     // The selected rows, top to bottom.
     QList<int> SelectedRows() const;
     void Select(std::initializer_list<int> rows) const;
+    // Adds `row` to the list's selection; other selected rows stay selected.
+    void AddRowToSelection(int row) const;
 
+    QtToolkit toolkit;  // before the window: the page uses it until it is gone
     std::unique_ptr<QDialog> window;
-    CDTUCollData* page = nullptr;
+    CollectPageWindow* view = nullptr;
+    CDTUCollData* page = nullptr;  // the page's logic
 };
 
 // The editor's controls by id.
@@ -99,7 +104,7 @@ void SetCommand(int index, const char* address, const char* function, const char
 // A field of the block as the window shows it.
 template <size_t N>
 QString Field(const char (&field)[N]) {
-    return CAtDlg::FieldText(field, N);
+    return PageWindow::FieldText(field, N);
 }
 inline int CommandCount() {
     return g_params.collectCount;

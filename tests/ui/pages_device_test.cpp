@@ -149,8 +149,8 @@ class PagesDeviceTest : public QObject {
     void SetCustomRows(const std::vector<std::tuple<int, int, bool, QString>>& rows) {
         host->DoubleClick("命令交互");
         for (const auto& [tick, edit, ticked, text] : rows) {
-            ById<QCheckBox>(g_customAtDlg, tick)->setChecked(ticked);
-            ById<QLineEdit>(g_customAtDlg, edit)->setText(text);
+            ById<QCheckBox>(host->Find<CCustomAtDlg>(), tick)->setChecked(ticked);
+            ById<QLineEdit>(host->Find<CCustomAtDlg>(), edit)->setText(text);
         }
     }
 
@@ -304,7 +304,7 @@ private slots:
                        {custom::kTick5, custom::kLine5, false, ""}});
 
         // The window takes the ticked lines on its own thread and hands them to the worker.
-        const CustomLines lines = g_customAtDlg->TickedLines();
+        const CustomLines lines = host->pages.TickedCustomLines();
         RunOnWorker([&lines] { static_cast<void>(ReadDeviceParams(*ProgramDevice(), lines)); });
         QVERIFY(SimReceivedEnding({"AT$SERVER5?", "AT$VERSION?", "AT$LAST=1#"}));
 
@@ -324,7 +324,7 @@ private slots:
                        {custom::kTick4, custom::kLine4, false, "AT$X"}});
         host->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host->window));
-        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, custom::kSend), Qt::LeftButton);
+        QTest::mouseClick(ById<QPushButton>(host->Find<CCustomAtDlg>(), custom::kSend), Qt::LeftButton);
 
         QCOMPARE(sim->ReceivedCommands(),
                  (std::vector<std::string>{"AT$VERSION?", longLine.left(127).toStdString()}));
@@ -344,7 +344,7 @@ private slots:
                        {custom::kTick4, custom::kLine4, true, "AT$C=1#"}});
         host->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host->window));
-        QTest::mouseClick(ById<QPushButton>(g_customAtDlg, custom::kSend), Qt::LeftButton);
+        QTest::mouseClick(ById<QPushButton>(host->Find<CCustomAtDlg>(), custom::kSend), Qt::LeftButton);
 
         QCOMPARE(sim->ReceivedCommands(), std::vector<std::string>{"AT$VERSION?"});
         std::lock_guard<std::mutex> lock(Recorder::Get().mutex);

@@ -25,6 +25,7 @@
 #include "res/RunParamsPageIds.h"
 #include "res/SerialPageIds.h"
 #include "res/SmsAuthPageIds.h"
+#include "res/Templates.h"
 #include "tests/ui/ModalWatcher.h"
 
 namespace serial = serial_page;
@@ -133,7 +134,7 @@ class PagesFieldsTest : public QObject {
 
     std::unique_ptr<PageHost> host;
 
-    CAtDlg* PageOf(Page page) const {
+    PageWindow* PageOf(Page page) const {
         switch (page) {
             case Page::Serial:
                 return host->Find<CDtuComportDlg>();
@@ -222,7 +223,7 @@ private slots:
              [](DtuParams& p) { return Ref(p.channels[3].port); }, Repeat("6", 40), Repeat("6", 31)},
         };
         for (const auto& c : cases) {
-            CAtDlg* page = PageOf(c.page);
+            PageWindow* page = PageOf(c.page);
             QWidget* control = ControlOf(c.page, c.id);
             const FieldRef field = c.field(Block());
             std::memset(field.data, 'x', field.size);
@@ -244,7 +245,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&host->window));
         host->pages.EnableAllPages(true);
         host->DoubleClick(QStringLiteral("移动服务参数"));
-        CAtDlg* page = PageOf(Page::Net);
+        PageWindow* page = PageOf(Page::Net);
         auto* box = ById<QComboBox>(page, net::kApn);
         for (const char* typed : {"CMNET", "uni", "Uninet", "cm", "cmnet2"}) {
             box->lineEdit()->clear();
@@ -286,7 +287,7 @@ private slots:
              [](DtuParams& p) { return Ref(p.channelProtocol); }, "UDP", "tcp"},
         };
         for (const auto& c : cases) {
-            CAtDlg* page = PageOf(c.page);
+            PageWindow* page = PageOf(c.page);
             auto* list = ById<QComboBox>(page, c.id);
             const FieldRef field = c.field(Block());
             Set(field, c.item);
@@ -329,7 +330,8 @@ private slots:
     }
 
     void serialListsHoldTheirItemsAndStartAtTheFirst() {
-        CDtuComportDlg fresh(nullptr);
+        PageWindow fresh(kSerialPage, nullptr);
+        fresh.SetPage(std::make_unique<CDtuComportDlg>(fresh.Form(), Block()));
         const struct {
             int id;
             QStringList items;
@@ -409,7 +411,7 @@ private slots:
             {"password typed", "", '0', "x", '1'},
             {"no password, flag on", "", '1', nullptr, '0'},
         };
-        CAtDlg* sms = PageOf(Page::Sms);
+        PageWindow* sms = PageOf(Page::Sms);
         for (const auto& c : cases) {
             SetField(Block().smsPassword, c.blockPassword);
             Block().smsAuthEnabled = c.blockFlag;
@@ -494,7 +496,7 @@ private slots:
             {"heartbeat hex on", &Block().heartbeatHex, run::kHeartbeatHex, '1', true, '1'},
             {"heartbeat hex other", &Block().heartbeatHex, run::kHeartbeatHex, '2', false, '0'},
         };
-        CAtDlg* page = PageOf(Page::RunParams);
+        PageWindow* page = PageOf(Page::RunParams);
         for (const auto& c : cases) {
             *c.flag = c.loaded;
             page->LoadParams();
@@ -533,7 +535,7 @@ private slots:
              [](DtuParams& p) { return Ref(p.channels[3].address); },
              [](DtuParams& p) { return Ref(p.channels[3].port); }},
         };
-        CAtDlg* page = PageOf(Page::Channels);
+        PageWindow* page = PageOf(Page::Channels);
         for (DataChannel& channel : Block().channels) channel.enabled = 7;
         for (int i = 0; i < 5; ++i) {
             Set(rows[i].addressField(Block()), QString("host%1.example").arg(i + 1));

@@ -71,21 +71,22 @@ private slots:
         QCOMPARE(ById<QComboBox>(host->Find<CDtuNetDlg>(), mobile_service_page::kApn)->currentText(),
                  QStringLiteral("cmnet"));
 
-        const auto pages = host->window.findChildren<CAtDlg*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto pages = host->window.findChildren<PageWindow*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(pages.size(), 7);
-        for (CAtDlg* page : pages) {
+        for (PageWindow* page : pages) {
             const char* name = page->metaObject()->className();
             QVERIFY2(page->isHidden() == (page != serial), name);
             QVERIFY2(!page->isEnabled(), name);
         }
-        QCOMPARE(g_customAtDlg, host->Find<CCustomAtDlg>());
-        QCOMPARE(g_collData, host->Find<CDTUCollData>());
+        QVERIFY(host->Find<CCustomAtDlg>());
+        QVERIFY(host->Find<CDTUCollData>());
     }
 
     void pagesLieRightOfTheOptionsBoxInsideTheFrame() {
         const QRect box = host->options->geometry();
         const QRect frame = host->frame->geometry();
-        for (CAtDlg* page : host->window.findChildren<CAtDlg*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (PageWindow* page :
+             host->window.findChildren<PageWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
             const char* name = page->metaObject()->className();
             QVERIFY2(page->x() == box.x() + box.width() + 10, name);
             QVERIFY2(page->y() == box.y(), name);
@@ -101,11 +102,11 @@ private slots:
     }
 
     void enableAllPagesReachesEveryPage() {
-        const auto pages = host->window.findChildren<CAtDlg*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto pages = host->window.findChildren<PageWindow*>(QString(), Qt::FindDirectChildrenOnly);
         host->pages.EnableAllPages(true);
-        for (CAtDlg* page : pages) QVERIFY2(page->isEnabled(), page->metaObject()->className());
+        for (PageWindow* page : pages) QVERIFY2(page->isEnabled(), page->metaObject()->className());
         host->pages.EnableAllPages(false);
-        for (CAtDlg* page : pages) QVERIFY2(!page->isEnabled(), page->metaObject()->className());
+        for (PageWindow* page : pages) QVERIFY2(!page->isEnabled(), page->metaObject()->className());
     }
 
     void switchingStoresTheOldPageAndLoadsTheNew() {
@@ -145,28 +146,28 @@ private slots:
     void rootAndUnknownItemsSwitchNothingButLeaveTheCollectPage() {
         host->DoubleClick("数据采集");
         QVERIFY(host->pages.CollectPageShown());
-        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_collData));
-        QVERIFY(!g_collData->isHidden());
+        QCOMPARE(host->pages.CurrentPage(), host->Find<CDTUCollData>());
+        QVERIFY(!host->Find<CDTUCollData>()->isHidden());
         QVERIFY(host->Find<CDtuComportDlg>()->isHidden());
 
         host->DoubleClick("配置程序选项");
         QVERIFY(!host->pages.CollectPageShown());
-        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_collData));
+        QCOMPARE(host->pages.CurrentPage(), host->Find<CDTUCollData>());
 
         host->DoubleClick("数据采集");
         host->tree->setCurrentItem(nullptr);
         QVERIFY(host->pages.CollectPageShown());
         host->pages.OnTreeDoubleClick();
         QVERIFY(!host->pages.CollectPageShown());
-        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_collData));
+        QCOMPARE(host->pages.CurrentPage(), host->Find<CDTUCollData>());
     }
 
     void secondGroupIsFoundAmongTheGroups() {
         host->DoubleClick("数据采集");
         host->DoubleClick("命令交互");
         QVERIFY(!host->pages.CollectPageShown());
-        QCOMPARE(host->pages.CurrentPage(), static_cast<CAtDlg*>(g_customAtDlg));
-        QVERIFY(g_collData->isHidden());
+        QCOMPARE(host->pages.CurrentPage(), host->Find<CCustomAtDlg>());
+        QVERIFY(host->Find<CDTUCollData>()->isHidden());
     }
 
     // The real input paths: a mouse double-click on an item, Enter on the selected item.
@@ -196,7 +197,7 @@ private slots:
     // A completed read (on the reader's worker) refreshes the data collection
     // page only while it is the chosen page; pages that are gone hear nothing.
     void aCompletedReadRefreshesTheCollectPageOnlyWhenShown() {
-        const auto* list = g_collData->findChild<QTableWidget*>();
+        const auto* list = host->Find<CDTUCollData>()->findChild<QTableWidget*>();
         QVERIFY(list != nullptr);
         const auto readOnAWorker = [] {
             std::atomic<bool> done{false};

@@ -1,4 +1,4 @@
-#include "pages/PasteGuard.h"
+#include "app/PasteGuard.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,8 +9,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include "collect/OkMessage.h"
-#include "pages/FieldInput.h"
+#include "app/OkMessage.h"
+#include "ui/FieldInput.h"
 
 namespace {
 
@@ -75,7 +75,9 @@ void PasteGuard::Expect(QEvent* event) {
 // The edit's text was valid before, so the inserted text broke the rule:
 // by a character of its own or, failing that, by its length.
 void PasteGuard::SayRefused(const QString& inserted, const QString& how) {
-    InputFault fault = FieldInputFault(rule, inserted);
+    const std::string text = inserted.toStdString();
+    InputFault fault = FieldInputFault(rule, text);
     if (fault == InputFault::None) fault = InputFault::TooLong;
-    ShowOkMessage(edit->window(), InsertRefusal(rule, fault, inserted, how));
+    ShowOkMessage(edit->window(),
+                  QString::fromStdString(InsertRefusal(rule, fault, text, how.toStdString())));
 }

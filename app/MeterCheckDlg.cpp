@@ -1,4 +1,4 @@
-#include "collect/MeterCheckDlg.h"
+#include "app/MeterCheckDlg.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "collect/OkMessage.h"
+#include "app/OkMessage.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

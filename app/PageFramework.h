@@ -1,38 +1,32 @@
 #pragma once
 
-#include <QString>
-#include <array>
+#include <memory>
 #include <vector>
 
+#include "app/ControlSet.h"
+#include "app/QtControls.h"
 #include "params/ParamSetNotice.h"
 #include "params/ParamTransfer.h"
 
-class CAtDlg;
-class CDTUCollData;
+class CollectPageWindow;
+class PageSwitch;
+class PageWindow;
 class QTreeWidget;
 class QWidget;
+class QtToolkit;
 
 // The page tree. Qt's tree neither switches nor does anything else of its own
 // on a selection change or a single expand, which is all this tree asks of its
 // class; CreatePages adds its styles.
 using CConfigItemTree = QTreeWidget;
 
-// One item of the page tree.
-struct PageEntry {
-    QString label;           // the item's text, also the key the page switch looks for
-    CAtDlg* page = nullptr;  // the page shown for the item; not owned
-    std::vector<PageEntry> children;
-};
-
-// The main window's pages: the page table, the tree that lists it and the
-// page now visible. Every page is created once, all lie stacked at the same
-// place and exactly one is visible. UI thread only, except the notice of a
-// changed parameter set, which may come from the device's worker.
+// The main window's pages on Qt: every page's child window, placed right of
+// the "选项" box, and the page switch (pages/PageSwitch) over the tree. It
+// listens to the core's notice of a changed parameter set while it lives. UI
+// thread only, except that notice, which may come from the device's worker.
 class PageFramework {
 public:
-    static constexpr int groupCount = 2;
-
-    PageFramework() = default;
+    PageFramework();
     ~PageFramework();
     PageFramework(const PageFramework&) = delete;
     PageFramework& operator=(const PageFramework&) = delete;
@@ -47,22 +41,21 @@ public:
     // registers its own log sink.
     void CreatePages(QWidget* mainWindow, CConfigItemTree* tree, QWidget* optionsGroupBox);
 
-    // The page switch for the tree's selected item. Whatever the item, the
-    // data collection page is refreshed (when chosen) or its intervals are
-    // stored (otherwise); a page switch stores the page being hidden before
-    // the new page loads. Also run after a parameter file was loaded.
+    // The page switch for the tree's selected item (PageSwitch).
     void OnTreeDoubleClick();
 
     // Enables or disables every page: each group's page, then its children's.
     void EnableAllPages(bool enabled);
     // Every page, in that order.
-    std::vector<CAtDlg*> AllPages() const;
+    std::vector<PageWindow*> AllPages() const;
 
     // The visible page; the main window has it load and store.
-    CAtDlg* CurrentPage() const { return currentPage; }
+    PageWindow* CurrentPage() const;
+    // The data collection page, whose meter check the main window's menu offers.
+    CollectPageWindow* CollectPage() const { return collectPage; }
 
     // Whether the data collection page is the chosen page of the tree.
-    bool CollectPageShown() const { return collectPageShown; }
+    bool CollectPageShown() const;
 
     // A completed read refreshes the data collection page while it is chosen
     // (on the UI thread: the reader's worker waits for it); a loaded file runs
@@ -73,9 +66,9 @@ public:
     CustomLines TickedCustomLines() const;
 
 private:
-    std::array<PageEntry, groupCount> groups;
-    CAtDlg* currentPage = nullptr;
-    CDTUCollData* collectPage = nullptr;
-    CConfigItemTree* tree = nullptr;
-    bool collectPageShown = false;  // UI thread
+    std::unique_ptr<QtToolkit> toolkit;
+    ControlSet treeControls;  // the tree alone, for the page switch
+    std::unique_ptr<QtControls> treeForm;
+    std::unique_ptr<PageSwitch> pageSwitch;
+    CollectPageWindow* collectPage = nullptr;  // a child of the main window
 };
